@@ -1,0 +1,157 @@
+// Typed reading of a component's fields from its template entry. Each field type has a
+// FieldCodec; other modules add codecs for their own types (materials, enumerations).
+// Every problem is an AssetError naming the file, the object and the field; fields that no
+// component reads are reported too, so a misspelt name never passes silently.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/asset_error.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "math/quat.h"
+#include "math/rgba.h"
+#include "math/vec.h"
+
+namespace Engine {
+
+class FieldReader;
+
+// A reference to another template by resource path ("Prefabs/Stages/GoalFloor").
+struct TemplateRef {
+  std::string path;
+  bool IsSet() const { return !path.empty(); }
+};
+
+template <typename T, typename Enable = void>
+struct FieldCodec;  // static T Decode(const nlohmann::json& value, FieldReader& reader);
+
+class FieldReader {
+ public:
+  using ObjectResolver = std::function<SceneObject*(std::string_view path)>;
+
+  FieldReader(const nlohmann::json& fields, std::string file, std::string objectPath, std::string componentType,
+              ObjectResolver resolver);
+
+  // Reads the field if present; returns whether it was.
+  template <typename T>
+  bool Read(std::string_view field, T& out) {
+    const auto it = _fields.find(std::string(field));
+    if (it == _fields.end()) return false;
+    _read.insert(std::string(field));
+    _current = field;
+    out = FieldCodec<T>::Decode(*it, *this);
+    _current = {};
+    return true;
+  }
+  // Like Read, but a missing field is an error.
+  template <typename T>
+  void Require(std::string_view field, T& out) {
+    if (!Read(field, out)) Fail(field, "is required but missing");
+  }
+
+  [[noreturn]] void Fail(std::string_view problem) const { Fail(_current, problem); }
+  [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+  // Raises an error for every field present in the template that nobody read.
+  void CheckAllRead() const;
+
+  SceneObject* ResolveObject(std::string_view path) const { return _resolver(path); }
+  const std::string& File() const { return _file; }
+
+ private:
+  const nlohmann::json& _fields;
+  std::string _file;
+  std::string _objectPath;
+  std::string _componentType;
+  ObjectResolver _resolver;
+  std::set<std::string> _read;
+  std::string_view _current;
+};
+
+std::string JsonTypeName(const nlohmann::json& value);
+
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static T Decode(const nlohmann::json& value, FieldReader& reader) {
+    if constexpr (std::is_integral_v<T>) {
+      if (!value.is_number_integer()) reader.Fail("expected an integer, got " + JsonTypeName(value));
+      if constexpr (std::is_unsigned_v<T>) {
+        if (value.is_number_integer() && !value.is_number_unsigned() && value.get<long long>() < 0) {
+          reader.Fail("expected a non-negative integer");
+        }
+      }
+    } else if (!value.is_number()) {
+      reader.Fail("expected a number, got " + JsonTypeName(value));
+    }
+    return value.get<T>();
+  }
+};
+
+template <>
+struct FieldCodec<bool> {
+  static bool Decode(const nlohmann::json& value, FieldReader& reader);
+};
+template <>
+struct FieldCodec<std::string> {
+  static std::string Decode(const nlohmann::json& value, FieldReader& reader);
+};
+template <>
+struct FieldCodec<Vec2> {
+  static Vec2 Decode(const nlohmann::json& value, FieldReader& reader);
+};
+template <>
+struct FieldCodec<Vec3> {
+  static Vec3 Decode(const nlohmann::json& value, FieldReader& reader);
+};
+// [r, g, b, a] in 0..1 (alpha optional), or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldCodec<Rgba> {
+  static Rgba Decode(const nlohmann::json& value, FieldReader& reader);
+};
+// Euler angles in degrees, [x, y, z].
+template <>
+struct FieldCodec<Quat> {
+  static Quat Decode(const nlohmann::json& value, FieldReader& reader);
+};
+// A resource path of a template that must exist.
+template <>
+struct FieldCodec<TemplateRef> {
+  static TemplateRef Decode(const nlohmann::json& value, FieldReader& reader);
+};
+// {"ref": "path/inside/template"}; "" or "." is the template's root.
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static Ref<SceneObject> Decode(const nlohmann::json& value, FieldReader& reader);
+};
+
+template <typename T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static Ref<T> Decode(const nlohmann::json& value, FieldReader& reader) {
+    SceneObject* object = FieldCodec<Ref<SceneObject>>::Decode(value, reader).Get();
+    if (!object) return {};
+    T* component = object->GetComponent<T>();
+    if (!component) reader.Fail("refers to object '" + object->Name() + "', which has no component of the needed type");
+    return Ref<T>(component);
+  }
+};
+
+template <typename T>
+struct FieldCodec<std::vector<T>> {
+  static std::vector<T> Decode(const nlohmann::json& value, FieldReader& reader) {
+    if (!value.is_array()) reader.Fail("expected an array, got " + JsonTypeName(value));
+    std::vector<T> items;
+    items.reserve(value.size());
+    for (const auto& item : value) items.push_back(FieldCodec<T>::Decode(item, reader));
+    return items;
+  }
+};
+
+}  // namespace Engine

@@ -1,0 +1,80 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+
+Node::~Node() {
+  for (Node* child : _children) child->_parent = nullptr;
+  if (_parent) std::erase(_parent->_children, this);
+}
+
+Vec3 Node::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+Quat Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+Vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+
+void Node::SetPosition(const Vec3& world) {
+  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+void Node::SetRotation(const Quat& world) {
+  _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world;
+}
+
+glm::mat4 Node::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
+  m *= glm::mat4_cast(_localRotation);
+  return glm::scale(m, _localScale);
+}
+
+glm::mat4 Node::LocalToWorld() const {
+  return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 Node::TransformPoint(const Vec3& local) const {
+  const Vec3 p = _localRotation * (local * _localScale) + _localPosition;
+  return _parent ? _parent->TransformPoint(p) : p;
+}
+
+Vec3 Node::InverseTransformPoint(const Vec3& world) const {
+  const Vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
+  const Vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+  auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+  return {safeDiv(unrotated.x, _localScale.x), safeDiv(unrotated.y, _localScale.y),
+          safeDiv(unrotated.z, _localScale.z)};
+}
+
+void Node::LookAt(const Vec3& worldPoint, const Vec3& up) {
+  SetRotation(Math::LookRotation(worldPoint - Position(), up));
+}
+
+void Node::SetParent(Node* parent, bool keepWorldPose) {
+  if (parent == _parent || parent == this || (parent && parent->IsDescendantOf(*this))) return;
+  const Vec3 position = Position();
+  const Quat rotation = Rotation();
+  const Vec3 scale = LossyScale();
+  if (_parent) std::erase(_parent->_children, this);
+  _parent = parent;
+  if (_parent) _parent->_children.push_back(this);
+  if (keepWorldPose) {
+    SetPosition(position);
+    SetRotation(rotation);
+    const Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3(1.0f);
+    auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
+    _localScale = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)};
+  }
+}
+
+bool Node::IsDescendantOf(const Node& other) const {
+  for (const Node* n = _parent; n; n = n->_parent) {
+    if (n == &other) return true;
+  }
+  return false;
+}
+
+}  // namespace Engine

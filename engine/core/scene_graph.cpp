@@ -1,0 +1,133 @@
+#include "engine/core/scene_graph.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+SceneGraph::~SceneGraph() { DestroyAll(); }
+
+void SceneGraph::DestroyAll() {
+  for (const auto& o : _objects) MarkSubtree(*o);
+  _pendingDestroy = true;
+  DestroyMarked();
+}
+
+SceneObject& SceneGraph::CreateDormant(std::string name, Node* parent) {
+  _objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+  SceneObject& object = *_objects.back();
+  if (parent) object.GetNode().SetParent(parent, false);
+  return object;
+}
+
+SceneObject& SceneGraph::Create(std::string name, Node* parent) {
+  SceneObject& object = CreateDormant(std::move(name), parent);
+  object._awake = true;
+  return object;
+}
+
+void SceneGraph::Awaken(SceneObject& root) {
+  std::vector<SceneObject*> order;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    order.push_back(&o);
+    for (Node* child : o.GetNode().Children()) collect(child->Owner());
+  };
+  collect(root);
+  for (SceneObject* o : order) o->_awake = true;
+  for (SceneObject* o : order) {
+    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) o->ActivateComponent(*o->_components[i]);
+  }
+}
+
+void SceneGraph::MarkSubtree(SceneObject& object) {
+  object._destroying = true;
+  for (const auto& c : object._components) c->_destroying = true;
+  for (Node* child : object.GetNode().Children()) MarkSubtree(child->Owner());
+}
+
+void SceneGraph::Destroy(SceneObject& object) {
+  if (object.IsDestroying()) return;
+  MarkSubtree(object);
+  _pendingDestroy = true;
+}
+
+void SceneGraph::Destroy(Component& component) {
+  component._destroying = true;
+  _pendingDestroy = true;
+}
+
+void SceneGraph::RunDestroyHooks(Component& c) {
+  if (c._enabledCalled) {
+    c._enabledCalled = false;
+    c.OnDisable();
+  }
+  if (c._awoken) c.OnDestroy();
+}
+
+void SceneGraph::DestroyMarked() {
+  // Hooks may destroy more objects; repeat until nothing new is marked.
+  while (_pendingDestroy || std::any_of(_objects.begin(), _objects.end(), [](auto& o) { return o->IsDestroying(); })) {
+    _pendingDestroy = false;
+    std::vector<SceneObject*> dying;
+    for (const auto& o : _objects) {
+      if (o->IsDestroying()) {
+        dying.push_back(o.get());
+        continue;
+      }
+      auto& comps = o->_components;
+      for (std::size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i]->IsDestroying()) RunDestroyHooks(*comps[i]);
+      }
+      std::erase_if(comps, [](const auto& c) { return c->IsDestroying(); });
+    }
+    for (SceneObject* o : dying) {
+      for (std::size_t i = 0; i < o->_components.size(); ++i) RunDestroyHooks(*o->_components[i]);
+    }
+    if (dying.empty()) break;
+    // Children first, so that no node outlives a parent it still points to.
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    std::vector<std::unique_ptr<SceneObject>> kept;
+    kept.reserve(_objects.size());
+    for (auto& o : _objects) (o->IsDestroying() ? doomed : kept).push_back(std::move(o));
+    _objects = std::move(kept);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
+  }
+}
+
+void SceneGraph::FlushDestroyed() {
+  if (_pendingDestroy) DestroyMarked();
+}
+
+void SceneGraph::DestroySceneObjects() {
+  for (const auto& o : _objects) {
+    if (!o->Persistent()) MarkSubtree(*o);
+  }
+  _pendingDestroy = true;
+  DestroyMarked();
+}
+
+void SceneGraph::MarkPersistent(SceneObject& object) {
+  Node* root = &object.GetNode();
+  while (root->Parent()) root = root->Parent();
+  root->Owner()._persistent = true;
+}
+
+std::vector<Component*> SceneGraph::ActiveComponents() const {
+  std::vector<Component*> list;
+  for (const auto& o : _objects) {
+    if (o->IsDestroying() || !o->_awake || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->_components) {
+      if (c->Enabled() && !c->IsDestroying()) list.push_back(c.get());
+    }
+  }
+  return list;
+}
+
+SceneObject* SceneGraph::FindByName(std::string_view name) const {
+  for (const auto& o : _objects) {
+    if (!o->IsDestroying() && o->Name() == name) return o.get();
+  }
+  return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,104 @@
+// Scene objects: a name, a tag, a layer, an active flag, a node and components.
+// Objects are created and owned by the scene graph; use Ref<SceneObject> to keep a reference.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
+
+namespace Engine {
+
+class SceneObject : public Object {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  const std::string& Tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
+  Node& GetNode() { return _node; }
+  const Node& GetNode() const { return _node; }
+
+  bool ActiveSelf() const { return _active; }
+  bool ActiveInHierarchy() const;
+  // Calls OnEnable/OnDisable (and a pending Awake) on the subtree whose state changes.
+  void SetActive(bool active);
+
+  // Kept across scene loads: the object's root was marked persistent.
+  bool Persistent() const;
+
+  // Adds a component; Awake and OnEnable run at once if the object is active and awake.
+  Component& AddComponent(std::unique_ptr<Component> component);
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) found.push_back(t);
+    }
+    return found;
+  }
+  // Depth first from this object; inactive objects only when asked.
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+    std::vector<T*> found;
+    CollectInChildren<T>(*this, includeInactive, found);
+    return found;
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+ private:
+  friend class SceneGraph;
+  friend class Component;
+  template <typename T>
+  static void CollectInChildren(SceneObject& o, bool includeInactive, std::vector<T*>& found) {
+    if (!includeInactive && !o.ActiveInHierarchy()) return;
+    auto own = o.GetComponents<T>();
+    found.insert(found.end(), own.begin(), own.end());
+    for (Node* child : o.GetNode().Children()) CollectInChildren<T>(child->Owner(), includeInactive, found);
+  }
+  void PropagateActivation(bool nowActive);
+  void ActivateComponent(Component& c);
+
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _active = true;
+  bool _persistent = false;
+  bool _awake = false;  // false while a template is still being built
+  Node _node;
+  std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return _owner->GetComponent<T>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/layers.h"
+#include "engine/core/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/testing/test_runtime.h"
+
+namespace Engine {
+namespace {
+
+class Sample : public Component {
+ public:
+  float speed = 1.0f;
+  int count = 0;
+  std::vector<float> weights;
+  Rgba tint{1.0f};
+  TemplateRef spawn;
+  Ref<SceneObject> target;
+  Ref<Sample> peer;
+  bool awakeSawTarget = false;
+
+  void ReadFields(FieldReader& r) override {
+    r.Read("speed", speed);
+    r.Read("count", count);
+    r.Read("weights", weights);
+    r.Read("tint", tint);
+    r.Read("spawn", spawn);
+    r.Read("target", target);
+    r.Read("peer", peer);
+  }
+
+ protected:
+  void Awake() override { awakeSawTarget = static_cast<bool>(target); }
+};
+REGISTER_COMPONENT(Sample, "Sample");
+
+class TemplatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.assets.Write("Prefabs/Leaf.json", R"({"position": [0, 2, 0]})");
+    env.assets.Write("Prefabs/Tree.json", R"({
+      "name": "Tree", "tag": "PlayerUnit", "layer": "RunWaySurface", "position": [1, 0, 0], "rotation": [0, 90, 0],
+      "components": [{"type": "Sample", "speed": 2.5, "count": 3, "weights": [1, 0, 2], "tint": "#FF8000",
+                      "spawn": "Prefabs/Leaf", "target": {"ref": "Branch/Tip"}, "peer": {"ref": "Branch"}}],
+      "children": [
+        {"name": "Branch", "position": [0, 0, 1], "components": [{"type": "Sample"}],
+         "children": [{"name": "Tip", "position": [0, 1, 0]}]},
+        {"name": "Grafted", "template": "Prefabs/Leaf"}
+      ]})");
+  }
+  Testing::TestRuntime env;
+};
+
+TEST_F(TemplatesTest, ReadsFieldsAndResolvesReferencesBeforeAwake) {
+  SceneObject& tree = Templates::Instantiate("Prefabs/Tree");
+  const Sample* s = tree.GetComponent<Sample>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(tree.Tag(), "PlayerUnit");
+  EXPECT_EQ(tree.Layer(), Layers::RunWaySurface);
+  EXPECT_EQ(s->speed, 2.5f);
+  EXPECT_EQ(s->count, 3);
+  EXPECT_EQ(s->weights, (std::vector<float>{1, 0, 2}));
+  EXPECT_NEAR(s->tint.g, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(s->spawn.path, "Prefabs/Leaf");
+  ASSERT_TRUE(s->target);
+  EXPECT_EQ(s->target->Name(), "Tip");
+  EXPECT_TRUE(s->awakeSawTarget);
+  EXPECT_EQ(s->peer->Owner().Name(), "Branch");
+  SceneObject* grafted = env.runtime.Graph().FindByName("Grafted");
+  ASSERT_NE(grafted, nullptr);
+  EXPECT_EQ(grafted->GetNode().Parent(), &tree.GetNode());
+  EXPECT_EQ(grafted->GetNode().LocalPosition(), Vec3(0, 2, 0));
+}
+
+TEST_F(TemplatesTest, KeepsLocalPoseUnderParentOrTakesAWorldPose) {
+  SceneObject& root = World::Create("root");
+  root.GetNode().SetPosition({10, 0, 0});
+  SceneObject& a = Templates::Instantiate("Prefabs/Tree", &root.GetNode());
+  EXPECT_EQ(a.GetNode().LocalPosition(), Vec3(1, 0, 0));
+  EXPECT_EQ(a.GetNode().Position(), Vec3(11, 0, 0));
+  // The tip sits 1 forward and 1 up of the tree; the tree faces +x.
+  SceneObject* tip = a.GetComponent<Sample>()->target.Get();
+  EXPECT_NEAR(tip->GetNode().Position().x, 12.0f, 1e-5f);
+
+  SceneObject& b = Templates::Instantiate("Prefabs/Tree", Vec3(0, 5, 0), Math::Identity(), &root.GetNode());
+  EXPECT_NEAR(b.GetNode().Position().y, 5.0f, 1e-6f);
+  EXPECT_NEAR(b.GetNode().LocalPosition().x, -10.0f, 1e-6f);
+}
+
+TEST_F(TemplatesTest, BadTemplatesNameFileObjectAndField) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"{ not json", {"assets/Prefabs/Bad.json", "not valid JSON"}},
+      {R"({"components": [{"type": "Nope"}]})", {"assets/Prefabs/Bad.json", "object 'Bad'", "unknown component type \"Nope\""}},
+      {R"({"children": [{"name": "Kid", "components": [{"type": "Sample", "speed": "fast"}]}]})",
+       {"assets/Prefabs/Bad.json", "object 'Bad/Kid'", "field 'speed'", "expected a number, got a string"}},
+      {R"({"components": [{"type": "Sample", "count": 1.5}]})", {"field 'count'", "expected an integer"}},
+      {R"({"components": [{"type": "Sample", "sped": 1}]})", {"field 'sped'", "is not a field"}},
+      {R"({"components": [{"type": "Sample", "target": {"ref": "Missing"}}]})", {"field 'target'", "\"Missing\""}},
+      {R"({"components": [{"type": "Sample", "spawn": "Prefabs/Ghost"}]})", {"field 'spawn'", "does not exist"}},
+      {R"({"layer": "Sky"})", {"object 'Bad'", "unknown layer \"Sky\""}},
+      {R"({"position": [1, 2]})", {"field 'position'", "array of 3 numbers"}},
+      {R"({"colour": 1})", {"unknown key 'colour'"}},
+      {R"({"children": [{"template": "Prefabs/Bad"}]})", {"nest too deeply"}},
+  };
+  for (const Case& c : cases) {
+    Testing::TestRuntime fresh;
+    fresh.assets.Write("Prefabs/Bad.json", c.text);
+    try {
+      Templates::Instantiate("Prefabs/Bad");
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const AssetError& e) {
+      for (const auto& fragment : c.expected) {
+        EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what() << "\nmissing: " << fragment;
+      }
+    }
+    fresh.runtime.RunFrames(1);
+    EXPECT_EQ(fresh.runtime.Graph().Count(), 0u) << "half-built objects left by " << c.text;
+  }
+}
+
+TEST_F(TemplatesTest, MissingTemplateAndSceneAreNamed) {
+  EXPECT_THROW(
+      {
+        try {
+          Templates::Instantiate("Prefabs/Absent");
+        } catch (const AssetError& e) {
+          EXPECT_STREQ(e.what(), "assets/Prefabs/Absent.json: file not found");
+          throw;
+        }
+      },
+      AssetError);
+  EXPECT_THROW(env.runtime.LoadSceneNow("Nowhere"), AssetError);
+}
+
+}  // namespace
+}  // namespace Engine

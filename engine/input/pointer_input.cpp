@@ -1,0 +1,43 @@
+#include "engine/input/pointer_input.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+
+namespace Engine {
+
+void ScriptedPointer::Queue(PointerSample sample, int frames) {
+  for (int i = 0; i < std::max(frames, 1); ++i) _queue.push_back(sample);
+}
+
+void ScriptedPointer::Swipe(Vec2 from, Vec2 to, int frames) {
+  frames = std::max(frames, 2);
+  for (int i = 0; i < frames; ++i) {
+    Press(Math::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames - 1)));
+  }
+  Release(to);
+}
+
+PointerSample ScriptedPointer::Poll() {
+  if (_queue.empty()) return {false, _last.position};
+  _last = _queue.front();
+  _queue.pop_front();
+  return _last;
+}
+
+void PointerInput::BeginFrame(IPointerSource* source) {
+  const PointerSample sample = source ? source->Poll() : PointerSample{false, _position};
+  _down = sample.pressed && !_held;
+  _up = !sample.pressed && _held;
+  _held = sample.pressed;
+  _position = sample.position;
+  if (source) _screenSize = source->ScreenSize();
+}
+
+bool Input::GetPointerDown() { return Runtime::Current().Pointer().Down(); }
+bool Input::GetPointer() { return Runtime::Current().Pointer().Held(); }
+bool Input::GetPointerUp() { return Runtime::Current().Pointer().Up(); }
+Vec2 Input::PointerPosition() { return Runtime::Current().Pointer().Position(); }
+Vec2 Input::ScreenSize() { return Runtime::Current().Pointer().ScreenSize(); }
+
+}  // namespace Engine

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
+#include "engine/store/key_value_store.h"
+#include "engine/testing/test_runtime.h"
+
+namespace Engine {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(KeyValueStoreTest, RoundTripsIntsAndFloats) {
+  Testing::TempDir dir;
+  {
+    KeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("Tutorial", 7), 7);  // missing file: defaults
+    store.SetInt("Tutorial", 1);
+    store.SetFloat("MasterVolume.Bgm", 0.35f);
+    store.SetInt("Settings.Sound", -3);
+    ASSERT_TRUE(store.Save());
+  }
+  KeyValueStore again(dir.Path());
+  EXPECT_EQ(again.GetInt("Tutorial"), 1);
+  EXPECT_EQ(again.GetFloat("MasterVolume.Bgm"), 0.35f);
+  EXPECT_EQ(again.GetInt("Settings.Sound"), -3);
+  EXPECT_FALSE(again.HasKey("Nope"));
+  // Ints and floats are separate: a float read of an int key gives the default.
+  EXPECT_EQ(again.GetFloat("Tutorial", 2.5f), 2.5f);
+}
+
+TEST(KeyValueStoreTest, UnsavedChangesAreNotWritten) {
+  Testing::TempDir dir;
+  KeyValueStore store(dir.Path());
+  store.SetInt("a", 1);
+  EXPECT_FALSE(std::filesystem::exists(store.Path()));
+}
+
+TEST(KeyValueStoreTest, CorruptFileIsKeptAsideAndDefaultsUsed) {
+  const char* bad[] = {"{not json", R"([1, 2])", R"({"ints": {"a": "x"}})", R"({"floats": {"b": true}})"};
+  for (const char* text : bad) {
+    Testing::TempDir dir;
+    dir.Write(KeyValueStore::FileName, text);
+    LogCapture log;
+    KeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("a", 5), 5) << text;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text;
+    EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), text);
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("a"), 2);
+    EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), text);
+  }
+}
+
+TEST(AtomicFileTest, FailureHalfWayLeavesTheOldFileWhole) {
+  Testing::TempDir dir;
+  const auto path = dir.Path() / "settings.json";
+  ASSERT_EQ(AtomicFile::Write(path, "old contents"), "");
+  int calls = 0;
+  auto halfThenFail = [&](int fd, const void* data, size_t size) -> ssize_t {
+    if (++calls == 1) return ::write(fd, data, size / 2);
+    errno = ENOSPC;
+    return -1;
+  };
+  const std::string error = AtomicFile::Write(path, "new contents that never land", halfThenFail);
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(path), "old contents");
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+TEST(AtomicFileTest, ReportsAFolderItCannotWriteTo) {
+  Testing::TempDir dir;
+  dir.Write("blocker", "a file, not a folder");
+  const std::string error = AtomicFile::Write(dir.Path() / "blocker" / "settings.json", "x");
+  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,51 @@
+// Test support: a headless runtime over a temporary assets folder that tests fill with
+// template and scene files. Used only by *_test.cpp files.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "engine/core/runtime.h"
+
+namespace Engine::Testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    _path = std::filesystem::temp_directory_path() / ("squadrun-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(_path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return _path; }
+  void Write(std::string_view relative, std::string_view text) const {
+    const auto file = _path / std::filesystem::path(relative);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+ private:
+  std::filesystem::path _path;
+};
+
+// A runtime over its own temporary assets folder and an in-memory store.
+class TestRuntime {
+ public:
+  TestRuntime() : runtime(RuntimeOptions{assets.Path(), std::nullopt, true}) {}
+  // Over the project's own assets.
+  explicit TestRuntime(std::filesystem::path assetsDir) : runtime(RuntimeOptions{std::move(assetsDir), std::nullopt, true}) {}
+
+  TempDir assets;
+  Runtime runtime;
+};
+
+}  // namespace Engine::Testing
