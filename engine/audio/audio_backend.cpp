@@ -1,0 +1,118 @@
+#include "engine/audio/audio_backend.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+bool AudioBackend::Open(std::string& error) {
+  if (_open) return true;
+  if (!OpenDevice(error)) return false;
+  _open = true;
+  if (!_slots.empty()) SetVoiceCount(static_cast<int>(_slots.size()));
+  return true;
+}
+
+void AudioBackend::Close() {
+  if (!_open) return;
+  _freeSlots.clear();
+  for (int i = static_cast<int>(_slots.size()) - 1; i >= 0; --i) {
+    if (_slots[i].inUse) {
+      StopVoice(i);
+      _slots[i] = {_slots[i].generation + 1};
+    }
+    _freeSlots.push_back(i);  // lowest index last, so it is reused first
+  }
+  CloseDevice();
+  _open = false;
+}
+
+VoiceId AudioBackend::CreateVoice() {
+  if (!_open) {
+    Log::Errorf("audio: cannot create a voice: the {} back end is not open", Name());
+    return {};
+  }
+  int index;
+  if (_freeSlots.empty()) {
+    index = static_cast<int>(_slots.size());
+    _slots.emplace_back();
+    SetVoiceCount(index + 1);
+  } else {
+    index = _freeSlots.back();
+    _freeSlots.pop_back();
+  }
+  Slot& slot = _slots[index];
+  slot.inUse = true;
+  ApplySlotVolume(index);
+  return {static_cast<std::uint32_t>(index), slot.generation};
+}
+
+void AudioBackend::ReleaseVoice(VoiceId voice) {
+  const std::optional<int> index = Find(voice, "release");
+  if (!index) return;
+  StopVoice(*index);
+  Slot& slot = _slots[*index];
+  slot = {slot.generation + 1};
+  _freeSlots.push_back(*index);
+}
+
+void AudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop) {
+  if (const std::optional<int> index = Find(voice, "play \"" + clip.Name() + "\"")) {
+    PlayVoice(*index, clip, loop);
+  }
+}
+
+void AudioBackend::Stop(VoiceId voice) {
+  if (const std::optional<int> index = Find(voice, "stop")) StopVoice(*index);
+}
+
+void AudioBackend::SetVolume(VoiceId voice, float volume) {
+  if (const std::optional<int> index = Find(voice, "set the volume")) {
+    _slots[*index].volume = std::clamp(volume, 0.0f, 1.0f);
+    ApplySlotVolume(*index);
+  }
+}
+
+float AudioBackend::Volume(VoiceId voice) const {
+  const std::optional<int> index = Find(voice, "read the volume");
+  return index ? _slots[*index].volume : 0.0f;
+}
+
+void AudioBackend::SetMute(VoiceId voice, bool mute) {
+  if (const std::optional<int> index = Find(voice, "set mute")) {
+    _slots[*index].mute = mute;
+    ApplySlotVolume(*index);
+  }
+}
+
+bool AudioBackend::IsMuted(VoiceId voice) const {
+  const std::optional<int> index = Find(voice, "read mute");
+  return index && _slots[*index].mute;
+}
+
+bool AudioBackend::IsPlaying(VoiceId voice) const {
+  const std::optional<int> index = Find(voice, "ask whether it plays");
+  return index && IsVoicePlaying(*index);
+}
+
+std::optional<int> AudioBackend::Find(VoiceId voice, std::string_view action) const {
+  if (!_open) {
+    Log::Errorf("audio: cannot {}: the {} back end is not open", action, Name());
+    return std::nullopt;
+  }
+  if (voice.Index >= _slots.size() || !_slots[voice.Index].inUse ||
+      _slots[voice.Index].generation != voice.Generation) {
+    Log::Errorf("audio: cannot {}: voice {}.{} does not exist or was released", action,
+                voice.Index, voice.Generation);
+    return std::nullopt;
+  }
+  return static_cast<int>(voice.Index);
+}
+
+void AudioBackend::ApplySlotVolume(int index) {
+  const Slot& slot = _slots[index];
+  ApplyVolume(index, slot.mute ? 0.0f : slot.volume);
+}
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+// A sound file known by name and exact length. Loading reads the file once: WAV samples are
+// decoded; an Ogg Vorbis stream carries its decoded frame count in its last page. The back
+// ends fetch the samples themselves when they play the clip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+
+class AudioClip {
+ public:
+  // Reads a WAV (any format SDL decodes) or an Ogg Vorbis file, told apart by content, not by
+  // extension. Throws std::runtime_error whose message names the file and what is wrong
+  // (missing, unreadable, not a WAV or Ogg Vorbis file, or damaged).
+  static AudioClip Load(const std::string& path);
+
+  // A clip described rather than decoded: frames per channel at the given sample rate.
+  // Throws std::invalid_argument for negative frames or a sample rate that is not positive.
+  AudioClip(std::string name, std::string path, std::int64_t frames, int frequency);
+
+  // The file name without folder and extension ("coin_15").
+  const std::string& Name() const { return _name; }
+  const std::string& Path() const { return _path; }
+  // Sample frames per channel.
+  std::int64_t Frames() const { return _frames; }
+  // Sample rate in Hz.
+  int Frequency() const { return _frequency; }
+  // Playing time in seconds.
+  double Length() const { return static_cast<double>(_frames) / _frequency; }
+
+ private:
+  std::string _name;
+  std::string _path;
+  std::int64_t _frames;
+  int _frequency;
+};
+
+}  // namespace Engine

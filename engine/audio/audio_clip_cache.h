@@ -1,0 +1,35 @@
+// The mixer's samples of each clip file, loaded on first play and kept until cleared.
+// Needs an open SDL2_mixer device: chunks are converted to its output format.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip.h"
+
+struct Mix_Chunk;
+
+namespace Engine {
+
+class AudioClipCache {
+ public:
+  AudioClipCache() = default;
+  AudioClipCache(const AudioClipCache&) = delete;
+  AudioClipCache& operator=(const AudioClipCache&) = delete;
+
+  // The chunk of the clip's file, or null when it cannot be loaded: the reason is logged on the
+  // first attempt, and the file is not tried again until Clear.
+  Mix_Chunk* Get(const AudioClip& clip);
+  // Frees every chunk; none may be playing.
+  void Clear() { _chunks.clear(); }
+
+ private:
+  struct FreeChunk {
+    void operator()(Mix_Chunk* chunk) const;
+  };
+
+  std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, FreeChunk>> _chunks;
+};
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#include "engine/audio/mixer_audio_backend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for a click to feel immediate
+
+}  // namespace
+
+bool MixerAudioBackend::OpenDevice(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = fmt::format("SDL cannot start audio: {}", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+    error = fmt::format("SDL_mixer cannot open an audio device on the \"{}\" driver: {}",
+                        SDL_GetCurrentAudioDriver(), Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(0);
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  Log::Debugf("audio: SDL2_mixer opened on the \"{}\" driver, {} Hz, {} channels",
+              SDL_GetCurrentAudioDriver(), frequency, channels);
+  return true;
+}
+
+void MixerAudioBackend::CloseDevice() {
+  Mix_HaltChannel(-1);
+  _cache.Clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioBackend::SetVoiceCount(int count) { Mix_AllocateChannels(count); }
+
+void MixerAudioBackend::PlayVoice(int index, const AudioClip& clip, bool loop) {
+  Mix_Chunk* chunk = _cache.Get(clip);
+  if (!chunk) {
+    Mix_HaltChannel(index);
+    return;
+  }
+  if (Mix_PlayChannel(index, chunk, loop ? -1 : 0) < 0) {
+    Log::Errorf("audio: cannot play \"{}\": {}", clip.Name(), Mix_GetError());
+  }
+}
+
+void MixerAudioBackend::StopVoice(int index) { Mix_HaltChannel(index); }
+
+void MixerAudioBackend::ApplyVolume(int index, float volume) {
+  Mix_Volume(index, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+bool MixerAudioBackend::IsVoicePlaying(int index) const { return Mix_Playing(index) != 0; }
+
+}  // namespace Engine

@@ -1,0 +1,216 @@
+#include "engine/audio/mixer_audio_backend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/audio/audio_backend_factory.h"
+#include "engine/audio/audio_test_support.h"
+#include "engine/core/log.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Samples = std::vector<std::int16_t>;
+
+using AudioTest::PrintTo;
+
+const std::string kClick = std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav";
+const std::string kOggTone = AudioTest::OggTonePath();
+
+fs::path TempOutput() { return AudioTest::UniqueTempPath("disk_audio"); }
+
+// Sends SDL's audio to a file: the CTest default "dummy" driver would discard it.
+void UseDiskDriver(const fs::path& output) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+}
+
+int Peak(const Samples& samples) {
+  int peak = 0;
+  for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+// Seconds between the first and the last output frame louder than about -40 dBFS.
+double AudibleSeconds(const Samples& samples, int channels, int frequency) {
+  const auto loud = [](std::int16_t s) { return std::abs(static_cast<int>(s)) > 330; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  if (first == samples.end()) return 0.0;
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+  return static_cast<double>(last - first) / channels / frequency;
+}
+
+// The click's own loudest sample, as the device should reproduce it at full volume.
+int SourcePeak(const std::string& wavPath) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(wavPath.c_str(), &spec, &data, &length) || spec.format != AUDIO_S16LSB) return -1;
+  Samples samples(length / 2);
+  std::copy_n(data, length, reinterpret_cast<Uint8*>(samples.data()));
+  SDL_FreeWAV(data);
+  return Peak(samples);
+}
+
+// Plays through SDL2_mixer on SDL's "disk" driver, then reads back what the device received.
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _output = TempOutput();
+    UseDiskDriver(_output);
+    std::string error;
+    ASSERT_TRUE(_audio.Open(error)) << error;
+    Uint16 format = 0;
+    Mix_QuerySpec(&_frequency, &format, &_channels);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+  }
+  void TearDown() override {
+    _audio.Close();
+    fs::remove(_output);
+  }
+
+  // Pumps until the voice has ended; false if it still plays after `maxSeconds`.
+  bool WaitUntilEnded(VoiceId voice, double maxSeconds) {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(maxSeconds * 1000);
+    while (_audio.IsPlaying(voice)) {
+      if (SDL_GetTicks64() > deadline) return false;
+      SDL_Delay(5);
+    }
+    return true;
+  }
+
+  // Closes the device, which flushes it, and returns everything it was sent.
+  Samples CloseAndReadOutput() {
+    _audio.Close();
+    std::ifstream in(_output, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Samples samples(bytes.size() / 2);
+    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
+    return samples;
+  }
+
+  MixerAudioBackend _audio;
+  fs::path _output;
+  int _frequency = 0;
+  int _channels = 0;
+};
+
+TEST_F(DiskAudio, ClickReachesTheDeviceAndEnds) {
+  const AudioClip click = AudioClip::Load(kClick);
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Play(voice, click, false);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  ASSERT_TRUE(WaitUntilEnded(voice, 2.0));
+
+  const Samples output = CloseAndReadOutput();
+  EXPECT_GT(Peak(output), 32767 / 2) << "the click should reach about -3 dBFS";
+  const double audible = AudibleSeconds(output, _channels, _frequency);
+  EXPECT_GT(audible, 0.02);
+  EXPECT_LE(audible, click.Length());
+}
+
+struct VolumeCase {
+  const char* label;
+  float volume;
+  bool mute;
+  double peakRatio;
+};
+
+class DiskAudioVolume : public DiskAudio, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(DiskAudioVolume, OutputScalesWithTheVoiceVolume) {
+  const VolumeCase& c = GetParam();
+  const int sourcePeak = SourcePeak(kClick);
+  ASSERT_GT(sourcePeak, 0);
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.SetVolume(voice, c.volume);
+  _audio.SetMute(voice, c.mute);
+  _audio.Play(voice, AudioClip::Load(kClick), false);
+  EXPECT_TRUE(_audio.IsPlaying(voice)) << "a muted voice still plays";
+  ASSERT_TRUE(WaitUntilEnded(voice, 2.0));
+  EXPECT_NEAR(Peak(CloseAndReadOutput()), c.peakRatio * sourcePeak, 0.02 * sourcePeak);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiskAudioVolume,
+                         ::testing::Values(VolumeCase{"Full", 1.0f, false, 1.0},
+                                           VolumeCase{"Half", 0.5f, false, 0.5},
+                                           VolumeCase{"Zero", 0.0f, false, 0.0},
+                                           VolumeCase{"HalfMuted", 0.5f, true, 0.0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DiskAudio, LoopPlaysPastTheClipsEndUntilStopped) {
+  const AudioClip click = AudioClip::Load(kClick);
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Play(voice, click, true);
+  EXPECT_FALSE(WaitUntilEnded(voice, 8 * click.Length()));
+  _audio.Stop(voice);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+  EXPECT_GT(AudibleSeconds(CloseAndReadOutput(), _channels, _frequency), 2 * click.Length());
+}
+
+TEST_F(DiskAudio, OggVorbisClipPlays) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Play(voice, AudioClip::Load(kOggTone), false);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  ASSERT_TRUE(WaitUntilEnded(voice, 2.0));
+  EXPECT_GT(Peak(CloseAndReadOutput()), 32767 / 4) << "the tone is a half-scale sine";
+}
+
+TEST_F(DiskAudio, ClipWhoseFileIsGoneIsReportedOnceAndStaysSilent) {
+  const AudioClip gone("gone", "/nonexistent/gone.wav", 44100, 44100);
+  const VoiceId voice = _audio.CreateVoice();
+  LogCapture log;
+  _audio.Play(voice, gone, false);
+  _audio.Play(voice, gone, false);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+  EXPECT_EQ(log.Count(LogLevel::Error, "/nonexistent/gone.wav"), 1);
+}
+
+struct FactoryCase {
+  const char* label;
+  bool headless;
+  const char* driver;
+  const char* backend;
+  LogLevel level;
+  const char* logged;
+};
+
+class AudioBackendFactory : public ::testing::TestWithParam<FactoryCase> {};
+
+TEST_P(AudioBackendFactory, PicksTheBackEndAndSaysWhich) {
+  const FactoryCase& c = GetParam();
+  const fs::path output = TempOutput();
+  UseDiskDriver(output);
+  setenv("SDL_AUDIODRIVER", c.driver, 1);
+  LogCapture log;
+  {
+    const std::unique_ptr<AudioBackend> backend = CreateAudioBackend(c.headless);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->Name(), c.backend);
+    EXPECT_TRUE(backend->IsOpen());
+    EXPECT_NE(backend->CreateVoice(), VoiceId{});
+  }
+  EXPECT_EQ(log.Count(c.level, c.logged), 1);
+  fs::remove(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioBackendFactory,
+    ::testing::Values(
+        FactoryCase{"Headless", true, "disk", "null", LogLevel::Debug, "headless run, using the null"},
+        FactoryCase{"NoDevice", false, "nosuchdriver", "null", LogLevel::Warning, "no audio device"},
+        FactoryCase{"Device", false, "disk", "SDL2_mixer", LogLevel::Debug, "using the SDL2_mixer"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,170 @@
+#include "engine/audio/null_audio_backend.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_test_support.h"
+#include "engine/core/log.h"
+
+namespace Engine {
+namespace {
+
+using AudioTest::PrintTo;
+
+AudioClip ClipOf(double seconds) {
+  return AudioClip("clip", "clip.wav", static_cast<std::int64_t>(seconds * 44100), 44100);
+}
+
+class NullAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(_audio.Open(error)) << error;
+  }
+
+  NullAudioBackend _audio;
+};
+
+struct TimingCase {
+  const char* label;
+  double length;
+  bool loop;
+  double startTime;
+  double askTime;
+  bool playing;
+};
+
+class NullAudioTiming : public NullAudio, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(NullAudioTiming, PlaysForTheClipsLengthFromTheStartTime) {
+  const TimingCase& c = GetParam();
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Update(c.startTime);
+  _audio.Play(voice, ClipOf(c.length), c.loop);
+  _audio.Update(c.askTime);
+  EXPECT_EQ(_audio.IsPlaying(voice), c.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NullAudioTiming,
+    ::testing::Values(TimingCase{"AtItsStart", 0.25, false, 1.0, 1.0, true},
+                      TimingCase{"BeforeItsEnd", 0.25, false, 1.0, 1.2, true},
+                      TimingCase{"AtItsEnd", 0.25, false, 1.0, 1.25, false},
+                      TimingCase{"LongAfter", 0.25, false, 1.0, 60.0, false},
+                      TimingCase{"StartedAtZero", 0.05, false, 0.0, 1.0 / 60.0, true},
+                      TimingCase{"EndedAfterFourFrames", 0.05, false, 0.0, 4.0 / 60.0, false},
+                      TimingCase{"LoopPastItsEnd", 0.25, true, 1.0, 100.0, true},
+                      TimingCase{"EmptyClip", 0.0, false, 1.0, 1.0, false},
+                      TimingCase{"EmptyClipLooped", 0.0, true, 1.0, 1.0, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(NullAudio, IdleVoiceIsNotPlaying) {
+  EXPECT_FALSE(_audio.IsPlaying(_audio.CreateVoice()));
+}
+
+TEST_F(NullAudio, StopEndsALoopAndReplayRestartsFromNow) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Update(1.0);
+  _audio.Play(voice, ClipOf(0.25), true);
+  _audio.Update(2.0);
+  _audio.Stop(voice);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+
+  _audio.Play(voice, ClipOf(0.25), false);
+  _audio.Update(2.2);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  _audio.Update(2.25);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+}
+
+TEST_F(NullAudio, ReplayWhilePlayingRestartsTheClip) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Update(1.0);
+  _audio.Play(voice, ClipOf(0.25), false);
+  _audio.Update(1.2);
+  _audio.Play(voice, ClipOf(0.25), false);
+  _audio.Update(1.4);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+}
+
+TEST_F(NullAudio, VoicesKeepTheirOwnState) {
+  const VoiceId shortVoice = _audio.CreateVoice();
+  const VoiceId longVoice = _audio.CreateVoice();
+  _audio.Play(shortVoice, ClipOf(0.1), false);
+  _audio.Play(longVoice, ClipOf(0.5), false);
+  _audio.SetVolume(longVoice, 0.25f);
+  _audio.Update(0.3);
+  EXPECT_FALSE(_audio.IsPlaying(shortVoice));
+  EXPECT_TRUE(_audio.IsPlaying(longVoice));
+  EXPECT_FLOAT_EQ(_audio.Volume(shortVoice), 1.0f);
+  EXPECT_FLOAT_EQ(_audio.Volume(longVoice), 0.25f);
+}
+
+TEST_F(NullAudio, MutedVoiceGoesOnPlayingAndKeepsItsVolume) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.SetVolume(voice, 0.5f);
+  _audio.Play(voice, ClipOf(1.0), false);
+  _audio.SetMute(voice, true);
+  _audio.Update(0.5);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  EXPECT_TRUE(_audio.IsMuted(voice));
+  EXPECT_FLOAT_EQ(_audio.Volume(voice), 0.5f);
+}
+
+TEST_F(NullAudio, VolumeIsClampedToZeroToOne) {
+  const VoiceId voice = _audio.CreateVoice();
+  const struct {
+    float set;
+    float read;
+  } cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {7.0f, 1.0f}};
+  for (const auto& c : cases) {
+    _audio.SetVolume(voice, c.set);
+    EXPECT_FLOAT_EQ(_audio.Volume(voice), c.read) << "set " << c.set;
+  }
+}
+
+TEST_F(NullAudio, ReleasedHandleIsRefusedEvenWhenItsSlotIsReused) {
+  const VoiceId old = _audio.CreateVoice();
+  _audio.ReleaseVoice(old);
+  const VoiceId reused = _audio.CreateVoice();
+  EXPECT_EQ(reused.Index, old.Index);
+  EXPECT_NE(reused, old);
+
+  _audio.Play(reused, ClipOf(1.0), false);
+  LogCapture log;
+  _audio.Stop(old);
+  EXPECT_TRUE(_audio.IsPlaying(reused)) << "a dead handle stopped the voice that took its slot";
+  EXPECT_EQ(log.Count(LogLevel::Error, "was released"), 1);
+}
+
+TEST_F(NullAudio, MisuseIsLoggedAndIgnored) {
+  LogCapture log;
+  const VoiceId none{};
+  _audio.Play(none, ClipOf(1.0), false);
+  _audio.SetVolume(VoiceId{42, 1}, 0.5f);
+  EXPECT_FALSE(_audio.IsPlaying(none));
+  EXPECT_EQ(log.Count(LogLevel::Error, "does not exist"), 3);
+  EXPECT_TRUE(log.Contains("cannot play \"clip\""));
+}
+
+TEST_F(NullAudio, CloseEndsEveryVoiceAndItsHandle) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Play(voice, ClipOf(1.0), true);
+  _audio.Close();
+  {
+    LogCapture log;
+    EXPECT_FALSE(_audio.IsPlaying(voice));
+    EXPECT_EQ(_audio.CreateVoice(), VoiceId{});
+    EXPECT_EQ(log.Count(LogLevel::Error, "not open"), 2);
+  }
+  std::string error;
+  ASSERT_TRUE(_audio.Open(error));
+  LogCapture log;
+  const VoiceId fresh = _audio.CreateVoice();
+  EXPECT_NE(fresh, voice);
+  EXPECT_FALSE(_audio.IsPlaying(fresh));
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+  EXPECT_EQ(log.Count(LogLevel::Error, "was released"), 1);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,243 @@
+// Writes the game's sound effects as 16-bit PCM mono 44100 Hz WAV files.
+// Usage: make_sounds <output folder>   (the game's copies live in assets/Sounds/)
+// Every sound is synthesised from fixed formulas and fixed noise seeds, so a run gives the
+// same files each time. Standard library only.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr double kPeakDbfs = -3.0;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+using Samples = std::vector<double>;
+
+// Deterministic white noise in [-1, 1] (xorshift32).
+class Noise {
+ public:
+  explicit Noise(std::uint32_t seed) : _state(seed) {}
+  double Next() {
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return static_cast<double>(_state) / 2147483647.5 - 1.0;
+  }
+
+ private:
+  std::uint32_t _state;
+};
+
+// One-pole low-pass filter; cutoff in Hz.
+class LowPass {
+ public:
+  explicit LowPass(double cutoff) : _alpha(1.0 - std::exp(-kTwoPi * cutoff / kSampleRate)) {}
+  double Next(double x) { return _y += _alpha * (x - _y); }
+
+ private:
+  double _alpha;
+  double _y = 0.0;
+};
+
+// Phase of an oscillator whose frequency may change every sample without a jump in the wave.
+class Phase {
+ public:
+  // The phase for this sample; then advances by one sample at the given frequency.
+  double Next(double frequency) {
+    const double now = _phase;
+    _phase = std::fmod(_phase + kTwoPi * frequency / kSampleRate, kTwoPi);
+    return now;
+  }
+
+ private:
+  double _phase = 0.0;
+};
+
+// Calls sample(t) for every sample time of a sound of the given length.
+Samples Render(double seconds, const std::function<double(double)>& sample) {
+  Samples out(static_cast<std::size_t>(std::lround(seconds * kSampleRate)));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = sample(static_cast<double>(i) / kSampleRate);
+  return out;
+}
+
+// Raised-cosine ramps at both ends so playback starts and stops without a click.
+void FadeEdges(Samples& s, double fadeInSeconds, double fadeOutSeconds) {
+  const auto ramp = [&](std::size_t count, auto indexOf) {
+    count = std::min(count, s.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      s[indexOf(i)] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / count);
+    }
+  };
+  ramp(static_cast<std::size_t>(fadeInSeconds * kSampleRate), [](std::size_t i) { return i; });
+  ramp(static_cast<std::size_t>(fadeOutSeconds * kSampleRate),
+       [&](std::size_t i) { return s.size() - 1 - i; });
+}
+
+void NormalizePeak(Samples& s) {
+  double peak = 0.0;
+  for (double x : s) peak = std::max(peak, std::abs(x));
+  if (peak == 0.0) return;
+  const double gain = std::pow(10.0, kPeakDbfs / 20.0) / peak;
+  for (double& x : s) x *= gain;
+}
+
+// UI click: a falling high blip over a very short noise tick.
+Samples MakeClick() {
+  Phase blip;
+  Noise noise(0x1234567u);
+  LowPass smooth(9000.0);
+  double previous = 0.0;
+  Samples s = Render(0.05, [&](double t) {
+    const double tick = smooth.Next(noise.Next());
+    const double edge = tick - previous;  // first difference keeps only the bright part
+    previous = tick;
+    const double frequency = 1800.0 + 1400.0 * std::exp(-t / 0.006);
+    return 0.8 * std::sin(blip.Next(frequency)) * std::exp(-t / 0.008) + 1.2 * edge * std::exp(-t / 0.002);
+  });
+  FadeEdges(s, 0.0008, 0.008);
+  return s;
+}
+
+// Coin chime: B5 held briefly, then E6 ringing out; a few harmonics make it bright.
+Samples MakeCoin() {
+  constexpr double kSwitch = 0.075;
+  constexpr double kGlide = 0.002;  // the step between the notes, smoothed against splatter
+  Phase osc;
+  Samples s = Render(0.42, [&](double t) {
+    const double step = std::clamp((t - kSwitch) / kGlide, 0.0, 1.0);
+    const double phase = osc.Next(987.77 + (1318.51 - 987.77) * step);
+    const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase) + 0.18 * std::sin(3.0 * phase);
+    const double envelope = (0.85 + 0.15 * step) * (t < kSwitch ? 1.0 : std::exp(-(t - kSwitch) / 0.11));
+    return tone * envelope;
+  });
+  FadeEdges(s, 0.002, 0.03);
+  return s;
+}
+
+// Body of a hit: a sine whose pitch falls from start to end Hz, with its own decay.
+struct Drop {
+  double startHz;
+  double endHz;
+  double sweepSeconds;
+  double decaySeconds;
+  double level;
+};
+
+// Noise burst of a hit, band-passed between a high-pass corner and a two-pole low-pass one.
+struct Burst {
+  double highPassHz;
+  double lowPassHz;
+  double decaySeconds;
+  double level;
+};
+
+Samples MakeHit(double seconds, std::uint32_t seed, const std::vector<Drop>& drops, const Burst& burst) {
+  std::vector<Phase> phases(drops.size());
+  Noise noise(seed);
+  LowPass upper1(burst.lowPassHz);
+  LowPass upper2(burst.lowPassHz);  // two poles: a steeper top, so a thud stays dull
+  LowPass lower(burst.highPassHz);
+  Samples s = Render(seconds, [&](double t) {
+    double value = 0.0;
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+      const Drop& d = drops[i];
+      const double frequency = d.endHz + (d.startHz - d.endHz) * std::exp(-t / d.sweepSeconds);
+      value += d.level * std::sin(phases[i].Next(frequency)) * std::exp(-t / d.decaySeconds);
+    }
+    const double belowLowPass = upper2.Next(upper1.Next(noise.Next()));
+    const double band = belowLowPass - lower.Next(belowLowPass);
+    return value + burst.level * band * std::exp(-t / burst.decaySeconds);
+  });
+  FadeEdges(s, 0.001, 0.025);
+  return s;
+}
+
+// Soft, deep thud.
+Samples MakeHit1() {
+  return MakeHit(0.22, 0xA11CEu, {{150.0, 52.0, 0.03, 0.07, 1.0}}, {40.0, 700.0, 0.01, 2.5});
+}
+
+// Tighter punch, higher and shorter, with a brighter slap on top.
+Samples MakeHit2() {
+  return MakeHit(0.17, 0xB0B5u, {{300.0, 115.0, 0.02, 0.05, 1.0}}, {300.0, 2200.0, 0.01, 1.6});
+}
+
+// Knock on something hollow: inharmonic partials that ring a little longer.
+Samples MakeHit3() {
+  return MakeHit(0.26, 0xC0FFEEu,
+                 {{340.0, 320.0, 0.01, 0.07, 0.8}, {520.0, 507.0, 0.01, 0.05, 0.6},
+                  {830.0, 811.0, 0.01, 0.03, 0.45}},
+                 {800.0, 3500.0, 0.008, 1.2});
+}
+
+void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool WriteWav(const std::filesystem::path& path, const Samples& samples) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  PutLe(out, 36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  PutLe(out, 16, 4);               // format chunk size
+  PutLe(out, 1, 2);                // PCM
+  PutLe(out, 1, 2);                // mono
+  PutLe(out, kSampleRate, 4);
+  PutLe(out, kSampleRate * 2, 4);  // bytes per second
+  PutLe(out, 2, 2);                // bytes per frame
+  PutLe(out, 16, 2);               // bits per sample
+  out.write("data", 4);
+  PutLe(out, dataBytes, 4);
+  for (double x : samples) {
+    const long value = std::lround(std::clamp(x, -1.0, 1.0) * 32767.0);
+    PutLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xFFFF, 2);
+  }
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argc > 0 ? argv[0] : "make_sounds");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "make_sounds: cannot create folder %s: %s\n", folder.string().c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+
+  const struct {
+    const char* name;
+    Samples (*make)();
+  } sounds[] = {
+      {"DM-CGS-01", MakeClick}, {"coin_15", MakeCoin}, {"hit_01", MakeHit1},
+      {"hit_02", MakeHit2},     {"hit_03", MakeHit3},
+  };
+  for (const auto& sound : sounds) {
+    Samples samples = sound.make();
+    NormalizePeak(samples);
+    const std::filesystem::path path = folder / (std::string(sound.name) + ".wav");
+    if (!WriteWav(path, samples)) {
+      std::fprintf(stderr, "make_sounds: cannot write %s\n", path.string().c_str());
+      return 1;
+    }
+    std::printf("wrote %s (%.3f s)\n", path.string().c_str(),
+                static_cast<double>(samples.size()) / kSampleRate);
+  }
+  return 0;
+}
