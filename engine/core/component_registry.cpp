@@ -21,6 +21,11 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it == Factories().end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) {
+  auto it = Factories().find(name);
+  return it == Factories().end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::Has(std::string_view name) { return Factories().find(name) != Factories().end(); }
 
 std::vector<std::string> ComponentRegistry::Names() {

@@ -20,6 +20,8 @@ class ComponentRegistry {
   // None for an unknown name.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);
+  // The factory of a name, or none; the pointer stays valid for the process.
+  static const Factory* Find(std::string_view name);
   static std::vector<std::string> Names();
 };
 

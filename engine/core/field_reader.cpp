@@ -1,5 +1,7 @@
 #include "engine/core/field_reader.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/resources.h"
@@ -30,9 +32,14 @@ void FieldReader::Fail(std::string_view field, std::string_view problem) const {
   throw AssetError(fmt::format("{}: object '{}': {}field '{}' {}", _file, _objectPath, component, field, problem));
 }
 
+bool FieldReader::WasRead(std::string_view field) const {
+  return std::find(_read.begin(), _read.end(), field) != _read.end();
+}
+
 void FieldReader::CheckAllRead() const {
+  if (_read.size() + (_fields.contains("type") ? 1 : 0) == _fields.size()) return;
   for (const auto& [key, value] : _fields.items()) {
-    if (key != "type" && !_read.count(key)) Fail(key, "is not a field of this component");
+    if (key != "type" && !WasRead(key)) Fail(key, "is not a field of this component");
   }
 }
 

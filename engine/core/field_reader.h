@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,9 +43,9 @@ class FieldReader {
   // Reads the field if present; returns whether it was.
   template <typename T>
   bool Read(std::string_view field, T& out) {
-    const auto it = _fields.find(std::string(field));
+    const auto it = _fields.find(field);
     if (it == _fields.end()) return false;
-    _read.insert(std::string(field));
+    MarkRead(it.key());
     _current = field;
     out = FieldCodec<T>::Decode(*it, *this);
     _current = {};
@@ -62,6 +61,11 @@ class FieldReader {
   [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
   // Raises an error for every field present in the template that nobody read.
   void CheckAllRead() const;
+  // The name must outlive the reader (a key of the template's JSON, or a literal).
+  void MarkRead(std::string_view field) {
+    if (!WasRead(field)) _read.push_back(field);
+  }
+  bool WasRead(std::string_view field) const;
 
   SceneObject* ResolveObject(std::string_view path) const { return _resolver(path); }
   const std::string& File() const { return _file; }
@@ -72,7 +76,7 @@ class FieldReader {
   std::string _objectPath;
   std::string _componentType;
   ObjectResolver _resolver;
-  std::set<std::string> _read;
+  std::vector<std::string_view> _read;  // names point into the template's JSON
   std::string_view _current;
 };
 

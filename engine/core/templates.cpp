@@ -1,7 +1,10 @@
 #include "engine/core/templates.h"
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -17,137 +20,235 @@ using nlohmann::json;
 
 constexpr int MaxNesting = 16;
 
+// A template entry checked and decoded once, then spawned many times without looking at
+// its JSON again (only the components read their own fields).
+struct ObjectPlan {
+  struct ComponentPlan {
+    std::string type;
+    const ComponentRegistry::Factory* factory;
+    const json* fields;
+  };
+  std::string name;
+  std::string displayPath;  // for messages: "Stage1/RunWay/P3"
+  int index = 0;            // position in the template's object order
+  std::optional<std::string> tag;
+  std::optional<int> layer;
+  std::optional<bool> active;
+  std::optional<Vec3> position;
+  std::optional<Quat> rotation;
+  std::optional<Vec3> scale;
+  std::vector<ComponentPlan> components;
+  std::vector<ObjectPlan> children;
+  // Set when the entry is an instance of another template.
+  std::shared_ptr<const struct TemplatePlan> nested;
+};
+
+struct TemplatePlan {
+  std::string file;
+  std::shared_ptr<const json> document;  // keeps the component field entries alive
+  std::vector<ObjectPlan> roots;
+  // Paths for {"ref": ...}, relative to the template's root ("" is the root itself).
+  std::map<std::string, int, std::less<>> pathIndex;
+  int objectCount = 0;
+};
+
 std::string JoinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
 
-// Builds one template's (or scene's) objects dormant, then reads every field, then wakes.
-class TemplateBuilder {
+class PlanCompiler {
  public:
-  TemplateBuilder(std::string file, int nesting) : _file(std::move(file)), _nesting(nesting) {}
+  PlanCompiler(TemplatePlan& target, int nesting) : _target(target), _file(target.file), _nesting(nesting) {}
 
-  SceneObject& BuildRoot(const json& entry, Node* parent, std::string lookupName, std::string displayName) {
-    return BuildObject(entry, parent, std::move(lookupName), std::move(displayName));
-  }
-
-  // Reads the fields of this builder's components and of the nested ones, in creation order.
-  void ReadFields() {
-    for (auto& p : _pending) {
-      auto paths = _paths;
-      FieldReader reader(*p.fields, _file, p.displayPath, p.type, [paths](std::string_view path) -> SceneObject* {
-        auto it = paths->find(std::string(path == "." ? "" : path));
-        return it == paths->end() ? nullptr : it->second;
-      });
-      p.component->ReadFields(reader);
-      reader.CheckAllRead();
-    }
-    for (auto& nested : _nested) nested->ReadFields();
-  }
-
- private:
-  struct Pending {
-    Component* component;
-    const json* fields;
-    std::string displayPath;
-    std::string type;
-  };
-
-  [[noreturn]] void Fail(const std::string& objectPath, const std::string& problem) const {
-    throw AssetError(fmt::format("{}: object '{}': {}", _file, objectPath, problem));
-  }
-
-  template <typename T>
-  T Value(const json& entry, const char* key, const std::string& path, T fallback) {
-    if (!entry.contains(key)) return fallback;
-    FieldReader reader(entry, _file, path, "", [](std::string_view) { return nullptr; });
-    T value = fallback;
-    reader.Read(key, value);
-    return value;
-  }
-
-  SceneObject& BuildObject(const json& entry, Node* parent, const std::string& lookupPath,
-                           const std::string& displayPath) {
+  ObjectPlan Compile(const json& entry, const std::string& lookupPath, const std::string& displayPath,
+                     const std::string& defaultName) {
     if (!entry.is_object()) Fail(displayPath, "expected an object entry, got " + JsonTypeName(entry));
-    static const std::set<std::string> known = {"name",  "tag",        "layer",    "active",  "position",
-                                                "rotation", "scale",   "components", "children", "template"};
-    for (const auto& [key, value] : entry.items()) {
-      if (!known.count(key)) Fail(displayPath, "unknown key '" + key + "'");
+    ObjectPlan plan;
+    plan.name = defaultName;
+    plan.index = _target.objectCount++;
+    _target.pathIndex.emplace(lookupPath, plan.index);
+    plan.displayPath = displayPath;
+    FieldReader reader(entry, _file, displayPath, "", nullptr);
+    std::string templatePath;
+    if (reader.Read("template", templatePath)) {
+      if (_nesting >= MaxNesting) {
+        Fail(displayPath, "templates nest too deeply (does \"" + templatePath + "\" include itself?)");
+      }
+      if (!Runtime::Current().Assets().Exists(templatePath + ".json")) {
+        Fail(displayPath, "refers to template \"" + templatePath + "\", which does not exist");
+      }
+      plan.nested = LoadPlan(templatePath, _nesting + 1);
+      plan.name = plan.nested->roots.front().name;
     }
-
-    SceneObject* object = nullptr;
-    if (entry.contains("template")) {
-      const std::string inner = Value<std::string>(entry, "template", displayPath, "");
-      if (_nesting >= MaxNesting) Fail(displayPath, "templates nest too deeply (does \"" + inner + "\" include itself?)");
-      object = &BuildNested(inner, parent, displayPath);
-    } else {
-      object = &Runtime::Current().Graph().CreateDormant("Object", parent);
+    reader.Read("name", plan.name);
+    std::string text;
+    if (reader.Read("tag", text)) plan.tag = text;
+    if (reader.Read("layer", text)) {
+      const int layer = Layers::NameToLayer(text);
+      if (layer < 0) Fail(displayPath, "unknown layer \"" + text + "\"");
+      plan.layer = layer;
     }
-    const std::string name = Value<std::string>(entry, "name", displayPath, entry.contains("template") ? object->Name() : "Object");
-    object->SetName(name);
-    _paths->emplace(lookupPath, object);
-
-    object->SetTag(Value<std::string>(entry, "tag", displayPath, object->Tag()));
-    if (entry.contains("layer")) {
-      const std::string layerName = Value<std::string>(entry, "layer", displayPath, "");
-      const int layer = Layers::NameToLayer(layerName);
-      if (layer < 0) Fail(displayPath, "unknown layer \"" + layerName + "\"");
-      object->SetLayer(layer);
-    }
-    object->SetActive(Value<bool>(entry, "active", displayPath, object->ActiveSelf()));
-    Node& node = object->GetNode();
-    node.SetLocalPosition(Value<Vec3>(entry, "position", displayPath, node.LocalPosition()));
-    node.SetLocalRotation(Value<Quat>(entry, "rotation", displayPath, node.LocalRotation()));
+    bool active = true;
+    if (reader.Read("active", active)) plan.active = active;
+    Vec3 v{0.0f};
+    if (reader.Read("position", v)) plan.position = v;
+    Quat q = Math::Identity();
+    if (reader.Read("rotation", q)) plan.rotation = q;
     if (entry.contains("scale") && entry["scale"].is_number()) {
-      node.SetLocalScale(Vec3(entry["scale"].get<float>()));
-    } else {
-      node.SetLocalScale(Value<Vec3>(entry, "scale", displayPath, node.LocalScale()));
+      float s = 1.0f;
+      reader.Read("scale", s);
+      plan.scale = Vec3(s);
+    } else if (reader.Read("scale", v)) {
+      plan.scale = v;
     }
-
     if (entry.contains("components")) {
       const json& components = entry["components"];
+      reader.MarkRead("components");
       if (!components.is_array()) Fail(displayPath, "'components' must be an array");
       for (const json& c : components) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           Fail(displayPath, "every component needs a \"type\" name");
         }
-        const std::string type = c["type"].get<std::string>();
-        auto component = ComponentRegistry::Create(type);
-        if (!component) Fail(displayPath, "unknown component type \"" + type + "\"");
-        Component& added = object->AddComponent(std::move(component));
-        _pending.push_back({&added, &c, displayPath, type});
+        std::string type = c["type"].get<std::string>();
+        const ComponentRegistry::Factory* factory = ComponentRegistry::Find(type);
+        if (!factory) Fail(displayPath, "unknown component type \"" + type + "\"");
+        plan.components.push_back({std::move(type), factory, &c});
       }
     }
     if (entry.contains("children")) {
       const json& children = entry["children"];
+      reader.MarkRead("children");
       if (!children.is_array()) Fail(displayPath, "'children' must be an array");
       for (const json& child : children) {
-        const std::string childName =
-            child.is_object() && child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "Object";
-        BuildObject(child, &node, JoinPath(lookupPath, childName), displayPath + "/" + childName);
+        std::string childName = "Object";
+        if (child.is_object() && child.contains("name") && child["name"].is_string()) {
+          childName = child["name"].get<std::string>();
+        }
+        plan.children.push_back(
+            Compile(child, JoinPath(lookupPath, childName), displayPath + "/" + childName, childName));
       }
     }
+    for (const auto& [key, value] : entry.items()) {
+      if (!reader.WasRead(key)) Fail(displayPath, "unknown key '" + key + "'");
+    }
+    return plan;
+  }
+
+  static std::shared_ptr<const TemplatePlan> LoadPlan(const std::string& path, int nesting) {
+    Resources& assets = Runtime::Current().Assets();
+    const std::string relative = path + ".json";
+    return assets.Load<const TemplatePlan>(path, [&](Resources&) {
+      auto plan = std::make_shared<TemplatePlan>();
+      plan->file = assets.DisplayName(relative);
+      plan->document = assets.Json(relative);
+      const std::string rootName = std::filesystem::path(path).filename().string();
+      PlanCompiler compiler(*plan, nesting);
+      plan->roots.push_back(compiler.Compile(*plan->document, "", rootName, rootName));
+      return std::shared_ptr<const TemplatePlan>(std::move(plan));
+    });
+  }
+
+  static std::shared_ptr<const TemplatePlan> LoadScenePlan(const std::string& sceneName) {
+    Resources& assets = Runtime::Current().Assets();
+    const std::string relative = "Scenes/" + sceneName + ".json";
+    return assets.Load<const TemplatePlan>(relative, [&](Resources&) {
+      auto plan = std::make_shared<TemplatePlan>();
+      plan->file = assets.DisplayName(relative);
+      plan->document = assets.Json(relative);
+      const json& doc = *plan->document;
+      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        throw AssetError(plan->file + ": a scene needs an \"objects\" array");
+      }
+      PlanCompiler compiler(*plan, 0);
+      for (const json& entry : doc["objects"]) {
+        std::string name = "Object";
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) name = entry["name"].get<std::string>();
+        plan->roots.push_back(compiler.Compile(entry, name, name, name));
+      }
+      return std::shared_ptr<const TemplatePlan>(std::move(plan));
+    });
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& objectPath, const std::string& problem) const {
+    throw AssetError(fmt::format("{}: object '{}': {}", _file, objectPath, problem));
+  }
+
+  TemplatePlan& _target;
+  std::string _file;
+  int _nesting;
+};
+
+// Spawns a plan's objects dormant, then reads every component's fields, then wakes them.
+class PlanSpawner {
+ public:
+  // Returns the roots, in order.
+  std::vector<SceneObject*> Spawn(const TemplatePlan& plan, Node* parent) {
+    std::vector<SceneObject*> roots;
+    Scope& scope = NewScope(plan);
+    for (const ObjectPlan& root : plan.roots) roots.push_back(&Build(root, parent, scope));
+    return roots;
+  }
+
+  void ReadFields() {
+    for (Scope& scope : _scopes) {
+      const Scope* s = &scope;
+      auto resolve = [s](std::string_view path) -> SceneObject* {
+        const auto& index = s->plan->pathIndex;
+        auto it = index.find(path == "." ? std::string_view() : path);
+        return it == index.end() ? nullptr : s->objects[static_cast<std::size_t>(it->second)];
+      };
+      for (const Pending& p : scope.pending) {
+        FieldReader reader(*p.plan->fields, s->plan->file, *p.displayPath, p.plan->type, resolve);
+        p.component->ReadFields(reader);
+        reader.CheckAllRead();
+      }
+    }
+  }
+
+ private:
+  struct Pending {
+    Component* component;
+    const ObjectPlan::ComponentPlan* plan;
+    const std::string* displayPath;
+  };
+  struct Scope {
+    const TemplatePlan* plan;
+    std::vector<SceneObject*> objects;  // by plan index
+    std::vector<Pending> pending;
+  };
+
+  Scope& NewScope(const TemplatePlan& plan) {
+    _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}});
+    return _scopes.back();
+  }
+
+  SceneObject& Build(const ObjectPlan& plan, Node* parent, Scope& scope) {
+    SceneObject* object = nullptr;
+    if (plan.nested) {
+      Scope& inner = NewScope(*plan.nested);
+      object = &Build(plan.nested->roots.front(), parent, inner);
+    } else {
+      object = &Runtime::Current().Graph().CreateDormant(plan.name, parent);
+    }
+    object->SetName(plan.name);
+    scope.objects[static_cast<std::size_t>(plan.index)] = object;
+    if (plan.tag) object->SetTag(*plan.tag);
+    if (plan.layer) object->SetLayer(*plan.layer);
+    if (plan.active) object->SetActive(*plan.active);
+    Node& node = object->GetNode();
+    if (plan.position) node.SetLocalPosition(*plan.position);
+    if (plan.rotation) node.SetLocalRotation(*plan.rotation);
+    if (plan.scale) node.SetLocalScale(*plan.scale);
+    for (const auto& c : plan.components) {
+      Component& added = object->AddComponent((*c.factory)());
+      scope.pending.push_back({&added, &c, &plan.displayPath});
+    }
+    for (const ObjectPlan& child : plan.children) Build(child, &node, scope);
     return *object;
   }
 
-  SceneObject& BuildNested(const std::string& path, Node* parent, const std::string& displayPath) {
-    Resources& assets = Runtime::Current().Assets();
-    if (!assets.Exists(path + ".json")) Fail(displayPath, "refers to template \"" + path + "\", which does not exist");
-    auto doc = assets.Json(path + ".json");
-    auto nested = std::make_unique<TemplateBuilder>(assets.DisplayName(path + ".json"), _nesting + 1);
-    const std::string rootName = std::filesystem::path(path).filename().string();
-    SceneObject& root = nested->BuildRoot(*doc, parent, "", rootName);
-    if (!doc->contains("name")) root.SetName(rootName);
-    nested->_documents.push_back(std::move(doc));
-    _nested.push_back(std::move(nested));
-    return root;
-  }
-
-  std::string _file;
-  int _nesting;
-  std::shared_ptr<std::map<std::string, SceneObject*>> _paths = std::make_shared<std::map<std::string, SceneObject*>>();
-  std::vector<Pending> _pending;
-  std::vector<std::unique_ptr<TemplateBuilder>> _nested;
-  std::vector<std::shared_ptr<const json>> _documents;  // keeps nested entries alive while reading
+  std::deque<Scope> _scopes;  // stable addresses while nested scopes are added
 };
 
 // Removes whatever a failed build left behind: every object created since the mark.
@@ -156,42 +257,39 @@ void DestroyCreatedSince(std::size_t mark) {
   for (std::size_t i = mark; i < graph.Objects().size(); ++i) graph.Destroy(*graph.Objects()[i]);
 }
 
-// Builds, reads fields and wakes; on any error the half-built objects are removed.
-template <typename Build>
-SceneObject& Spawn(const std::string& path, Build&& placeRoot) {
-  Resources& assets = Runtime::Current().Assets();
-  const std::string relative = path + ".json";
-  auto doc = assets.Json(relative);
-  TemplateBuilder builder(assets.DisplayName(relative), 0);
-  SceneObject* root = nullptr;
-  const std::size_t mark = Runtime::Current().Graph().Count();
+template <typename Place>
+std::vector<SceneObject*> SpawnPlan(const TemplatePlan& plan, Place&& place) {
+  SceneGraph& graph = Runtime::Current().Graph();
+  const std::size_t mark = graph.Count();
+  PlanSpawner spawner;
+  std::vector<SceneObject*> roots;
   try {
-    const std::string rootName = std::filesystem::path(path).filename().string();
-    root = &builder.BuildRoot(*doc, nullptr, "", rootName);
-    if (!doc->contains("name")) root->SetName(rootName);
-    placeRoot(*root);
-    builder.ReadFields();
+    roots = spawner.Spawn(plan, nullptr);
+    for (SceneObject* root : roots) place(*root);
+    spawner.ReadFields();
   } catch (...) {
     DestroyCreatedSince(mark);
     throw;
   }
-  Runtime::Current().Graph().Awaken(*root);
-  return *root;
+  for (SceneObject* root : roots) graph.Awaken(*root);
+  return roots;
 }
 
 }  // namespace
 
 SceneObject& Templates::Instantiate(std::string_view path, Node* parent) {
-  return Spawn(std::string(path), [parent](SceneObject& root) {
-    if (parent) root.GetNode().SetParent(parent, false);
-  });
+  const auto plan = PlanCompiler::LoadPlan(std::string(path), 0);
+  return *SpawnPlan(*plan, [parent](SceneObject& root) {
+            if (parent) root.GetNode().SetParent(parent, false);
+          }).front();
 }
 
 SceneObject& Templates::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Node* parent) {
-  return Spawn(std::string(path), [&](SceneObject& root) {
-    if (parent) root.GetNode().SetParent(parent, false);
-    root.GetNode().SetPose(position, rotation);
-  });
+  const auto plan = PlanCompiler::LoadPlan(std::string(path), 0);
+  return *SpawnPlan(*plan, [&](SceneObject& root) {
+            if (parent) root.GetNode().SetParent(parent, false);
+            root.GetNode().SetPose(position, rotation);
+          }).front();
 }
 
 bool Templates::SceneExists(std::string_view sceneName) {
@@ -199,30 +297,8 @@ bool Templates::SceneExists(std::string_view sceneName) {
 }
 
 std::vector<SceneObject*> Templates::SpawnScene(std::string_view sceneName) {
-  Resources& assets = Runtime::Current().Assets();
-  const std::string relative = "Scenes/" + std::string(sceneName) + ".json";
-  auto doc = assets.Json(relative);
-  const std::string file = assets.DisplayName(relative);
-  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
-    throw AssetError(file + ": a scene needs an \"objects\" array");
-  }
-  TemplateBuilder builder(file, 0);
-  std::vector<SceneObject*> roots;
-  const std::size_t mark = Runtime::Current().Graph().Count();
-  try {
-    for (const json& entry : (*doc)["objects"]) {
-      const std::string name = entry.is_object() && entry.contains("name") && entry["name"].is_string()
-                                   ? entry["name"].get<std::string>()
-                                   : "Object";
-      roots.push_back(&builder.BuildRoot(entry, nullptr, name, name));
-    }
-    builder.ReadFields();
-  } catch (...) {
-    DestroyCreatedSince(mark);
-    throw;
-  }
-  for (SceneObject* root : roots) Runtime::Current().Graph().Awaken(*root);
-  return roots;
+  const auto plan = PlanCompiler::LoadScenePlan(std::string(sceneName));
+  return SpawnPlan(*plan, [](SceneObject&) {});
 }
 
 }  // namespace Engine
