@@ -30,6 +30,8 @@ bool Time::InFixedStep() { return State().inFixedStep; }
 
 WallFrameClock::WallFrameClock() : _last(WallSeconds()) {}
 
+void WallFrameClock::Reset() { _last = WallSeconds(); }
+
 double WallFrameClock::NextDelta(int targetFrameRate) {
   if (targetFrameRate > 0) {
     const double due = _last + 1.0 / targetFrameRate;

@@ -61,6 +61,8 @@ class WallFrameClock final : public IFrameClock {
  public:
   WallFrameClock();
   double NextDelta(int targetFrameRate) override;
+  // Forgets the time since the last frame (after a pause, so game time does not jump).
+  void Reset();
 
  private:
   double _last;

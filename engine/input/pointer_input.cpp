@@ -27,8 +27,9 @@ PointerSample ScriptedPointer::Poll() {
 
 void PointerInput::BeginFrame(IPointerSource* source) {
   const PointerSample sample = source ? source->Poll() : PointerSample{false, _position};
-  _down = sample.pressed && !_held;
-  _up = !sample.pressed && _held;
+  const bool tap = sample.tapped && !sample.pressed && !_held;
+  _down = (sample.pressed && !_held) || tap;
+  _up = (!sample.pressed && _held) || tap;
   _held = sample.pressed;
   _position = sample.position;
   if (source) _screenSize = source->ScreenSize();

@@ -12,6 +12,8 @@ namespace Engine {
 struct PointerSample {
   bool pressed = false;
   Vec2 position{0.0f};
+  // Went down and up again within the frame: reported as both down and up.
+  bool tapped = false;
 };
 
 class IPointerSource {

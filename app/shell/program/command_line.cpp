@@ -1,0 +1,59 @@
+#include "app/shell/program/command_line.h"
+
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace App::Shell {
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+  ProgramOptions o;
+  CLI::App app{"Squad Run: swipe to swap the runners so that each meets only its own colour."};
+  app.set_help_flag("-h,--help", "Show this help");
+  app.add_flag("--headless", o.Headless, "No window: null renderer and audio");
+  app.add_flag("--autoplay", o.Autoplay, "With --headless: a bot plays every stage through the real input path");
+  app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
+  app.add_option("--scene", o.Scene, "Start in this scene instead of the boot scene");
+  app.add_option("--stage", o.Stage, "Stage number for --preview and the game scene")->check(CLI::Range(1, 7));
+  app.add_option("--seconds", o.Seconds, "Run this many seconds of game time, then stop")->check(CLI::PositiveNumber);
+  app.add_option("--screenshot", o.Screenshot, "Render and save the last frame as PNG (with --seconds)");
+  app.add_option("--data-dir", o.DataDir, "Where settings are kept");
+  app.add_option("--window", o.Window, "Window size WxH in window coordinates")->capture_default_str();
+  app.add_option("--assets", o.AssetsDir, "The assets folder (defaults to the one the program was built with)");
+
+  CLI::App* course = app.add_subcommand("course", "Print a stage's generated course as JSON");
+  CourseCommand& c = o.CourseArgs;
+  course->add_option("--stage", c.Stage, "Stage number, 1 to 7");
+  course->add_option("--template", c.TemplateFile, "A stage template file to read instead");
+  course->add_option("--seed", c.Seed, "Override the template's seed");
+  course->add_option("--ratios", c.Ratios, "Override the pattern ratios: A,B,C")->delimiter(',')->expected(3);
+  course->add_option("--spans", c.Spans, "Override the spans after one and two swaps: X,Y")->delimiter(',')->expected(2);
+  course->add_option("--svg", c.SvgFile, "Also write a top-down map of the track as SVG");
+  course->add_option("--assets", o.AssetsDir, "The assets folder");
+
+  ParseResult result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    result.ExitCode = app.exit(e, out, err);
+    result.Output = out.str() + err.str();
+    return result;
+  }
+  o.Course = course->parsed();
+  if (o.Course && (c.Stage == 0) == c.TemplateFile.empty()) {
+    result.ExitCode = 2;
+    result.Output = "squadrun course: give either --stage N (1 to 7) or --template FILE\n";
+    return result;
+  }
+  if (o.Course && c.TemplateFile.empty() && (c.Stage < 1 || c.Stage > 7)) {
+    result.ExitCode = 2;
+    result.Output = "squadrun course: --stage must be 1 to 7, not " + std::to_string(c.Stage) + "\n";
+    return result;
+  }
+  if (!o.Screenshot.empty() && !o.Seconds) o.Seconds = 2.0;
+  result.Options = o;
+  return result;
+}
+
+}  // namespace App::Shell

@@ -1,0 +1,43 @@
+// The program's command line: what to run (the game, a preview, a screenshot, the course
+// printer) and where settings live. Parsing reports bad values with a message and a code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App::Shell {
+
+struct CourseCommand {
+  int Stage = 0;
+  std::string TemplateFile;  // a stage template file instead of a stage number
+  std::optional<int> Seed;
+  std::optional<std::vector<int>> Ratios;
+  std::optional<std::vector<float>> Spans;
+  std::string SvgFile;
+};
+
+struct ProgramOptions {
+  bool Course = false;
+  CourseCommand CourseArgs;
+  bool Headless = false;
+  bool Autoplay = false;
+  bool Preview = false;
+  std::string Scene;
+  int Stage = 0;
+  std::optional<double> Seconds;
+  std::string Screenshot;
+  std::string DataDir;
+  std::string Window = "720x1280";
+  std::string AssetsDir;
+};
+
+struct ParseResult {
+  std::optional<ProgramOptions> Options;  // none when the program should stop
+  int ExitCode = 0;
+  std::string Output;  // help or error text
+};
+
+ParseResult ParseCommandLine(int argc, char** argv);
+
+}  // namespace App::Shell
