@@ -1,0 +1,83 @@
+// Rendering cost of the reference scene (runway, obstacle rows, towers, sky, fog, particles)
+// in a hidden 720x1280 window: the OpenGL renderer with and without multisampling, and the
+// frame planning alone (what the null renderer does every headless frame).
+#include <memory>
+#include <stdexcept>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/window.h"
+#include "engine/render/demo_scene.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_benchmark.h"
+
+namespace {
+
+// One hidden window for every run; none when the machine has no display or GL.
+Engine::Window* BenchWindow(std::string& error) {
+  static std::unique_ptr<Engine::Window> window;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    try {
+      Engine::WindowOptions options;
+      options.Hidden = true;
+      options.Vsync = false;
+      options.Size = {720, 1280};
+      window = Engine::Window::Create(options);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }
+  error = failure;
+  return window.get();
+}
+
+void SetFrameCounters(benchmark::State& state, const Engine::FrameStats& stats) {
+  state.counters["draw_calls"] = stats.DrawCalls;
+  state.counters["instances"] = stats.Instances;
+  state.counters["triangles"] = stats.Triangles;
+}
+
+// Argument: multisampling samples (0 for none).
+void RenderDemoFrame(benchmark::State& state) {
+  std::string error;
+  Engine::Window* window = BenchWindow(error);
+  if (window == nullptr) {
+    state.SkipWithError(("no display for a GL window: " + error).c_str());
+    return;
+  }
+  std::unique_ptr<Engine::GlRenderer> renderer;
+  try {
+    renderer = Engine::GlRenderer::Create({static_cast<int>(state.range(0))});
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const Engine::RenderTarget target = window->Target();
+  const Engine::RenderList list = Engine::DemoScene::Build(target.Picture.Aspect());
+  renderer->Render(list, target);  // uploads meshes and textures outside the timing
+  renderer->Finish();
+  for (auto _ : state) {
+    renderer->Render(list, target);
+    renderer->Finish();
+  }
+  const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 30);
+  state.counters["median_ms"] = timing.MedianMs;
+  state.counters["p95_ms"] = timing.P95Ms;
+  SetFrameCounters(state, timing.LastFrame);
+}
+BENCHMARK(RenderDemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RenderDemoPlan(benchmark::State& state) {
+  Engine::NullRenderer renderer;
+  const Engine::RenderTarget target{720, 1280, {0, 0, 720, 1280}};
+  const Engine::RenderList list = Engine::DemoScene::Build(target.Picture.Aspect());
+  for (auto _ : state) renderer.Render(list, target);
+  SetFrameCounters(state, renderer.LastFrame());
+}
+BENCHMARK(RenderDemoPlan)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

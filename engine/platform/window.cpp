@@ -1,0 +1,143 @@
+#include "engine/platform/window.h"
+
+#include <stdexcept>
+
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+
+namespace Engine {
+
+namespace {
+
+PointerTracker::Source Mouse() { return {false, 0}; }
+PointerTracker::Source Finger(SDL_FingerID id) { return {true, static_cast<std::int64_t>(id)}; }
+Vec2 At(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+  // Touch and mouse stay separate devices: the tracker picks whichever comes first.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(fmt::format("cannot start the video system: {}", SDL_GetError()));
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The renderer draws into its own framebuffer; the window's needs neither depth nor samples.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  SDL_Window* window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.Size.Width, options.Size.Height, flags);
+  if (window == nullptr) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(fmt::format("cannot open a {}x{} window: {}", options.Size.Width,
+                                         options.Size.Height, reason));
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    const std::string reason = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(fmt::format("cannot create an OpenGL 3.3 core context: {}", reason));
+  }
+  SDL_GL_SetSwapInterval(options.Vsync ? 1 : 0);
+  return std::unique_ptr<Window>(new Window(window, context));
+}
+
+Window::Window(SDL_Window* window, void* context) : _window(window), _context(context) { UpdateLayout(); }
+
+Window::~Window() {
+  SDL_GL_DeleteContext(_context);
+  SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::UpdateLayout() {
+  PixelSize window, drawable;
+  SDL_GetWindowSize(_window, &window.Width, &window.Height);
+  SDL_GL_GetDrawableSize(_window, &drawable.Width, &drawable.Height);
+  _layout = ScreenLayout(window, drawable);
+}
+
+void Window::SetSuspended(bool minimised, bool focused) {
+  _minimised = minimised;
+  _focused = focused;
+  const bool suspended = _minimised || !_focused;
+  if (suspended == _events.Suspended) return;
+  _events.Suspended = suspended;
+  _events.SuspendChanged = true;
+  if (suspended) _pointer.Cancel();
+}
+
+const WindowEvents& Window::PollEvents() {
+  _events.SuspendChanged = false;
+  _events.Resized = false;
+  _pointer.BeginFrame();
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT:
+        _events.Quit = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetSuspended(true, _focused);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetSuspended(false, _focused);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: _events.Quit = true; break;
+          case SDL_WINDOWEVENT_MINIMIZED: SetSuspended(true, _focused); break;
+          case SDL_WINDOWEVENT_RESTORED: SetSuspended(false, _focused); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: SetSuspended(_minimised, false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: SetSuspended(_minimised, true); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const PixelSize before = _layout.DrawableSize();
+            UpdateLayout();
+            _events.Resized = _events.Resized || !(before == _layout.DrawableSize());
+            break;
+          }
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          _pointer.Press(Mouse(), _layout.WindowToPicture(At(e.button.x, e.button.y)));
+        } else {
+          _pointer.Release(Mouse(), _layout.WindowToPicture(At(e.button.x, e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        _pointer.Move(Mouse(), _layout.WindowToPicture(At(e.motion.x, e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        const Vec2 at = _layout.NormalizedToPicture({e.tfinger.x, e.tfinger.y});
+        if (e.type == SDL_FINGERDOWN) _pointer.Press(Finger(e.tfinger.fingerId), at);
+        else if (e.type == SDL_FINGERMOTION) _pointer.Move(Finger(e.tfinger.fingerId), at);
+        else _pointer.Release(Finger(e.tfinger.fingerId), at);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  _events.Pointer = _pointer.State();
+  return _events;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+}  // namespace Engine

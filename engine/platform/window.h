@@ -1,0 +1,65 @@
+// Platform: the game's SDL2 window with its OpenGL 3.3 core context, the 9:16 picture
+// letterboxed inside it, and the events the engine reads each frame (quit, suspend and
+// resume, the primary pointer). Depends on SDL2 and engine/render's viewport types.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/pointer_tracker.h"
+#include "engine/platform/screen_layout.h"
+#include "engine/render/viewport.h"
+
+struct SDL_Window;
+
+namespace Engine {
+
+struct WindowOptions {
+  std::string Title = "Squad Run";
+  PixelSize Size{720, 1280};  // in window coordinates; "--window WxH" (ScreenLayout::ParseSize)
+  bool Hidden = false;        // never shown: benchmarks and screenshots
+  bool Vsync = true;
+};
+
+// What happened to the window, as of the last PollEvents.
+struct WindowEvents {
+  bool Quit = false;            // closing was asked for; stays set
+  bool Suspended = false;       // minimised, in the background or without focus: pause
+  bool SuspendChanged = false;  // Suspended changed in the last poll
+  bool Resized = false;         // the drawable size changed in the last poll
+  PointerState Pointer;
+};
+
+class Window {
+ public:
+  // Opens the window and makes its GL context current; throws std::runtime_error when
+  // there is no display or no OpenGL 3.3 core context (SDL's reason in the message).
+  static std::unique_ptr<Window> Create(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Takes every pending event; call once per frame, then read Events.
+  const WindowEvents& PollEvents();
+  const WindowEvents& Events() const { return _events; }
+  // Shows the frame just rendered (waits for the display when vsync is on).
+  void SwapBuffers();
+
+  const ScreenLayout& Layout() const { return _layout; }
+  RenderTarget Target() const { return _layout.Target(); }
+
+ private:
+  Window(SDL_Window* window, void* context);
+  void UpdateLayout();
+  void SetSuspended(bool minimised, bool focused);
+
+  SDL_Window* _window;
+  void* _context;
+  ScreenLayout _layout;
+  PointerTracker _pointer;
+  WindowEvents _events;
+  bool _minimised = false;
+  bool _focused = true;
+};
+
+}  // namespace Engine

@@ -1,0 +1,515 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/draw_plan.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_shaders.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int vertexFloats = 12;    // position 3, normal 3, uv 2, colour 4
+constexpr int instanceFloats = 20;  // world matrix 16, colour 4
+constexpr int particleFloats = 8;   // centre 3 + size, colour 4
+constexpr int collectEveryFrames = 300;
+
+struct GpuMesh {
+  GLuint Vao = 0;
+  GLuint Vertices = 0;
+  GLuint Indices = 0;
+  GLsizei IndexCount = 0;
+  std::uint64_t Revision = 0;
+  std::weak_ptr<const Mesh> Owner;
+};
+
+struct GpuTexture {
+  GLuint Name = 0;
+  std::weak_ptr<const Texture> Owner;
+};
+
+// A colour renderbuffer framebuffer, with depth when asked; samples 0 for a plain one.
+struct Framebuffer {
+  GLuint Fbo = 0;
+  GLuint Color = 0;
+  GLuint Depth = 0;
+
+  void Create(int width, int height, int samples, bool withDepth) {
+    glGenFramebuffers(1, &Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+    glGenRenderbuffers(1, &Color);
+    glBindRenderbuffer(GL_RENDERBUFFER, Color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Color);
+    if (withDepth) {
+      glGenRenderbuffers(1, &Depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, Depth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, Depth);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Destroy();
+      throw std::runtime_error(fmt::format("render target {}x{} ({} samples) is incomplete (status 0x{:x})",
+                                           width, height, samples, status));
+    }
+  }
+
+  void Destroy() {
+    glDeleteFramebuffers(1, &Fbo);
+    glDeleteRenderbuffers(1, &Color);
+    glDeleteRenderbuffers(1, &Depth);
+    *this = {};
+  }
+};
+
+Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct GlRenderer::State {
+  int Samples = 0;
+  std::unique_ptr<GlProgram> Lit;
+  std::unique_ptr<GlProgram> Unlit;
+  std::unique_ptr<GlProgram> Sky;
+  std::unique_ptr<GlProgram> Particles;
+  GLuint EmptyVao = 0;       // attribute-less draws (sky)
+  GLuint ParticleVao = 0;
+  GLuint InstanceBuffer = 0;
+  GLuint ParticleBuffer = 0;
+  GLuint WhiteTexture = 0;
+  float MaxAnisotropy = 1.0f;
+  Framebuffer Multisampled;  // drawn into when Samples > 1
+  Framebuffer Resolved;      // the finished picture, read by screenshots
+  int Width = 0;
+  int Height = 0;
+  bool HasFrame = false;
+  int Frame = 0;
+  std::unordered_map<std::uint64_t, GpuMesh> Meshes;
+  std::unordered_map<std::uint64_t, GpuTexture> Textures;
+  std::vector<float> InstanceData;
+  std::vector<float> ParticleData;
+  std::vector<std::uint32_t> ParticleOrder;
+
+  ~State() {
+    for (auto& [id, mesh] : Meshes) DeleteMesh(mesh);
+    for (auto& [id, texture] : Textures) glDeleteTextures(1, &texture.Name);
+    glDeleteTextures(1, &WhiteTexture);
+    glDeleteVertexArrays(1, &EmptyVao);
+    glDeleteVertexArrays(1, &ParticleVao);
+    glDeleteBuffers(1, &InstanceBuffer);
+    glDeleteBuffers(1, &ParticleBuffer);
+    Multisampled.Destroy();
+    Resolved.Destroy();
+  }
+
+  static void DeleteMesh(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.Vao);
+    glDeleteBuffers(1, &mesh.Vertices);
+    glDeleteBuffers(1, &mesh.Indices);
+  }
+
+  void EnsureTargets(int width, int height) {
+    if (width == Width && height == Height && Resolved.Fbo != 0) return;
+    Multisampled.Destroy();
+    Resolved.Destroy();
+    Width = width;
+    Height = height;
+    HasFrame = false;
+    if (Samples > 1) {
+      Multisampled.Create(width, height, Samples, true);
+      Resolved.Create(width, height, 0, false);
+    } else {
+      Resolved.Create(width, height, 0, true);
+    }
+  }
+
+  GLuint DrawTarget() const { return Samples > 1 ? Multisampled.Fbo : Resolved.Fbo; }
+
+  // The mesh's GPU copy, uploaded again when the mesh has changed since.
+  const GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gpu = Meshes[mesh->Id()];
+    if (gpu.Vao != 0 && gpu.Revision == mesh->Revision()) return gpu;
+    if (gpu.Vao == 0) {
+      glGenVertexArrays(1, &gpu.Vao);
+      glGenBuffers(1, &gpu.Vertices);
+      glGenBuffers(1, &gpu.Indices);
+    }
+    gpu.Owner = mesh;
+    gpu.Revision = mesh->Revision();
+    const auto& positions = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    const auto& uv = mesh->Uv();
+    const auto& colors = mesh->Colors();
+    std::vector<float> data(positions.size() * vertexFloats);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      float* v = &data[i * vertexFloats];
+      const Vec3 n = normals.empty() ? Vec3(0, 1, 0) : normals[i];
+      const Vec2 t = uv.empty() ? Vec2(0.0f) : uv[i];
+      const Rgba c = colors.empty() ? Rgba(1.0f) : colors[i];
+      const float values[vertexFloats] = {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z,
+                                          t.x, t.y, c.r, c.g, c.b, c.a};
+      std::memcpy(v, values, sizeof(values));
+    }
+    glBindVertexArray(gpu.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = vertexFloats * sizeof(float);
+    const int sizes[] = {3, 3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint location = 0; location < 4; ++location) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offset * sizeof(float)));
+      offset += static_cast<std::size_t>(sizes[location]);
+    }
+    for (GLuint location = 4; location <= 8; ++location) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribDivisor(location, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
+    const auto& triangles = mesh->Triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)),
+                 triangles.data(), GL_STATIC_DRAW);
+    gpu.IndexCount = static_cast<GLsizei>(triangles.size());
+    glBindVertexArray(0);
+    return gpu;
+  }
+
+  GLuint Upload(const std::shared_ptr<Texture>& texture) {
+    if (texture == nullptr) return WhiteTexture;
+    GpuTexture& gpu = Textures[texture->Id()];
+    if (gpu.Name != 0) return gpu.Name;
+    gpu.Owner = texture;
+    gpu.Name = CreateTexture(texture->Width(), texture->Height(), texture->Pixels().data());
+    return gpu.Name;
+  }
+
+  GLuint CreateTexture(int width, int height, const std::uint8_t* topRowFirst) const {
+    // GL's first row is v = 0, the bottom of the image.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(row * height);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(&flipped[row * (height - 1 - y)], topRowFirst + row * y, row);
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Runway markings seen at a grazing angle blur away without anisotropic filtering.
+    if (MaxAnisotropy > 1.0f) {
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(MaxAnisotropy, 8.0f));
+    }
+    return name;
+  }
+
+  // Forgets GPU copies of meshes and textures nobody holds any more.
+  void Collect() {
+    for (auto it = Meshes.begin(); it != Meshes.end();) {
+      if (it->second.Owner.expired()) {
+        DeleteMesh(it->second);
+        it = Meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = Textures.begin(); it != Textures.end();) {
+      if (it->second.Owner.expired()) {
+        glDeleteTextures(1, &it->second.Name);
+        it = Textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void SetSceneUniforms(GlProgram& program, const RenderList& list, const glm::mat4& viewProjection) {
+    program.Use();
+    const RenderSettings& s = list.Settings;
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(list.Camera.Position));
+    const Vec3 light = Math::Normalize(list.Light.Direction());
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(light));
+    const Vec3 lightColor = Rgb(list.Light.Color) * list.Light.Intensity;
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    const Vec3 ambient = Rgb(s.AmbientColor);
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform4fv(program.Uniform("uFogColor"), 1, glm::value_ptr(s.FogColor));
+    const float span = std::max(s.FogEnd - s.FogStart, 0.001f);
+    glUniform3f(program.Uniform("uFogRange"), s.FogStart, 1.0f / span, s.Fog ? 1.0f : 0.0f);
+    glUniform1i(program.Uniform("uTexture"), 0);
+  }
+
+  GlProgram& ProgramFor(const Material& material) {
+    return material.ShaderKind() == Material::Kind::Lit ? *Lit : *Unlit;
+  }
+
+  void FillInstances(const RenderList& list, const DrawPlan& plan) {
+    InstanceData.clear();
+    for (const auto* batches : {&plan.Opaque, &plan.Transparent}) {
+      for (const DrawBatch& batch : *batches) {
+        for (std::uint32_t index : batch.Draws) {
+          const MeshDraw& draw = list.Meshes[index];
+          const float* m = glm::value_ptr(draw.World);
+          InstanceData.insert(InstanceData.end(), m, m + 16);
+          const Rgba c = draw.ColorOverride.value_or(draw.Material->Color());
+          InstanceData.insert(InstanceData.end(), {c.r, c.g, c.b, c.a});
+        }
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(InstanceData.size() * sizeof(float)),
+                 InstanceData.empty() ? nullptr : InstanceData.data(), GL_STREAM_DRAW);
+  }
+
+  // Draws the batches, whose instances start at instance number first; returns the next.
+  std::size_t DrawBatches(const RenderList& list, const std::vector<DrawBatch>& batches, std::size_t first,
+                          const glm::mat4& viewProjection, FrameStats& stats) {
+    const GlProgram* current = nullptr;
+    for (const DrawBatch& batch : batches) {
+      const MeshDraw& firstDraw = list.Meshes[batch.Draws.front()];
+      const GpuMesh& gpu = Upload(firstDraw.Mesh);
+      GlProgram& program = ProgramFor(*batch.MaterialData);
+      if (&program != current) {
+        SetSceneUniforms(program, list, viewProjection);
+        current = &program;
+      }
+      const Material& material = *batch.MaterialData;
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, Upload(firstDraw.Material->MainTexture()));
+      glUniform4f(program.Uniform("uUvTransform"), material.TextureScale().x, material.TextureScale().y,
+                  material.TextureOffset().x, material.TextureOffset().y);
+      glBindVertexArray(gpu.Vao);
+      glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+      const GLsizei stride = instanceFloats * sizeof(float);
+      for (GLuint column = 0; column < 5; ++column) {
+        const std::size_t offset = (first * instanceFloats + column * 4) * sizeof(float);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+      }
+      const auto instances = static_cast<GLsizei>(batch.Draws.size());
+      glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr, instances);
+      ++stats.DrawCalls;
+      stats.Instances += instances;
+      stats.Triangles += gpu.IndexCount / 3 * instances;
+      first += batch.Draws.size();
+    }
+    glBindVertexArray(0);
+    return first;
+  }
+
+  void DrawSky(const RenderList& list, FrameStats& stats) {
+    const Material& sky = *list.Settings.SkyBox;
+    const bool gradient = sky.ShaderKind() == Material::Kind::SkyGradient;
+    const CameraView& camera = list.Camera;
+    const glm::mat4 rotationOnly = glm::mat4(glm::mat3(camera.ViewMatrix()));
+    const glm::mat4 inverse = glm::inverse(camera.ProjectionMatrix() * rotationOnly);
+    Sky->Use();
+    glUniformMatrix4fv(Sky->Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    const Vec3 top = Rgb(gradient ? sky.SkyTop() : sky.Color());
+    const Vec3 horizon = Rgb(gradient ? sky.SkyHorizon() : sky.Color());
+    const Vec3 bottom = Rgb(gradient ? sky.SkyBottom() : sky.Color());
+    glUniform3fv(Sky->Uniform("uSkyTop"), 1, glm::value_ptr(top));
+    glUniform3fv(Sky->Uniform("uSkyHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(Sky->Uniform("uSkyBottom"), 1, glm::value_ptr(bottom));
+    glBindVertexArray(EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.DrawCalls;
+    ++stats.Triangles;
+  }
+
+  void DrawParticles(const RenderList& list, const glm::mat4& viewProjection, FrameStats& stats) {
+    const Vec3 eye = list.Camera.Position;
+    ParticleOrder.resize(list.Particles.size());
+    for (std::uint32_t i = 0; i < ParticleOrder.size(); ++i) ParticleOrder[i] = i;
+    auto distance = [&](std::uint32_t i) {
+      const Vec3 d = list.Particles[i].Position - eye;
+      return Math::Dot(d, d);
+    };
+    std::stable_sort(ParticleOrder.begin(), ParticleOrder.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return distance(a) > distance(b); });
+    ParticleData.clear();
+    for (std::uint32_t i : ParticleOrder) {
+      const ParticleDraw& p = list.Particles[i];
+      ParticleData.insert(ParticleData.end(),
+                          {p.Position.x, p.Position.y, p.Position.z, p.Size, p.Color.r, p.Color.g, p.Color.b, p.Color.a});
+    }
+    SetSceneUniforms(*Particles, list, viewProjection);
+    glUniform3fv(Particles->Uniform("uCameraRight"), 1, glm::value_ptr(list.Camera.Right()));
+    glUniform3fv(Particles->Uniform("uCameraUp"), 1, glm::value_ptr(list.Camera.Up()));
+    glBindVertexArray(ParticleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ParticleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ParticleData.size() * sizeof(float)), ParticleData.data(),
+                 GL_STREAM_DRAW);
+    const auto count = static_cast<GLsizei>(list.Particles.size());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    glBindVertexArray(0);
+    ++stats.DrawCalls;
+    stats.Particles = count;
+    stats.Triangles += 2 * count;
+  }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<State> state) : _state(std::move(state)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
+  if (epoxy_gl_version() < 33) {
+    throw std::runtime_error(fmt::format("OpenGL 3.3 is needed, the context offers {}.{}",
+                                         epoxy_gl_version() / 10, epoxy_gl_version() % 10));
+  }
+  auto state = std::make_unique<State>();
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  state->Samples = std::clamp(options.Samples, 0, static_cast<int>(maxSamples));
+  state->Lit = std::make_unique<GlProgram>("lit", GlShaders::MeshVertex, GlShaders::MeshFragment, "#define LIT 1\n");
+  state->Unlit = std::make_unique<GlProgram>("unlit", GlShaders::MeshVertex, GlShaders::MeshFragment);
+  state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
+  state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
+  }
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  state->WhiteTexture = state->CreateTexture(1, 1, white);
+  glGenVertexArrays(1, &state->EmptyVao);
+  glGenBuffers(1, &state->InstanceBuffer);
+  glGenBuffers(1, &state->ParticleBuffer);
+  glGenVertexArrays(1, &state->ParticleVao);
+  glBindVertexArray(state->ParticleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, state->ParticleBuffer);
+  for (GLuint location = 0; location < 2; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, particleFloats * sizeof(float),
+                          reinterpret_cast<const void*>(location * 4 * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  }
+  glBindVertexArray(0);
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+}
+
+void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
+  State& s = *_state;
+  const DrawPlan plan = DrawPlan::Build(list.Meshes, list.Camera.Position);
+  ReportRejected(plan);
+  FrameStats stats;
+  stats.Rejected = static_cast<int>(plan.Rejected.size());
+  stats.UiPasses = static_cast<int>(list.UiPasses.size());
+  const Viewport& picture = target.Picture;
+  if (picture.Width <= 0 || picture.Height <= 0) {
+    _lastFrame = stats;
+    return;
+  }
+  s.EnsureTargets(picture.Width, picture.Height);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, s.DrawTarget());
+  glViewport(0, 0, picture.Width, picture.Height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const Rgba& clear = list.Settings.FogColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Left-handed world and clockwise front faces (see camera_view.h).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  const glm::mat4 viewProjection = list.Camera.ViewProjection();
+  s.FillInstances(list, plan);
+  const std::size_t next = s.DrawBatches(list, plan.Opaque, 0, viewProjection, stats);
+
+  // The sky goes after opaque geometry so only uncovered pixels pay for it.
+  if (list.Settings.SkyBox != nullptr) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    s.DrawSky(list, stats);
+    glEnable(GL_CULL_FACE);
+  }
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  s.DrawBatches(list, plan.Transparent, next, viewProjection, stats);
+  if (!list.Particles.empty()) {
+    glDisable(GL_CULL_FACE);
+    s.DrawParticles(list, viewProjection, stats);
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  for (const auto& pass : list.UiPasses) {
+    if (pass != nullptr) pass->Draw(Viewport{0, 0, picture.Width, picture.Height});
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  if (s.Samples > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Multisampled.Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.Resolved.Fbo);
+    glBlitFramebuffer(0, 0, picture.Width, picture.Height, 0, 0, picture.Width, picture.Height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, target.Width, target.Height);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Resolved.Fbo);
+  glBlitFramebuffer(0, 0, picture.Width, picture.Height, picture.X, picture.Y, picture.X + picture.Width,
+                    picture.Y + picture.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  s.HasFrame = true;
+  if (++s.Frame % collectEveryFrames == 0) s.Collect();
+  _lastFrame = stats;
+}
+
+void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::Screenshot(const std::string& path) {
+  State& s = *_state;
+  if (!s.HasFrame) throw std::runtime_error(fmt::format("{}: no frame has been rendered yet", path));
+  const int w = s.Width;
+  const int h = s.Height;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> pixels(row * h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Resolved.Fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Mesa's llvmpipe was seen to return the previous frame now and then without this.
+  glFinish();
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL reads bottom row first; image files start at the top.
+  std::vector<std::uint8_t> flipped(pixels.size());
+  for (int y = 0; y < h; ++y) std::memcpy(&flipped[row * (h - 1 - y)], &pixels[row * y], row);
+  for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), w, h, 32, static_cast<int>(row),
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) throw std::runtime_error(fmt::format("{}: {}", path, SDL_GetError()));
+  const int result = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (result != 0) throw std::runtime_error(fmt::format("{}: cannot write PNG: {}", path, IMG_GetError()));
+}
+
+}  // namespace Engine

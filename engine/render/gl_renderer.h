@@ -1,0 +1,36 @@
+// The OpenGL 3.3 core renderer: forward shading with one directional light and ambient,
+// textured materials, linear fog, a gradient sky behind everything, instanced meshes grouped
+// by mesh and material, blended draws far to near, particles as camera-facing quads, then
+// the UI passes. It draws into its own (multisampled) framebuffer, so a hidden window
+// renders and screenshots the same as a visible one. Needs a current GL context.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+class GlRenderer final : public IRenderer {
+ public:
+  struct Options {
+    int Samples = 4;  // multisampling; 0 or 1 for none
+  };
+
+  // Throws std::runtime_error when the context is older than 3.3 or a shader does not build.
+  static std::unique_ptr<GlRenderer> Create(const Options& options);
+  static std::unique_ptr<GlRenderer> Create() { return Create(Options{}); }
+  ~GlRenderer() override;
+
+  void Render(const RenderList& list, const RenderTarget& target) override;
+  void Finish() override;
+  // Writes the last frame's picture (without the bars) as a PNG.
+  void Screenshot(const std::string& path) override;
+
+ private:
+  struct State;
+  explicit GlRenderer(std::unique_ptr<State> state);
+  std::unique_ptr<State> _state;
+};
+
+}  // namespace Engine

@@ -1,0 +1,194 @@
+#include "engine/render/gl_renderer.h"
+
+#include <filesystem>
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/platform/window.h"
+#include "engine/render/demo_scene.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/null_renderer.h"
+
+namespace Engine {
+namespace {
+
+// Renders small pictures in a hidden window and reads them back through a PNG screenshot.
+// The window and renderer live until the process ends: closing the window unloads the GL
+// driver, and allocations the driver keeps would then read as leaks to LeakSanitizer.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      WindowOptions options;
+      options.Hidden = true;
+      options.Vsync = false;
+      options.Size = {90, 160};
+      window = Window::Create(options).release();
+      renderer = GlRenderer::Create({0}).release();
+    } catch (const std::exception& e) {
+      skipReason = e.what();
+    }
+  }
+
+  void SetUp() override {
+    if (renderer == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context here: " << skipReason;
+    list.Settings.Fog = false;
+    list.Settings.FogColor = Rgba(0, 0, 1, 1);  // the clear colour without a sky
+    list.Camera.Aspect = 1.0f;
+  }
+
+  // Renders the list into a w × h picture and returns the screenshot's pixels.
+  std::shared_ptr<Texture> Shoot(int w = 64, int h = 64) {
+    renderer->Render(list, RenderTarget{w + 20, h + 10, Viewport{10, 5, w, h}});
+    // One file per test: CTest runs the tests in parallel processes.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = (std::filesystem::temp_directory_path() / ("squadrun_gl_" + name + ".png")).string();
+    renderer->Screenshot(path);
+    auto shot = Texture::Load(path);
+    std::filesystem::remove(path);
+    return shot;
+  }
+
+  // The pixel at fractions of the width and height, y from the top.
+  static Rgba At(const Texture& t, float fx, float fy) {
+    const int x = std::min(static_cast<int>(fx * t.Width()), t.Width() - 1);
+    const int y = std::min(static_cast<int>(fy * t.Height()), t.Height() - 1);
+    const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
+    return Math::FromBytes(p[0], p[1], p[2], p[3]);
+  }
+
+  static void ExpectColor(const Rgba& actual, const Rgba& expected, float tolerance = 0.02f) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+  }
+
+  MeshDraw Box(const Rgba& color, const Vec3& position, float size = 1.0f) {
+    return {box, Material::Create(Material::Kind::Unlit, color), glm::scale(glm::translate(glm::mat4(1.0f), position), Vec3(size)), {}};
+  }
+
+  static inline Window* window = nullptr;
+  static inline GlRenderer* renderer = nullptr;
+  static inline std::string skipReason;
+  RenderList list;
+  std::shared_ptr<Mesh> box = MeshFactory::Box(Vec3(1.0f));
+};
+
+TEST_F(GlRendererTest, PlusXIsOnTheRightAndTheShotIsThePictureOnly) {
+  list.Meshes = {Box({1, 0, 0, 1}, {1.5f, 0, 6}), Box({0, 1, 0, 1}, {-1.5f, 0, 6})};
+  const auto shot = Shoot(64, 48);
+  EXPECT_EQ(shot->Width(), 64);
+  EXPECT_EQ(shot->Height(), 48);
+  ExpectColor(At(*shot, 0.75f, 0.5f), {1, 0, 0, 1});
+  ExpectColor(At(*shot, 0.25f, 0.5f), {0, 1, 0, 1});
+  ExpectColor(At(*shot, 0.5f, 0.5f), {0, 0, 1, 1});
+}
+
+TEST_F(GlRendererTest, BackFacesAreCulled) {
+  // From inside a box every face is seen from behind: nothing may be drawn.
+  list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 0}, 10.0f)};
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0, 0, 1, 1});
+  list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 8}, 2.0f)};
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {1, 0, 0, 1});
+}
+
+TEST_F(GlRendererTest, InstancesKeepTheirOwnColour) {
+  list.Meshes = {Box({1, 0, 0, 1}, {1.5f, 0, 6}), Box({1, 0, 0, 1}, {-1.5f, 0, 6})};
+  list.Meshes[1].Material = list.Meshes[0].Material;
+  list.Meshes[1].ColorOverride = Rgba(1, 1, 0, 1);
+  const auto shot = Shoot();
+  EXPECT_EQ(renderer->LastFrame().DrawCalls, 1);
+  ExpectColor(At(*shot, 0.75f, 0.5f), {1, 0, 0, 1});
+  ExpectColor(At(*shot, 0.25f, 0.5f), {1, 1, 0, 1});
+}
+
+TEST_F(GlRendererTest, AChangedMeshIsUploadedAgain) {
+  auto moving = MeshFactory::Box(Vec3(1.0f));
+  list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 6})};
+  list.Meshes[0].Mesh = moving;
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {1, 0, 0, 1});
+  std::vector<Vec3> shifted = moving->Vertices();
+  for (Vec3& v : shifted) v.x += 3.0f;
+  moving->SetVertices(shifted);
+  const auto shot = Shoot();
+  ExpectColor(At(*shot, 0.5f, 0.5f), {0, 0, 1, 1});
+  ExpectColor(At(*shot, 0.9f, 0.5f), {1, 0, 0, 1});
+}
+
+TEST_F(GlRendererTest, FogTurnsDistantThingsIntoTheFogColour) {
+  list.Settings.Fog = true;
+  list.Settings.FogColor = Rgba(0.5f, 0.5f, 0.5f, 1);
+  list.Settings.FogStart = 10.0f;
+  list.Settings.FogEnd = 30.0f;
+  list.Meshes = {Box({1, 0, 0, 1}, {-1.5f, 0, 6}), Box({1, 0, 0, 1}, {9.0f, 0, 40}, 6.0f),
+                 Box({1, 0, 0, 1}, {0, 0, 20.5f})};
+  const auto shot = Shoot();
+  ExpectColor(At(*shot, 0.25f, 0.5f), {1, 0, 0, 1});           // nearer than the start
+  ExpectColor(At(*shot, 0.8f, 0.5f), {0.5f, 0.5f, 0.5f, 1});   // beyond the end
+  ExpectColor(At(*shot, 0.5f, 0.5f), {0.75f, 0.25f, 0.25f, 1}, 0.04f);  // half way
+}
+
+TEST_F(GlRendererTest, SkyGradientFollowsTheViewDirection) {
+  auto sky = Material::Create(Material::Kind::SkyGradient);
+  sky->SetSkyColors({0, 0, 1, 1}, {1, 1, 1, 1}, {1, 0, 0, 1});
+  list.Settings.SkyBox = sky;
+  const auto shot = Shoot();
+  const Rgba top = At(*shot, 0.5f, 0.0f), middle = At(*shot, 0.5f, 0.5f), bottom = At(*shot, 0.5f, 0.99f);
+  ExpectColor(middle, {1, 1, 1, 1}, 0.06f);
+  EXPECT_LT(top.r, 0.6f);
+  EXPECT_GT(top.b, 0.95f);
+  EXPECT_LT(bottom.g, 0.6f);
+  EXPECT_GT(bottom.r, 0.95f);
+}
+
+TEST_F(GlRendererTest, LitFacesDiffer) {
+  list.Camera.Position = Vec3(2.5f, 2.5f, -2.5f);
+  list.Camera.Rotation = Math::LookRotation(-list.Camera.Position);
+  list.Light.Rotation = Math::Euler(40.0f, -30.0f, 0.0f);
+  list.Light.Intensity = 0.5f;
+  list.Meshes = {{box, Material::Create(Material::Kind::Lit, Rgba(1.0f)), glm::mat4(1.0f), {}}};
+  const auto shot = Shoot();
+  // The brightness at the centre of the top, front (-z) and right (+x) faces.
+  auto face = [&](const Vec3& centre) {
+    const glm::vec4 clip = list.Camera.ViewProjection() * glm::vec4(centre, 1.0f);
+    return At(*shot, 0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w).r;
+  };
+  const float top = face({0, 0.5f, 0}), front = face({0, 0, -0.5f}), right = face({0.5f, 0, 0});
+  EXPECT_GT(std::fabs(top - front), 0.03f) << top << " " << front;
+  EXPECT_GT(std::fabs(front - right), 0.1f) << front << " " << right;
+  EXPECT_GT(std::fabs(top - right), 0.1f) << top << " " << right;
+}
+
+TEST_F(GlRendererTest, CountsTheSameAsTheNullRenderer) {
+  const RenderList demo = DemoScene::Build(9.0f / 16.0f);
+  NullRenderer null;
+  const RenderTarget target{90, 160, {0, 0, 90, 160}};
+  null.Render(demo, target);
+  renderer->Render(demo, target);
+  EXPECT_EQ(renderer->LastFrame(), null.LastFrame());
+  EXPECT_GT(renderer->LastFrame().Instances, 300);
+}
+
+TEST_F(GlRendererTest, UiPassesDrawLastOverThePicture) {
+  struct Fill final : IUiPass {
+    void Draw(const Viewport& picture) override {
+      seen = picture;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, picture.Width / 2, picture.Height);
+      glClearColor(1, 1, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    }
+    Viewport seen;
+  };
+  auto ui = std::make_shared<Fill>();
+  list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 3}, 3.0f)};
+  list.UiPasses = {ui};
+  const auto shot = Shoot(40, 30);
+  EXPECT_EQ(ui->seen, (Viewport{0, 0, 40, 30}));
+  ExpectColor(At(*shot, 0.2f, 0.5f), {1, 1, 1, 1});
+  ExpectColor(At(*shot, 0.8f, 0.5f), {1, 0, 0, 1});
+}
+
+}  // namespace
+}  // namespace Engine

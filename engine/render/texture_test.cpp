@@ -1,0 +1,67 @@
+#include "engine/render/texture.h"
+
+#include <filesystem>
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/texture_factory.h"
+
+namespace Engine {
+namespace {
+
+TEST(TextureTest, CreateRefusesPixelsThatDoNotFit) {
+  EXPECT_THROW(Texture::Create(2, 2, std::vector<std::uint8_t>(15)), std::invalid_argument);
+  EXPECT_THROW(Texture::Create(0, 2, {}), std::invalid_argument);
+  EXPECT_EQ(Texture::Create(2, 1, std::vector<std::uint8_t>(8))->Width(), 2);
+}
+
+TEST(TextureTest, LoadNamesAMissingOrBrokenFile) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string missing = (dir / "squadrun_no_such_texture.png").string();
+  const std::string broken = (dir / "squadrun_broken_texture.png").string();
+  { std::FILE* f = std::fopen(broken.c_str(), "wb"); std::fputs("not a png", f); std::fclose(f); }
+  for (const std::string& path : {missing, broken}) {
+    try {
+      Texture::Load(path);
+      ADD_FAILURE() << "expected an error for " << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot read image", 0), 0u) << e.what();
+    }
+  }
+  std::filesystem::remove(broken);
+}
+
+TEST(TextureTest, LoadKeepsTheTopRowFirst) {
+  const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_rows.png").string();
+  std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red over blue, 1x2
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, 1, 2, 32, 4, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  const auto texture = Texture::Load(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(texture->Height(), 2);
+  EXPECT_EQ(texture->Pixels(), std::vector<std::uint8_t>(pixels, pixels + 8));
+}
+
+TEST(TextureFactoryTest, LaneMarkingsRepeatMirroredAndShowTheDividers) {
+  LaneMarkingStyle style;
+  const auto t = TextureFactory::LaneMarkings(style);
+  const int w = t->Width(), h = t->Height();
+  auto red = [&](int x, int y) { return t->Pixels()[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  // v runs 0, 1, 0, ... along the runway: a row and its mirror must match.
+  for (int y = 0; y < h / 2; y += 7) {
+    for (int x = 0; x < w; x += 5) ASSERT_EQ(red(x, y), red(x, h - 1 - y)) << x << "," << y;
+  }
+  // Dividers between the three lanes sit half a lane pitch either side of the centre.
+  const float unitsPerPixel = style.TrackWidth / w;
+  for (float at : {-style.LanePitch * 0.5f, style.LanePitch * 0.5f}) {
+    const int x = static_cast<int>((at + style.TrackWidth * 0.5f) / unitsPerPixel);
+    EXPECT_GT(red(x, h / 2), red(x + 12, h / 2) + 40) << "dash at " << at;
+    EXPECT_NEAR(red(x, 0), red(x + 12, 0), 12) << "gap at " << at;
+  }
+}
+
+}  // namespace
+}  // namespace Engine
