@@ -1,0 +1,51 @@
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/node.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_system.h"
+#include "engine/render/scene_look.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(Light, "Light");
+REGISTER_COMPONENT(Camera, "Camera");
+REGISTER_COMPONENT(SceneLook, "SceneLook");
+
+void Light::ReadFields(FieldReader& reader) {
+  reader.Read("color", _color);
+  reader.Read("intensity", _intensity);
+}
+
+void Camera::ReadFields(FieldReader& reader) {
+  reader.Read("fieldOfView", _fieldOfView);
+  reader.Read("near", _near);
+  reader.Read("far", _far);
+  if (_near <= 0.0f || _far <= _near) reader.Fail("far", "must lie beyond near, and near above 0");
+}
+
+CameraView Camera::View(float aspect) const {
+  CameraView view;
+  view.Position = GetNode().Position();
+  view.Rotation = GetNode().Rotation();
+  view.FieldOfView = _fieldOfView;
+  view.Near = _near;
+  view.Far = _far;
+  view.Aspect = aspect;
+  return view;
+}
+
+void SceneLook::ReadFields(FieldReader& reader) {
+  reader.Read("skyBox", _settings.SkyBox);
+  reader.Read("fog", _settings.Fog);
+  reader.Read("fogColor", _settings.FogColor);
+  reader.Read("fogStart", _settings.FogStart);
+  reader.Read("fogEnd", _settings.FogEnd);
+  reader.Read("ambientColor", _settings.AmbientColor);
+}
+
+void SceneLook::Awake() { RenderSystem::Settings() = _settings; }
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/particle_system.h"
+
+namespace Engine {
+
+RenderSystem::RenderSystem() : _renderer(std::make_unique<NullRenderer>()) {
+  _target.Width = 720;
+  _target.Height = 1280;
+  _target.Picture = {0, 0, 720, 1280};
+}
+
+RenderSystem& RenderSystem::Current() {
+  Runtime& runtime = Runtime::Current();
+  if (auto* existing = runtime.GetSystem<RenderSystem>()) return *existing;
+  return runtime.AddSystem(std::make_unique<RenderSystem>());
+}
+
+const RenderList& RenderSystem::Gather() {
+  _list.ClearDraws();
+  SceneGraph& graph = Runtime::Current().Graph();
+  if (const Camera* camera = graph.FindFirst<Camera>()) _list.Camera = camera->View(_target.Picture.Aspect());
+  if (const Light* light = graph.FindFirst<Light>()) {
+    _list.Light.Color = light->Color();
+    _list.Light.Intensity = light->Intensity();
+    _list.Light.Rotation = light->GetNode().Rotation();
+  }
+  for (MeshRenderer* renderer : graph.FindAll<MeshRenderer>()) {
+    const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+    if (!filter || !filter->Mesh() || !renderer->SharedMaterial()) continue;
+    _list.Meshes.push_back({filter->Mesh(), renderer->SharedMaterial(), renderer->GetNode().LocalToWorld(), {}});
+  }
+  for (const ParticleSystem* system : graph.FindAll<ParticleSystem>()) {
+    for (const auto& p : system->Particles()) {
+      _list.Particles.push_back({p.position, system->SizeOf(p), system->ColorOf(p)});
+    }
+  }
+  return _list;
+}
+
+void RenderSystem::Render() { _renderer->Render(Gather(), _target); }
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+// Turns the scene into a frame: gathers the first active camera, the light, every active
+// mesh renderer and particle system into a RenderList, and hands it to the renderer (the
+// null renderer until a window installs the OpenGL one). Also owns the scene's render
+// settings (sky material, fog colour), which stay until the next scene sets its own.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/engine_system.h"
+#include "engine/render/render_list.h"
+#include "engine/render/renderer.h"
+#include "engine/render/viewport.h"
+
+namespace Engine {
+
+class Runtime;
+
+class RenderSystem final : public IEngineSystem {
+ public:
+  RenderSystem();
+
+  // The current runtime's render system, added on first use.
+  static RenderSystem& Current();
+  // The current scene's render settings.
+  static RenderSettings& Settings() { return Current()._list.Settings; }
+
+  void SetRenderer(std::unique_ptr<IRenderer> renderer) { _renderer = std::move(renderer); }
+  IRenderer& Renderer() { return *_renderer; }
+  void SetTarget(const RenderTarget& target) { _target = target; }
+  const RenderTarget& Target() const { return _target; }
+
+  // Fills the list from the scene (exposed for tests and benchmarks).
+  const RenderList& Gather();
+  void Render() override;
+
+ private:
+  std::unique_ptr<IRenderer> _renderer;
+  RenderTarget _target;
+  RenderList _list;
+};
+
+}  // namespace Engine

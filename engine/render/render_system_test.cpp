@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/testing/test_runtime.h"
+
+namespace Engine {
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.assets.Write("Materials/Red.json", R"({"Shader": "Lit", "Color": "#F82040"})");
+    env.assets.Write("Materials/Sky.json",
+                     R"({"Shader": "SkyGradient", "SkyTop": "#3060C0", "SkyHorizon": "#C0D8F0", "SkyBottom": "#8090A0"})");
+    env.assets.Write("Prefabs/Block.json",
+                     R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Box"},
+                                        {"type": "MeshRenderer", "material": "Materials/Red"}]})");
+    env.assets.Write("Scenes/Look.json", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 2, -5], "components": [{"type": "Camera", "fieldOfView": 50}]},
+        {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "color": "#FFEEDD"}]},
+        {"name": "Look", "components": [{"type": "SceneLook", "skyBox": "Materials/Sky", "fogColor": "#C0D8F0"}]}]})");
+  }
+  Testing::TestRuntime env;
+};
+
+TEST_F(RenderSystemTest, GathersCameraLightLookAndActiveRenderers) {
+  env.runtime.LoadSceneNow("Look");
+  SceneObject& a = Templates::Instantiate("Prefabs/Block");
+  SceneObject& b = Templates::Instantiate("Prefabs/Block", Vec3(3, 0, 0), Math::Identity());
+  Templates::Instantiate("Prefabs/Block").SetActive(false);
+  const RenderList& list = RenderSystem::Current().Gather();
+  EXPECT_EQ(list.Meshes.size(), 2u);
+  EXPECT_EQ(list.Camera.FieldOfView, 50.0f);
+  EXPECT_EQ(list.Camera.Position, Vec3(0, 2, -5));
+  EXPECT_NEAR(list.Light.Color.g, 0xEE / 255.0f, 1e-6f);
+  ASSERT_TRUE(list.Settings.SkyBox);
+  EXPECT_EQ(list.Settings.SkyBox->ShaderKind(), Material::Kind::SkyGradient);
+  // Both blocks share the cached material until one asks for its own.
+  EXPECT_EQ(list.Meshes[0].Material, list.Meshes[1].Material);
+  b.GetComponent<MeshRenderer>()->Material()->SetColor({0, 1, 0, 1});
+  EXPECT_NE(a.GetComponent<MeshRenderer>()->SharedMaterial()->Color(), Rgba(0, 1, 0, 1));
+}
+
+TEST_F(RenderSystemTest, UnknownMaterialOrMeshNamesTheField) {
+  env.assets.Write("Prefabs/Broken.json",
+                   R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Teapot"}]})");
+  try {
+    Templates::Instantiate("Prefabs/Broken");
+    FAIL();
+  } catch (const AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("field 'mesh'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Builtin/Teapot"), std::string::npos) << e.what();
+  }
+  env.assets.Write("Prefabs/Broken2.json",
+                   R"({"components": [{"type": "MeshRenderer", "material": "Materials/None"}]})");
+  EXPECT_THROW(Templates::Instantiate("Prefabs/Broken2"), AssetError);
+}
+
+}  // namespace
+}  // namespace Engine
