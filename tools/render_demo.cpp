@@ -1,5 +1,6 @@
-// Opens a window, draws the reference scene for a number of frames, writes a screenshot and
-// prints frame times. Usage: render_demo [--window WxH] [--frames N] [--hidden] [--samples N]
+// Opens a window, draws the reference scene for a number of frames (printing pointer presses
+// and releases in picture pixels from the bottom-left), writes a screenshot and prints frame
+// times. Usage: render_demo [--window WxH] [--frames N] [--hidden] [--samples N]
 //                                        [--screenshot FILE]
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,14 @@ int main(int argc, char** argv) {
     auto window = Engine::Window::Create(options);
     auto renderer = Engine::GlRenderer::Create({samples});
     const Engine::RenderList list = Engine::DemoScene::Build(window->Target().Picture.Aspect());
-    for (int frame = 0; frame < frames && !window->PollEvents().Quit; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
+      const Engine::WindowEvents& events = window->PollEvents();
+      if (events.Quit) break;
+      // Pointer edges are printed so input mapping can be checked by hand or with xdotool.
+      const Engine::PointerState& pointer = events.Pointer;
+      if (pointer.Down) std::printf("pointer down at %.0f %.0f\n", pointer.Position.x, pointer.Position.y);
+      if (pointer.Up) std::printf("pointer up at %.0f %.0f\n", pointer.Position.x, pointer.Position.y);
+      if (events.SuspendChanged) std::printf("%s\n", events.Suspended ? "suspended" : "resumed");
       renderer->Render(list, window->Target());
       window->SwapBuffers();
     }

@@ -2,7 +2,8 @@
 // textured materials, linear fog, a gradient sky behind everything, instanced meshes grouped
 // by mesh and material, blended draws far to near, particles as camera-facing quads, then
 // the UI passes. It draws into its own (multisampled) framebuffer, so a hidden window
-// renders and screenshots the same as a visible one. Needs a current GL context.
+// renders and screenshots the same as a visible one. Needs a current GL context, from
+// creation to destruction: destroy the renderer before the window that owns the context.
 #pragma once
 
 #include <memory>
