@@ -380,7 +380,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   auto state = std::make_unique<State>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  state->Samples = std::clamp(options.Samples, 0, static_cast<int>(maxSamples));
+  int samples = options.Samples;
+  if (samples == Options::AutomaticSamples) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("SwiftShader") != std::string::npos;
+    samples = software ? 0 : 4;
+  }
+  state->Samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
   state->Lit = std::make_unique<GlProgram>("lit", GlShaders::MeshVertex, GlShaders::MeshFragment, "#define LIT 1\n");
   state->Unlit = std::make_unique<GlProgram>("unlit", GlShaders::MeshVertex, GlShaders::MeshFragment);
   state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);

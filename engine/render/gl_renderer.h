@@ -15,7 +15,10 @@ namespace Engine {
 class GlRenderer final : public IRenderer {
  public:
   struct Options {
-    int Samples = 4;  // multisampling; 0 or 1 for none
+    // Multisampling; 0 or 1 for none. Automatic: 4 on a GPU, none on a software rasteriser
+    // (llvmpipe draws on the CPU, where 4 samples cost about five times the frame).
+    int Samples = AutomaticSamples;
+    static constexpr int AutomaticSamples = -1;
   };
 
   // Throws std::runtime_error when the context is older than 3.3 or a shader does not build.
