@@ -1,0 +1,181 @@
+#include "base/sounds/sound_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "base/extensions/array_extension.h"
+#include "base/extensions/ilist_extension.h"
+#include "base/sounds/audio_clip_channel.h"
+#include "base/sounds/audio_clip_entity.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/routines/routine_scheduler.h"
+
+namespace Pavobase::Sounds {
+namespace {
+
+constexpr int BgmChannel = 0;
+constexpr int VoiceChannel = 1;
+constexpr int FirstSeChannel = 2;
+constexpr int SeChannelCount = 6;
+// Effects and voice fade out over this, whatever the caller asks.
+constexpr float ShortFadeSeconds = 0.1f;
+
+struct ChannelRange {
+  int first;
+  int count;
+};
+
+std::optional<ChannelRange> ChannelsOf(SoundKind kind) {
+  switch (kind) {
+    case SoundKind::Bgm: return ChannelRange{BgmChannel, 1};
+    case SoundKind::Voice: return ChannelRange{VoiceChannel, 1};
+    case SoundKind::Se: return ChannelRange{FirstSeChannel, SeChannelCount};
+    case SoundKind::Ambient: break;
+  }
+  return std::nullopt;
+}
+
+SoundKind KindOfChannel(int index) {
+  if (index == BgmChannel) return SoundKind::Bgm;
+  if (index == VoiceChannel) return SoundKind::Voice;
+  return SoundKind::Se;
+}
+
+}  // namespace
+
+Engine::Ref<SoundManager> SoundManager::_instance;
+
+SoundManager& SoundManager::Instance() {
+  if (!_instance || _instance->IsDestroying()) {
+    Engine::SceneObject& go = Engine::World::Create("SoundManager");
+    _instance = &go.AddComponent<SoundManager>();
+    Engine::World::DontDestroyOnLoad(go);
+  }
+  return *_instance;
+}
+
+void SoundManager::Start() {
+  Volumes();
+  Engine::StartRoutine(*this, _fader.ExecuteFader());
+}
+
+void SoundManager::Play(SoundKind kind, const std::string& entityId, int loopCount) {
+  const std::shared_ptr<ISoundChannel> channel = SelectChannel(kind, entityId);
+  if (!channel) {
+    Engine::Log::Warningf("SoundManager: {} sounds have no channel; \"{}\" is not played", ToString(kind), entityId);
+    return;
+  }
+  if (kind == SoundKind::Bgm && channel->EntityId() == entityId && channel->IsPlaying() &&
+      !_fader.IsFadingOut(*channel)) {
+    return;
+  }
+  const ISoundEntity& entity = GetEntity(entityId);
+  const float volume = Volumes().GetVolume(kind);
+  channel->SetVolume(volume);
+  channel->Play(entity, loopCount);
+  // A fade left from the previous sound would silence the new one; drop it once it started.
+  if (channel->EntityId() == entityId) _fader.SetFade(channel, volume, 0.0f);
+}
+
+bool SoundManager::IsPlaying(SoundKind kind, std::string_view entityId) {
+  const std::optional<ChannelRange> range = ChannelsOf(kind);
+  if (!range) return false;
+  const auto& channels = GetChannels();
+  for (int i = range->first; i < range->first + range->count; ++i) {
+    const ISoundChannel& channel = *channels[i];
+    if ((entityId.empty() || channel.EntityId() == entityId) && channel.IsPlaying()) return true;
+  }
+  return false;
+}
+
+void SoundManager::Stop(SoundKind kind, float fadeOutSec) {
+  switch (kind) {
+    case SoundKind::Bgm: {
+      const std::shared_ptr<ISoundChannel>& channel = GetChannels()[BgmChannel];
+      _fader.SetFade(channel, 0.0f, fadeOutSec);
+      // Without a fade time the volume drops at once; stop too, or the music would go on
+      // silently and a Play of the same id would do nothing.
+      if (!(fadeOutSec > 0.0f)) channel->Stop();
+      return;
+    }
+    case SoundKind::Se:
+      for (int i = FirstSeChannel; i < FirstSeChannel + SeChannelCount; ++i) {
+        _fader.SetFade(GetChannels()[i], 0.0f, ShortFadeSeconds);
+      }
+      return;
+    case SoundKind::Voice: _fader.SetFade(GetChannels()[VoiceChannel], 0.0f, ShortFadeSeconds); return;
+    case SoundKind::Ambient: return;
+  }
+  throw std::out_of_range(fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}",
+                                      static_cast<std::int32_t>(kind)));
+}
+
+void SoundManager::Mute(bool isMute) {
+  Sounds::MasterVolume& volumes = Volumes();
+  volumes.Mute = isMute;
+  volumes.Save();
+  for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
+    const std::shared_ptr<ISoundChannel>& channel = _channels[i];
+    if (!_fader.IsFadingOut(*channel)) {
+      _fader.SetFade(channel, volumes.GetVolume(KindOfChannel(i)), 0.0f);
+    } else if (isMute) {
+      channel->SetVolume(0.0f);  // the fade completes at its next step and stops the channel
+    }
+  }
+}
+
+const std::vector<std::shared_ptr<ISoundChannel>>& SoundManager::GetChannels() {
+  if (_channels.empty()) {
+    _channels.reserve(NumChannels);
+    for (int i = 0; i < NumChannels; ++i) _channels.push_back(std::make_shared<AudioClipChannel>(i, Owner(), false));
+  }
+  return _channels;
+}
+
+std::shared_ptr<ISoundChannel> SoundManager::SelectSeChannel(const std::vector<std::shared_ptr<ISoundChannel>>& channels,
+                                                            const std::string& entityId) {
+  const int end = std::min(static_cast<int>(channels.size()), FirstSeChannel + SeChannelCount);
+  for (int i = FirstSeChannel; i < end; ++i) {
+    if (!channels[i]->IsPlaying()) return channels[i];
+  }
+  const std::vector<std::shared_ptr<ISoundChannel>> effects =
+      Extensions::ArrayExtension::Slice(channels, FirstSeChannel, SeChannelCount);
+  for (const auto& channel : effects) {
+    if (channel->EntityId() == entityId) return channel;
+  }
+  // min_element keeps the first of equal start times: the lower index.
+  const auto oldest = std::min_element(effects.begin(), effects.end(),
+                                       [](const auto& a, const auto& b) { return a->StartTime() < b->StartTime(); });
+  if (oldest != effects.end()) return *oldest;
+  // Only an empty slice gets here (fewer than three channels); Sample reports it.
+  return Extensions::IListExtension::Sample(effects);
+}
+
+std::shared_ptr<ISoundChannel> SoundManager::SelectChannel(SoundKind kind, const std::string& entityId) {
+  switch (kind) {
+    case SoundKind::Bgm: return GetChannels()[BgmChannel];
+    case SoundKind::Voice: return GetChannels()[VoiceChannel];
+    case SoundKind::Se: return SelectSeChannel(GetChannels(), entityId);
+    case SoundKind::Ambient: break;
+  }
+  return nullptr;
+}
+
+ISoundEntity& SoundManager::GetEntity(const std::string& entityId) {
+  auto found = _cache.find(entityId);
+  if (found == _cache.end()) {
+    auto entity = std::make_unique<AudioClipEntity>(entityId);
+    found = _cache.emplace(entity->Id(), std::move(entity)).first;
+  }
+  return *found->second;
+}
+
+Sounds::MasterVolume& SoundManager::Volumes() {
+  if (!MasterVolume) MasterVolume = Sounds::MasterVolume::Load();
+  return *MasterVolume;
+}
+
+}  // namespace Pavobase::Sounds

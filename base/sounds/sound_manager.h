@@ -1,0 +1,88 @@
+// Pavobase sounds: the process-wide sound player. Callers name a sound by id and kind; the
+// manager maps the kind to its channels (Bgm 0, Voice 1, Se 2 to 7, Ambient none), loads the
+// sound once from "Sounds/<id>", plays it at the kind's master volume once or looping, answers
+// whether a sound plays, fades a kind out and switches the persisted mute flag.
+// Depends on the engine's audio (AudioSource, clips loaded by AudioSystem), persistent store,
+// step routines and log, and on base/extensions (Slice, Sample).
+//
+// Behaviour chosen where the library leaves room, as a player would expect it:
+// - Play of Ambient (or of any kind without a channel) is ignored with a warning saying so.
+// - Play ends a fade in progress on the channel it starts a sound on, so music restarted
+//   while fading out, or an effect played just after Stop(Se), is heard and not faded away.
+// - Stop(Bgm, 0) (or a negative fade time) stops the music at once; a later Play of the same
+//   id starts it again instead of leaving it silent at volume 0.
+// - IsPlaying(kind, id) is true while any channel of the kind plays that id, not only the
+//   first channel that names it.
+// - Mute is heard at once: playing channels go to their kind's master volume (0 while muted;
+//   back to the level when unmuted), and a channel fading out when muted goes silent and stops.
+// - Play, IsPlaying, Stop and Mute in the frame that creates the manager load the master
+//   volume on demand instead of failing; the first frame then keeps what was loaded.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/sounds/isound_channel.h"
+#include "base/sounds/isound_entity.h"
+#include "base/sounds/master_volume.h"
+#include "base/sounds/sound_fader.h"
+#include "base/sounds/sound_kind.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace Pavobase::Sounds {
+
+class SoundManager final : public Engine::Component {
+ public:
+  static constexpr int NumChannels = 8;
+  // The loop count that repeats a sound until it is stopped.
+  static constexpr int LoopInfinite = -1;
+
+  // The manager, created on first access on a scene object "SoundManager" kept across scene loads.
+  static SoundManager& Instance();
+
+  // Plays the sound as the kind: a negative loopCount loops endlessly, 0 or more plays it once.
+  // Music already playing that id (and not fading out) goes on without a restart.
+  void Play(SoundKind kind, const std::string& entityId, int loopCount);
+  // Whether a channel of the kind plays the sound; an empty id asks whether anything of the
+  // kind plays. False for Ambient.
+  bool IsPlaying(SoundKind kind, std::string_view entityId);
+  // Fades the kind out and stops it: music over fadeOutSec, effects and voice over 0.1 s.
+  // Ambient does nothing; a value outside the kinds throws std::out_of_range naming "kind".
+  void Stop(SoundKind kind, float fadeOutSec);
+  // Sets and saves the mute flag.
+  void Mute(bool isMute);
+
+  // The channels, created on first use; index i has Id i.
+  const std::vector<std::shared_ptr<ISoundChannel>>& GetChannels();
+  // The effect channel rule over channels 2 to 7: the first idle one; else the first holding
+  // the id; else the one started longest ago (lower index on a tie). Throws std::out_of_range
+  // when handed fewer than three channels.
+  static std::shared_ptr<ISoundChannel> SelectSeChannel(const std::vector<std::shared_ptr<ISoundChannel>>& channels,
+                                                       const std::string& entityId);
+
+  // The kind volumes and the mute flag; present from the manager's first frame.
+  std::optional<Sounds::MasterVolume> MasterVolume;
+
+ protected:
+  void Start() override;
+
+ private:
+  // Channel 0 for Bgm, 1 for Voice, the effect rule for Se; null for the other kinds.
+  std::shared_ptr<ISoundChannel> SelectChannel(SoundKind kind, const std::string& entityId);
+  // The cached entity of the id, loaded on its first use.
+  ISoundEntity& GetEntity(const std::string& entityId);
+  // The master volume, loaded from the store if that has not happened yet.
+  Sounds::MasterVolume& Volumes();
+
+  static Engine::Ref<SoundManager> _instance;
+  std::unordered_map<std::string, std::unique_ptr<ISoundEntity>> _cache;
+  SoundFader _fader;
+  std::vector<std::shared_ptr<ISoundChannel>> _channels;
+};
+
+}  // namespace Pavobase::Sounds

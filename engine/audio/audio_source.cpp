@@ -1,0 +1,105 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(AudioSource, "AudioSource");
+
+namespace {
+
+// The audio system if one exists; a source that never played does not create it.
+AudioSystem* ExistingSystem() { return Runtime::Current().GetSystem<AudioSystem>(); }
+
+}  // namespace
+
+void AudioSource::SetVolume(float volume) {
+  if (std::isnan(volume)) {
+    Log::Warningf("audio: AudioSource on '{}': volume is not a number; using 0", Owner().Name());
+    volume = 0.0f;
+  }
+  _volume = std::clamp(volume, 0.0f, 1.0f);
+  if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) {
+    system->Backend().SetVolume(*_voice, _volume);
+  }
+}
+
+void AudioSource::SetMute(bool mute) {
+  _mute = mute;
+  if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) {
+    system->Backend().SetMute(*_voice, _mute);
+  }
+}
+
+void AudioSource::Play() {
+  if (!_clip) {
+    Log::Warningf("audio: AudioSource on '{}' has no clip to play", Owner().Name());
+    return;
+  }
+  if (!IsActiveAndEnabled()) {
+    Log::Warningf("audio: AudioSource on '{}' is disabled and cannot play \"{}\"", Owner().Name(), _clip->Name());
+    return;
+  }
+  AudioSystem& system = AudioSystem::Current();
+  if (!AcquireVoice(system)) return;
+  system.Backend().Play(*_voice, *_clip, _loop);
+  _startTime = Time::Now();
+}
+
+void AudioSource::Stop() {
+  if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) system->Backend().Stop(*_voice);
+}
+
+bool AudioSource::IsPlaying() const {
+  AudioSystem* system = ExistingSystem();
+  return system && HasLiveVoice(*system) && system->Backend().IsPlaying(*_voice);
+}
+
+void AudioSource::ReadFields(FieldReader& reader) {
+  reader.Read("clip", _clip);
+  reader.Read("loop", _loop);
+  reader.Read("mute", _mute);
+  if (reader.Read("volume", _volume) && !(_volume >= 0.0f && _volume <= 1.0f)) {
+    reader.Fail("volume", "must be within 0 and 1");
+  }
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+  AudioSystem* system = ExistingSystem();
+  if (!system || !HasLiveVoice(*system)) return;
+  AudioBackend& backend = system->Backend();
+  if (backend.IsOpen()) backend.ReleaseVoice(*_voice);
+  _voice.reset();
+}
+
+bool AudioSource::HasLiveVoice(const AudioSystem& system) const {
+  return _voice && _voiceEpoch == system.BackendEpoch();
+}
+
+bool AudioSource::AcquireVoice(AudioSystem& system) {
+  if (HasLiveVoice(system)) return true;
+  AudioBackend& backend = system.Backend();
+  const VoiceId voice = backend.CreateVoice();
+  if (voice == VoiceId{}) {
+    _voice.reset();
+    return false;  // the back end said why
+  }
+  _voice = voice;
+  _voiceEpoch = system.BackendEpoch();
+  backend.SetVolume(voice, _volume);
+  backend.SetMute(voice, _mute);
+  return true;
+}
+
+}  // namespace Engine

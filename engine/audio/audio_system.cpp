@@ -1,0 +1,81 @@
+#include "engine/audio/audio_system.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/audio/audio_backend_factory.h"
+#include "engine/core/asset_error.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace Engine {
+
+AudioSystem::AudioSystem(Runtime& runtime)
+    : _runtime(runtime), _backend(CreateAudioBackend(runtime.Options().headless)) {}
+
+AudioSystem& AudioSystem::Current() {
+  Runtime& runtime = Runtime::Current();
+  if (auto* existing = runtime.GetSystem<AudioSystem>()) return *existing;
+  return runtime.AddSystem(std::make_unique<AudioSystem>(runtime));
+}
+
+AudioBackend& AudioSystem::Backend() {
+  SyncClock();
+  return *_backend;
+}
+
+bool AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) {
+    Log::Error("audio: cannot install a null back end; keeping the current one");
+    return false;
+  }
+  std::string error;
+  if (!backend->Open(error)) {
+    Log::Errorf("audio: cannot install the {} back end ({}); keeping the {} one", backend->Name(), error,
+                _backend->Name());
+    return false;
+  }
+  _backend = std::move(backend);
+  ++_epoch;
+  _syncedTime = -1.0;
+  SyncClock();
+  return true;
+}
+
+void AudioSystem::LateFrame() { SyncClock(); }
+
+void AudioSystem::SyncClock() {
+  const double now = _runtime.Clock().unscaledNow;
+  if (now == _syncedTime) return;
+  _syncedTime = now;
+  _backend->Update(now);
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resourcePath) {
+  Resources& assets = Runtime::Current().Assets();
+  return assets.Load<const AudioClip>(resourcePath, [&](Resources&) {
+    const std::string wav = std::string(resourcePath) + ".wav";
+    const std::string ogg = std::string(resourcePath) + ".ogg";
+    const std::string* file = assets.Exists(wav) ? &wav : assets.Exists(ogg) ? &ogg : nullptr;
+    if (!file) throw AssetError(fmt::format("{} (or .ogg): audio clip not found", assets.DisplayName(wav)));
+    try {
+      return std::make_shared<const AudioClip>(AudioClip::Load(assets.FileOf(*file).string()));
+    } catch (const std::exception& e) {
+      throw AssetError(fmt::format("{}: {}", assets.DisplayName(*file), e.what()));
+    }
+  });
+}
+
+std::shared_ptr<const AudioClip> FieldCodec<std::shared_ptr<const AudioClip>>::Decode(const nlohmann::json& value,
+                                                                                     FieldReader& reader) {
+  if (value.is_null()) return nullptr;
+  if (!value.is_string()) reader.Fail("expected a sound path, got " + JsonTypeName(value));
+  try {
+    return AudioSystem::LoadClip(value.get<std::string>());
+  } catch (const AssetError& e) {
+    reader.Fail(e.what());
+  }
+}
+
+}  // namespace Engine
