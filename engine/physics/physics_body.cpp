@@ -1,0 +1,173 @@
+#include "engine/physics/physics_body.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace Engine {
+namespace {
+
+// Keeps shapes of zero size out of Bullet, whose algorithms divide by extents.
+constexpr float MinExtent = 0.0005f;
+
+float MaxComponent(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
+
+}  // namespace
+
+WorldPose WorldPose::Of(const Node& node) { return {node.Position(), node.Rotation(), node.LossyScale()}; }
+
+PhysicsBody::PhysicsBody(PhysicsWorld& world, Collider& collider, std::uint64_t id)
+    : _world(&world), _collider(&collider), _id(id) {}
+
+PhysicsBody::~PhysicsBody() { _world->Forget(*this); }
+
+int PhysicsBody::Group() const {
+  if (_trigger) return CollisionGroup::Trigger;
+  return IsDynamic() ? CollisionGroup::Dynamic : CollisionGroup::Solid;
+}
+
+int PhysicsBody::Mask() const {
+  if (Group() == CollisionGroup::Solid) return CollisionGroup::Dynamic | CollisionGroup::Trigger;
+  return CollisionGroup::Dynamic | CollisionGroup::Solid | CollisionGroup::Trigger;
+}
+
+bool PhysicsBody::MakeShape(const Vec3& scale) {
+  const Vec3 s = glm::abs(scale);
+  if (const auto* box = dynamic_cast<const BoxCollider*>(_collider)) {
+    _shape = std::make_unique<btBoxShape>(ToBullet(glm::max(box->Size() * s * 0.5f, Vec3(MinExtent))));
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(_collider)) {
+    _shape = std::make_unique<btSphereShape>(std::max(sphere->Radius() * MaxComponent(s), MinExtent));
+  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(_collider)) {
+    // Bullet's height is the distance between the two cap centres; ours is the whole length.
+    const float radius = std::max(capsule->Radius() * std::max(s.x, s.z), MinExtent);
+    const float height = std::max(capsule->Height() * s.y - 2.0f * radius, 0.0f);
+    _shape = std::make_unique<btCapsuleShape>(radius, height);
+  } else if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(_collider)) {
+    _mesh = meshCollider->SharedMesh();
+    const std::string& name = _collider->Owner().Name();
+    if (!_mesh) return false;  // reported by the collider's Start, in case a mesh comes first
+    _meshRevision = _mesh->Revision();
+    if (!_mesh->Problem().empty()) {
+      Log::Warningf("MeshCollider on \"{}\" collides with nothing: {}", name, _mesh->Problem());
+      return false;
+    }
+    if (_mesh->TriangleCount() == 0) {
+      Log::Warningf("MeshCollider on \"{}\": mesh \"{}\" has no triangles, so it collides with nothing", name,
+                    _mesh->Name());
+      return false;
+    }
+    _vertices.clear();
+    _vertices.reserve(_mesh->Vertices().size() * 3);
+    for (const Vec3& v : _mesh->Vertices()) {
+      const Vec3 scaled = v * scale;
+      _vertices.insert(_vertices.end(), {scaled.x, scaled.y, scaled.z});
+    }
+    _indices = _mesh->Triangles();
+    _triangles = std::make_unique<btTriangleIndexVertexArray>(
+        _mesh->TriangleCount(), _indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(_mesh->Vertices().size()), _vertices.data(), static_cast<int>(3 * sizeof(float)));
+    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true, true);
+  }
+  return _shape != nullptr;
+}
+
+bool PhysicsBody::Build(Rigidbody* driver) {
+  _object.reset();
+  _shape.reset();
+  _triangles.reset();
+  _mesh.reset();
+  _driver = driver;
+  _trigger = _collider->IsTrigger();
+  const WorldPose pose = WorldPose::Of(_collider->GetNode());
+  _builtScale = pose.scale;
+  _centerOffset = _collider->Center() * pose.scale;
+  _moved = true;
+  if (!MakeShape(pose.scale)) return false;
+
+  const bool dynamic = driver && !driver->IsKinematic();
+  const float mass = dynamic ? driver->Mass() : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) _shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, _shape.get(), inertia);
+  info.m_startWorldTransform = TransformFor(pose);
+  _object = std::make_unique<btRigidBody>(info);
+  _object->setUserPointer(this);
+  int flags = _object->getCollisionFlags();
+  if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  _object->setCollisionFlags(flags);
+  if (dynamic && !driver->UseGravity()) {
+    _object->setFlags(_object->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    _object->setGravity(btVector3(0, 0, 0));
+  }
+  _syncedPosition = pose.position;
+  _syncedRotation = pose.rotation;
+  return true;
+}
+
+bool PhysicsBody::ShapeIsStale(const WorldPose& pose) const {
+  return pose.scale != _builtScale || (_mesh && _mesh->Revision() != _meshRevision);
+}
+
+btTransform PhysicsBody::TransformFor(const WorldPose& pose) const {
+  return btTransform(ToBullet(pose.rotation), ToBullet(pose.position + pose.rotation * _centerOffset));
+}
+
+void PhysicsBody::Place(const WorldPose& pose) {
+  const btTransform target = TransformFor(pose);
+  _object->setWorldTransform(target);
+  // The step gives awake kinematic bodies the velocity from the interpolation pose to this
+  // one: a kinematic rigid body keeps its last step's pose there and so pushes with the move;
+  // a plain collider, or a dynamic body, is just put in its place.
+  if (!_driver || IsDynamic()) _object->setInterpolationWorldTransform(target);
+  _syncedPosition = pose.position;
+  _syncedRotation = pose.rotation;
+}
+
+bool PhysicsBody::FollowNode(const WorldPose& pose) {
+  if (Synced(pose)) return false;
+  Place(pose);
+  _moved = true;
+  return true;
+}
+
+void PhysicsBody::TakeNodeTeleport(const WorldPose& pose) {
+  if (Synced(pose)) return;
+  Place(pose);
+  _object->activate(true);
+}
+
+void PhysicsBody::BeginStep() {
+  if (IsDynamic()) {
+    _awake = _object->isActive();
+    return;
+  }
+  _awake = _moved;
+  if (_moved) {
+    _object->forceActivationState(ACTIVE_TAG);
+    _object->setDeactivationTime(0);
+  } else if (_object->getActivationState() != ISLAND_SLEEPING) {
+    // Bullet leaves sleeping bodies' velocities alone: a kinematic body at rest has none.
+    _object->setLinearVelocity(btVector3(0, 0, 0));
+    _object->setAngularVelocity(btVector3(0, 0, 0));
+    _object->forceActivationState(ISLAND_SLEEPING);
+  }
+  _moved = false;
+}
+
+void PhysicsBody::WriteToNode() {
+  const btTransform& t = _object->getWorldTransform();
+  const Quat rotation = FromBullet(t.getRotation());
+  Node& node = _collider->GetNode();
+  node.SetPosition(FromBullet(t.getOrigin()) - rotation * _centerOffset);
+  node.SetRotation(rotation);
+  _syncedPosition = node.Position();
+  _syncedRotation = node.Rotation();
+}
+
+}  // namespace Engine

@@ -1,0 +1,122 @@
+// A collider's record in the physics world: its Bullet shape and collision object, and the
+// bookkeeping that keeps them in step with the collider's node. Internal to engine/physics.
+//
+// Every collider is a btRigidBody. Driven by a non-kinematic Rigidbody it is dynamic and
+// the simulation moves its node; otherwise it is a kinematic object that follows its node.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "math/quat.h"
+#include "math/vec.h"
+
+namespace Engine {
+
+class Collider;
+class Mesh;
+class Node;
+class PhysicsWorld;
+class Rigidbody;
+
+inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// A node's world pose and lossy scale.
+struct WorldPose {
+  Vec3 position{0.0f};
+  Quat rotation = Math::Identity();
+  Vec3 scale{1.0f};
+
+  static WorldPose Of(const Node& node);
+};
+
+// Collision filter groups: solid node-driven colliders meet only dynamic bodies and triggers,
+// so the static scenery never pairs with itself.
+namespace CollisionGroup {
+constexpr int Dynamic = 1;
+constexpr int Solid = 2;
+constexpr int Trigger = 4;
+}  // namespace CollisionGroup
+
+class PhysicsBody {
+ public:
+  PhysicsBody(PhysicsWorld& world, Collider& collider, std::uint64_t id);
+  // Leaves the world's registry and the Bullet world.
+  ~PhysicsBody();
+  PhysicsBody(const PhysicsBody&) = delete;
+  PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+  PhysicsWorld& World() const { return *_world; }
+  Collider& Owner() const { return *_collider; }
+  // Unique per attachment, so a collider that leaves and comes back starts new contacts.
+  std::uint64_t Id() const { return _id; }
+  // The rigid body that owns this collider's motion, if any.
+  Rigidbody* Driver() const { return _driver; }
+  // Moved by the simulation; every other body follows its node.
+  bool IsDynamic() const { return _object && !_object->isStaticOrKinematicObject(); }
+  bool IsTrigger() const { return _trigger; }
+  // Null while the collider has no usable shape (a mesh collider without a mesh).
+  btRigidBody* Object() const { return _object.get(); }
+  int Group() const;
+  int Mask() const;
+
+  // Makes shape and object anew for the collider's settings and the driver, at the node's
+  // pose; the old object must be out of the Bullet world. False (with a warning) when the
+  // collider has no usable shape.
+  bool Build(Rigidbody* driver);
+  // True when the node's scale or the mesh changed since Build.
+  bool ShapeIsStale(const WorldPose& pose) const;
+  // Makes the next step treat the body as moved (it was put into a new Bullet world).
+  void Wake() { _moved = true; }
+
+  // Node-driven bodies: puts the object where the node is; true if that moved it.
+  bool FollowNode(const WorldPose& pose);
+  // Dynamic bodies: takes the pose that game code gave the node since the last write-back.
+  void TakeNodeTeleport(const WorldPose& pose);
+  // Right before a step. Node-driven bodies that moved since the last step are awake, the
+  // others sleep, so that resting scenery costs the step nothing.
+  void BeginStep();
+  // Awake at the start of the last step: only then can Bullet have changed its contacts.
+  bool AwakeInStep() const { return _awake; }
+  // Dynamic bodies, after a step: writes the simulated pose to the node.
+  void WriteToNode();
+
+ private:
+  btTransform TransformFor(const WorldPose& pose) const;
+  bool Synced(const WorldPose& pose) const {
+    return pose.position == _syncedPosition && pose.rotation == _syncedRotation;
+  }
+  // Puts the object at the node's pose.
+  void Place(const WorldPose& pose);
+  bool MakeShape(const Vec3& scale);
+
+  PhysicsWorld* _world;
+  Collider* _collider;
+  std::uint64_t _id;
+  Rigidbody* _driver = nullptr;
+  bool _trigger = false;
+  // Mesh colliders: scaled vertex copies and indices that the triangle shape reads.
+  std::shared_ptr<Mesh> _mesh;
+  std::uint64_t _meshRevision = 0;
+  std::vector<float> _vertices;
+  std::vector<int> _indices;
+  std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+  // Declared after what it reads, so it goes first.
+  std::unique_ptr<btCollisionShape> _shape;
+  std::unique_ptr<btRigidBody> _object;
+  Vec3 _builtScale{1.0f};
+  Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
+  bool _moved = true;        // node-driven: moved (or built) since the last step
+  bool _awake = false;
+  // The node pose the object last agreed with: placed there, or written there by a step.
+  Vec3 _syncedPosition{0.0f};
+  Quat _syncedRotation = Math::Identity();
+};
+
+}  // namespace Engine

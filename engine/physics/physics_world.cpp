@@ -1,0 +1,313 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_contacts.h"
+
+namespace Engine {
+namespace {
+
+// Rays longer than this are cut to it, so that an endless ray stays a finite segment.
+constexpr float MaxRayLength = 1.0e6f;
+
+// The nearest hit on colliders of the mask's layers; triggers are skipped.
+struct LayerRayCallback final : btCollisionWorld::RayResultCallback {
+  explicit LayerRayCallback(std::uint32_t layerMask) : mask(layerMask) {
+    // Bullet's default cast onto convex shapes misses round ones by up to a millimetre.
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+    if (!body || body->IsTrigger()) return false;
+    const int layer = body->Owner().Owner().Layer();
+    return layer >= 0 && layer < 32 && (mask & Layers::Mask(layer)) != 0;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return result.m_hitFraction;
+  }
+
+  std::uint32_t mask;
+  btVector3 normal{0, 0, 0};
+};
+
+bool Reportable(const Ref<Collider>& collider) {
+  return collider && collider->Body() && !collider->IsDestroying() && !collider->Owner().IsDestroying();
+}
+
+// Tells every enabled component of self's object that other entered, while both still live.
+void Notify(const Ref<Collider>& self, const Ref<Collider>& other) {
+  if (!Reportable(self)) return;
+  std::vector<Ref<Component>> components;
+  for (const auto& c : self->Owner().Components()) components.emplace_back(c.get());
+  for (const Ref<Component>& c : components) {
+    if (!Reportable(self) || !Reportable(other)) return;
+    if (c && c->Enabled() && !c->IsDestroying()) c->OnTriggerEnter(*other);
+  }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  std::vector<PhysicsBody*> bodies;  // in attachment order, which keeps steps reproducible
+  TriggerContacts contacts;
+  std::uint64_t nextId = 1;
+
+  // A fresh Bullet world holding every attached body.
+  void CreateWorld() {
+    if (world) {
+      for (PhysicsBody* b : bodies) Leave(*b);
+    }
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
+    world->setGravity(ToBullet(gravity));
+    // Sleeping scenery keeps its bounds; bodies that move are updated as they wake.
+    world->setForceUpdateAllAabbs(false);
+    for (PhysicsBody* b : bodies) {
+      b->Wake();
+      Enter(*b);
+    }
+  }
+
+  void Enter(PhysicsBody& body) {
+    btRigidBody* object = body.Object();
+    if (object && !object->getBroadphaseHandle()) world->addRigidBody(object, body.Group(), body.Mask());
+  }
+
+  void Leave(PhysicsBody& body) {
+    btRigidBody* object = body.Object();
+    if (object && object->getBroadphaseHandle()) world->removeRigidBody(object);
+  }
+
+  // Rebuilds the body for its collider's settings and the given driver, keeping a dynamic
+  // body's motion.
+  void Reshape(PhysicsBody& body, Rigidbody* driver) {
+    Leave(body);
+    Rigidbody* old = body.Driver();
+    std::optional<std::pair<btVector3, btVector3>> motion;
+    if (body.IsDynamic()) motion.emplace(body.Object()->getLinearVelocity(), body.Object()->getAngularVelocity());
+    if (old && old->_body == &body) old->_body = nullptr;
+    body.Build(driver);
+    if (driver) driver->_body = &body;
+    if (body.IsDynamic()) {
+      if (motion) {
+        body.Object()->setLinearVelocity(motion->first);
+        body.Object()->setAngularVelocity(motion->second);
+      } else if (driver->_pendingVelocity) {
+        body.Object()->setLinearVelocity(ToBullet(*driver->_pendingVelocity));
+        driver->_pendingVelocity.reset();
+      }
+    }
+    Enter(body);
+  }
+
+  // Node-driven bodies take their nodes' poses (and rebuild after a change of scale or mesh).
+  void FollowNodes() {
+    for (PhysicsBody* b : bodies) {
+      if (b->IsDynamic()) continue;
+      const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
+      if (b->ShapeIsStale(pose)) {
+        Reshape(*b, b->Driver());
+      } else if (b->Object() && b->FollowNode(pose)) {
+        world->updateSingleAabb(b->Object());
+      }
+    }
+  }
+
+  // Dynamic bodies take teleports and the forces added since the last step.
+  void PrepareDynamic() {
+    for (PhysicsBody* b : bodies) {
+      Rigidbody* rb = b->Driver();
+      if (!b->IsDynamic()) {
+        if (rb && b->Object()) rb->_force = rb->_torque = Vec3(0.0f);  // kinematic: takes no forces
+        continue;
+      }
+      const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
+      if (b->ShapeIsStale(pose)) Reshape(*b, rb);
+      b->TakeNodeTeleport(pose);
+      if (rb->_force != Vec3(0.0f) || rb->_torque != Vec3(0.0f)) {
+        b->Object()->applyCentralForce(ToBullet(rb->_force));
+        b->Object()->applyTorque(ToBullet(rb->_torque));
+        b->Object()->activate(true);
+        rb->_force = rb->_torque = Vec3(0.0f);
+      }
+    }
+  }
+
+  // The trigger contacts that began in this step, in id order.
+  std::vector<TriggerContact> NewTriggerContacts() {
+    std::vector<TriggerContact> touching;
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
+      auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
+      if (!(a->IsTrigger() || b->IsTrigger()) || !(a->AwakeInStep() || b->AwakeInStep())) continue;
+      bool touches = false;
+      for (int p = 0; p < m->getNumContacts() && !touches; ++p) touches = m->getContactPoint(p).getDistance() <= 0.0f;
+      if (!touches) continue;
+      if (a->Id() > b->Id()) std::swap(a, b);
+      const std::pair key(a->Id(), b->Id());
+      if (!a->IsTrigger()) std::swap(a, b);
+      touching.push_back({key, a, b});
+    }
+    return contacts.Update(std::move(touching));
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) { _impl->CreateWorld(); }
+
+PhysicsWorld::~PhysicsWorld() {
+  // Colliders normally leave first; any left over lose their bodies here.
+  while (!_impl->bodies.empty()) _impl->bodies.back()->Owner()._body.reset();
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  Runtime& runtime = Runtime::Current();
+  if (auto* existing = runtime.GetSystem<PhysicsWorld>()) return *existing;
+  return runtime.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  _impl->gravity = gravity;
+  _impl->world->setGravity(ToBullet(gravity));
+  // Bullet passes a new gravity only to awake bodies; sleeping ones get it too, and wake.
+  for (PhysicsBody* b : _impl->bodies) {
+    if (!b->IsDynamic() || (b->Object()->getFlags() & BT_DISABLE_WORLD_GRAVITY)) continue;
+    b->Object()->setGravity(ToBullet(gravity));
+    b->Object()->activate(true);
+  }
+}
+
+Vec3 PhysicsWorld::Gravity() const { return _impl->gravity; }
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask) const {
+  const Vec3 unit = Math::Normalize(direction);
+  if (unit == Vec3(0.0f) || !std::isfinite(unit.x + unit.y + unit.z) ||
+      !std::isfinite(origin.x + origin.y + origin.z)) {
+    Log::Warningf("Raycast from ({}, {}, {}) along ({}, {}, {}): the origin must be finite and the direction non-zero",
+                  origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+    return std::nullopt;
+  }
+  if (!(maxDistance > 0.0f)) return std::nullopt;
+  const float reach = std::min(maxDistance, MaxRayLength);
+  _impl->FollowNodes();
+  const Vec3 end = origin + unit * reach;
+  LayerRayCallback callback(layerMask);
+  _impl->world->rayTest(ToBullet(origin), ToBullet(end), callback);
+  if (!callback.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.distance = callback.m_closestHitFraction * reach;
+  hit.point = origin + unit * hit.distance;
+  hit.normal = Math::Normalize(FromBullet(callback.normal));
+  hit.collider = &static_cast<const PhysicsBody*>(callback.m_collisionObject->getUserPointer())->Owner();
+  return hit;
+}
+
+void PhysicsWorld::FixedStep(float step) {
+  Impl& w = *_impl;
+  w.FollowNodes();
+  w.PrepareDynamic();
+  for (PhysicsBody* b : w.bodies) {
+    if (b->Object()) b->BeginStep();
+  }
+  w.world->stepSimulation(step, 0);
+  for (PhysicsBody* b : w.bodies) {
+    if (b->IsDynamic()) b->WriteToNode();
+  }
+  // Callbacks may destroy, disable or add colliders: gather first, then report.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;
+  for (const TriggerContact& e : w.NewTriggerContacts()) reports.emplace_back(&e.first->Owner(), &e.second->Owner());
+  for (const auto& [first, second] : reports) {
+    Notify(first, second);
+    Notify(second, first);
+  }
+}
+
+void PhysicsWorld::AfterSceneLoad() { _impl->CreateWorld(); }
+
+Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider) {
+  Rigidbody* rb = nullptr;
+  for (const auto& c : collider.Owner().Components()) {
+    auto* r = dynamic_cast<Rigidbody*>(c.get());
+    if (r && r->_live) {
+      rb = r;
+      break;
+    }
+  }
+  if (!rb) return nullptr;
+  for (const auto& c : collider.Owner().Components()) {
+    const auto* other = dynamic_cast<const Collider*>(c.get());
+    if (other && other->Body() && !dynamic_cast<const MeshCollider*>(other)) return other == &collider ? rb : nullptr;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& collider) {
+  if (collider._body) return;
+  collider._body = std::make_unique<PhysicsBody>(*this, collider, _impl->nextId++);
+  _impl->bodies.push_back(collider._body.get());
+  _impl->Reshape(*collider._body, DesiredDriver(collider));
+  RefreshObject(collider.Owner());
+}
+
+void PhysicsWorld::Detach(Collider& collider) {
+  if (!collider._body) return;
+  const bool driven = collider._body->Driver() != nullptr;
+  collider._body.reset();
+  if (driven) RefreshObject(collider.Owner());
+}
+
+void PhysicsWorld::Rebuild(Collider& collider) {
+  if (collider._body) _impl->Reshape(*collider._body, collider._body->Driver());
+}
+
+void PhysicsWorld::RefreshObject(SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (!collider || !collider->_body) continue;
+    Rigidbody* driver = DesiredDriver(*collider);
+    if (collider->_body->Driver() != driver) _impl->Reshape(*collider->_body, driver);
+  }
+}
+
+void PhysicsWorld::Forget(PhysicsBody& body) {
+  _impl->Leave(body);
+  std::erase(_impl->bodies, &body);
+  _impl->contacts.Forget(body);
+  Rigidbody* driver = body.Driver();
+  if (driver && driver->_body == &body) {
+    // Keeps the motion for the collider that takes over, or for this one when it comes back.
+    if (body.IsDynamic()) driver->_pendingVelocity = FromBullet(body.Object()->getLinearVelocity());
+    driver->_body = nullptr;
+  }
+}
+
+}  // namespace Engine

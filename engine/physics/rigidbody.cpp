@@ -1,0 +1,93 @@
+#include "engine/physics/rigidbody.h"
+
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/physics_world.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(Rigidbody, "Rigidbody");
+
+namespace {
+
+bool IsMass(float mass) { return std::isfinite(mass) && mass > 0.0f; }
+
+}  // namespace
+
+void Rigidbody::SetMass(float mass) {
+  if (!IsMass(mass)) {
+    Log::Warningf("Rigidbody on \"{}\": mass {} is not a positive number; keeping {}", Owner().Name(), mass, _mass);
+    return;
+  }
+  _mass = mass;
+  Rebuild();
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+  _useGravity = use;
+  Rebuild();
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+  _isKinematic = kinematic;
+  Rebuild();
+}
+
+void Rigidbody::AddForce(const Vec3& force) { _force += force; }
+
+void Rigidbody::AddTorque(const Vec3& torque) { _torque += torque; }
+
+Vec3 Rigidbody::Velocity() const {
+  if (_body && _body->Object()) return FromBullet(_body->Object()->getLinearVelocity());
+  return _pendingVelocity.value_or(Vec3(0.0f));
+}
+
+void Rigidbody::SetVelocity(const Vec3& velocity) {
+  if (_body && _body->IsDynamic()) {
+    _body->Object()->setLinearVelocity(ToBullet(velocity));
+    _body->Object()->activate(true);
+  } else {
+    _pendingVelocity = velocity;
+  }
+}
+
+Vec3 Rigidbody::AngularVelocity() const {
+  if (_body && _body->Object()) return FromBullet(_body->Object()->getAngularVelocity());
+  return Vec3(0.0f);
+}
+
+void Rigidbody::ReadFields(FieldReader& reader) {
+  if (reader.Read("mass", _mass) && !IsMass(_mass)) reader.Fail("mass", "must be a positive number");
+  reader.Read("useGravity", _useGravity);
+  reader.Read("isKinematic", _isKinematic);
+}
+
+void Rigidbody::OnEnable() {
+  _live = true;
+  PhysicsWorld::Current().RefreshObject(Owner());
+}
+
+void Rigidbody::Start() {
+  for (const Collider* c : Owner().GetComponents<Collider>()) {
+    if (!dynamic_cast<const MeshCollider*>(c)) return;
+  }
+  Log::Warningf("Rigidbody on \"{}\" has no box, sphere or capsule collider on its object, so nothing moves it",
+                Owner().Name());
+}
+
+void Rigidbody::OnDisable() {
+  _live = false;
+  if (_body) _body->World().RefreshObject(Owner());
+}
+
+void Rigidbody::Rebuild() {
+  if (_body) _body->World().Rebuild(_body->Owner());
+}
+
+}  // namespace Engine
