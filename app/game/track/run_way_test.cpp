@@ -1,0 +1,230 @@
+#include "app/game/track/run_way.h"
+
+#include <cmath>
+#include <functional>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/game/track/track_testing.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "engine/render/mesh_filter.h"
+#include "math/quat.h"
+
+namespace App::GameScene::Entities {
+namespace {
+
+using Testing::ControlPoint;
+
+// The quadratic through three control points, written out rather than by interpolation.
+Vec3 Quadratic(const Vec3& p0, const Vec3& p1, const Vec3& p2, float t) {
+  const float u = 1.0f - t;
+  return u * u * p0 + 2.0f * u * t * p1 + t * t * p2;
+}
+
+Vec3 Up(const ControlPoint& p) { return Math::Euler(p.euler) * Vec3(0, 1, 0); }
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+class RunWayTest : public testing::Test {
+ protected:
+  RunWay& Spawn(const std::vector<ControlPoint>& points, const nlohmann::json& extra = nlohmann::json::object()) {
+    Testing::WriteTrack(env.assets, points, extra);
+    return *Engine::Templates::Instantiate("Prefabs/Track").GetComponent<RunWay>();
+  }
+  RunWay& Measured(const std::vector<ControlPoint>& points) {
+    RunWay& runWay = Spawn(points);
+    runWay.ComputeLength();
+    return runWay;
+  }
+
+  Engine::Testing::TestRuntime env;
+};
+
+// A curved, climbing, banked chain of two segments.
+const std::vector<ControlPoint> Curved = {
+    {Vec3(0, 0, 0)},
+    {Vec3(0, 0, 10), Vec3(0, 0, -10)},
+    {Vec3(5, 1, 20), Vec3(-3, 20, -20)},
+    {Vec3(10, 2, 30), Vec3(0, 30, -10)},
+    {Vec3(20, 2, 35), Vec3(0, 60, 0)},
+};
+
+struct SampleCase {
+  const char* name;
+  std::function<float(const std::vector<float>&)> distance;
+  std::size_t segment;
+  std::function<float(const std::vector<float>&)> parameter;
+};
+
+class SamplingTable : public RunWayTest, public testing::WithParamInterface<SampleCase> {};
+
+TEST_P(SamplingTable, EvaluatesTheSegmentAtTheDistancesShareOfIt) {
+  const RunWay& runWay = Measured(Curved);
+  const auto& lengths = runWay.Distances();
+  ASSERT_EQ(lengths.size(), 2u);
+  const float t = GetParam().parameter(lengths);
+  const std::size_t k = GetParam().segment;
+  const ControlPoint& a = Curved[2 * k];
+  const ControlPoint& b = Curved[2 * k + 1];
+  const ControlPoint& c = Curved[2 * k + 2];
+  const PositionInfo info = runWay.GetPointAt(GetParam().distance(lengths));
+  ExpectNear(info.Position, Quadratic(a.position, b.position, c.position, t), 1e-3f, "position");
+  // Forward is half the curve's derivative; Normal the same quadratic over the up vectors.
+  ExpectNear(info.Forward, (b.position - a.position) * (1 - t) + (c.position - b.position) * t, 1e-3f, "forward");
+  ExpectNear(info.Normal, Quadratic(Up(a), Up(b), Up(c), t), 1e-4f, "normal");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunWay, SamplingTable,
+    testing::Values(
+        SampleCase{"Start", [](auto&) { return 0.0f; }, 0, [](auto&) { return 0.0f; }},
+        SampleCase{"InsideFirst", [](auto&) { return 5.0f; }, 0, [](auto& d) { return 5.0f / d[0]; }},
+        // exactly at the boundary: the end of segment 0, not the start of segment 1
+        SampleCase{"Boundary", [](auto& d) { return d[0]; }, 0, [](auto&) { return 1.0f; }},
+        SampleCase{"InsideSecond", [](auto& d) { return d[0] + 3.0f; }, 1, [](auto& d) { return 3.0f / d[1]; }},
+        SampleCase{"Goal", [](auto& d) { return d[0] + d[1]; }, 1, [](auto&) { return 1.0f; }},
+        SampleCase{"PastGoal", [](auto& d) { return d[0] + d[1] + 7.5f; }, 1,
+                   [](auto& d) { return 1.0f + 7.5f / d[1]; }},
+        SampleCase{"BeforeStart", [](auto&) { return -20.0f; }, 0, [](auto& d) { return -20.0f / d[0]; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunWayTest, MeasuresEachSegmentAsATwentyChordPolylineJustShortOfTheArc) {
+  // A quarter-like bend whose arc length has a closed form.
+  const RunWay& runWay = Measured({{Vec3(0, 0, 0)}, {Vec3(0, 0, 10)}, {Vec3(10, 0, 10)}});
+  ASSERT_EQ(runWay.Distances().size(), 1u);
+  EXPECT_EQ(runWay.Length(), runWay.Distances()[0]);
+  // Arc of B(t) = (10 t^2, 0, 20 t - 10 t^2): speed 20 sqrt(t^2 + (1 - t)^2).
+  const double arc = 10.0 + 5.0 * std::sqrt(2.0) * std::asinh(1.0);
+  EXPECT_LT(runWay.Length(), arc);
+  EXPECT_GT(runWay.Length(), arc * 0.999);
+}
+
+TEST_F(RunWayTest, AFourthPointMakesNoSecondSegment) {
+  const float three = Measured({{Vec3(0, 0, 0)}, {Vec3(0, 0, 10)}, {Vec3(10, 0, 10)}}).Length();
+  Engine::Testing::TestRuntime other;
+  Testing::WriteTrack(other.assets, {{Vec3(0, 0, 0)}, {Vec3(0, 0, 10)}, {Vec3(10, 0, 10)}, {Vec3(50, 0, 50)}});
+  RunWay& four = *Engine::Templates::Instantiate("Prefabs/Track").GetComponent<RunWay>();
+  four.ComputeLength();
+  EXPECT_EQ(four.Distances().size(), 1u);
+  EXPECT_EQ(four.Length(), three);
+}
+
+TEST_F(RunWayTest, OnAStraightEvenChainTheDistanceIsTheDistanceFromTheStart) {
+  const RunWay& runWay = Measured(Testing::Straight(150.0f));
+  ASSERT_EQ(runWay.Length(), 150.0f);
+  for (float x : {0.0f, 1.0f, 37.5f, 75.0f, 149.9f, 150.0f}) {
+    const PositionInfo info = runWay.GetPointAt(x);
+    EXPECT_NEAR(info.Position.z, x, 1e-4f) << x;
+    EXPECT_FLOAT_EQ(info.Position.x, 0.0f);
+    ExpectNear(info.Forward, Vec3(0, 0, 75), 1e-4f, "forward is half the chord");
+  }
+}
+
+TEST_F(RunWayTest, ADistanceJustBelowLengthThatOutrunsTheTableIsServedByTheLastSegment) {
+  // Straight segments of uneven spans; rounding makes some distances a hair below Length
+  // larger than the table's sum, so an unbounded walk would step past the last entry.
+  for (int variant = 0; variant < 60; ++variant) {
+    std::vector<ControlPoint> points{{Vec3(0.0f)}};
+    float z = 0.0f;
+    for (int k = 0; k < 9 + variant; ++k) {
+      const float span = 5.0f + std::fmod(7.37f * static_cast<float>(k * k + 3 * variant + 1), 33.1f);
+      points.push_back({Vec3(0, 0, z + span / 2)});
+      z += span;
+      points.push_back({Vec3(0, 0, z)});
+    }
+    Engine::Testing::TestRuntime local;
+    Testing::WriteTrack(local.assets, points);
+    RunWay& runWay = *Engine::Templates::Instantiate("Prefabs/Track").GetComponent<RunWay>();
+    runWay.ComputeLength();
+    const auto& d = runWay.Distances();
+    float x = runWay.Length();
+    for (int step = 0; step < 16; ++step) {
+      x = std::nextafter(x, 0.0f);
+      float rest = x;
+      std::size_t k = 0;
+      while (k < d.size() && d[k] < rest) rest -= d[k++];
+      if (k < d.size()) continue;
+      const PositionInfo info = runWay.GetPointAt(x);
+      EXPECT_NEAR(info.Position.z, z, 1e-3f);
+      ExpectNear(info.Forward, (points.back().position - points[points.size() - 3].position) * 0.5f, 1e-3f,
+                 "forward of the last segment");
+      return;
+    }
+  }
+  FAIL() << "no chain produced a distance that outruns the table";
+}
+
+TEST_F(RunWayTest, StartPointLooksAShortWayAheadWithLeftAcrossTheTrack) {
+  const RunWay& runWay = Measured(Testing::Straight(150.0f));
+  PositionInfo info;
+  Vec3 forward, left;
+  runWay.GetStartPoint(info, forward, left);
+  EXPECT_NEAR(info.Position.z, 1.0f, 1e-5f);
+  // t + 0.05 of a 150-unit segment is 7.5 units further.
+  EXPECT_NEAR(forward.z, 8.5f, 1e-4f);
+  ExpectNear(left, Vec3(-1, 0, 0), 1e-6f, "left");
+}
+
+TEST_F(RunWayTest, LinePitchIsFixedWhateverTheWidth) {
+  for (float width : {4.0f, 6.0f, 10.0f}) {
+    Engine::Testing::TestRuntime local;
+    Testing::WriteTrack(local.assets, Testing::Straight(50.0f), {{"_width", width}});
+    const RunWay& runWay = *Engine::Templates::Instantiate("Prefabs/Track").GetComponent<RunWay>();
+    EXPECT_EQ(runWay.Width(), width);
+    EXPECT_EQ(runWay.LinePitch(), 1.75f);
+  }
+}
+
+TEST_F(RunWayTest, TooFewControlPointsBuildNothingAndSayWhy) {
+  for (std::size_t count : {0u, 1u, 2u}) {
+    Engine::Testing::TestRuntime local;
+    std::vector<ControlPoint> points(count);
+    Testing::WriteTrack(local.assets, points);
+    Engine::SceneObject& track = Engine::Templates::Instantiate("Prefabs/Track");
+    RunWay& runWay = *track.GetComponent<RunWay>();
+    Engine::LogCapture log;
+    runWay.Create();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "RunWay 'Track'"), 1) << count;
+    EXPECT_EQ(runWay.Length(), 0.0f);
+    EXPECT_FALSE(runWay.IsMeasured());
+    EXPECT_EQ(track.GetComponent<Engine::MeshFilter>(), nullptr);
+    EXPECT_EQ(local.runtime.Graph().FindByName("SideWall"), nullptr);
+    EXPECT_EQ(local.runtime.Graph().FindByName("GoalLine"), nullptr);
+    EXPECT_EQ(local.runtime.Graph().FindByName("GoalFloor"), nullptr);
+    // Sampling an unmeasured runway answers with its own pose instead of reading past a table.
+    const PositionInfo info = runWay.GetPointAt(12.0f);
+    ExpectNear(info.Position, Vec3(0.0f), 0.0f, "position");
+    ExpectNear(info.Normal, Vec3(0, 1, 0), 0.0f, "normal");
+  }
+}
+
+struct BadFieldCase {
+  nlohmann::json extra;
+  const char* field;
+};
+
+class RunWayBadFields : public RunWayTest, public testing::WithParamInterface<BadFieldCase> {};
+
+TEST_P(RunWayBadFields, AreRefusedNamingTheField) {
+  try {
+    Spawn(Testing::Straight(50.0f), GetParam().extra);
+    FAIL() << "accepted " << GetParam().extra.dump();
+  } catch (const Engine::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find(fmt::format("field '{}'", GetParam().field)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Track.json"), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunWay, RunWayBadFields,
+                         testing::Values(BadFieldCase{{{"_width", 0}}, "_width"}, BadFieldCase{{{"_width", -6}}, "_width"},
+                                         BadFieldCase{{{"_path", {nullptr}}}, "_path"},
+                                         BadFieldCase{{{"_path", {{{"ref", "Nowhere"}}}}}, "_path"}));
+
+}  // namespace
+}  // namespace App::GameScene::Entities

@@ -1,0 +1,31 @@
+// The game scene's registry: how the scene's states reach the stage and the score the stage
+// began with. It refers to, and does not own, what the scene set-up registers in it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace App::GameScene::Entities {
+class Stage;
+}
+
+namespace App::GameScene {
+
+class Context final : public Engine::Component {
+ public:
+  // The registered instance of the loaded scene, looked up again once the old one is gone;
+  // none when the scene has no Context.
+  static Context* Instance();
+
+  Engine::Ref<Entities::Stage> Stage;
+  // GlobalVar::Score when the current stage began; a retry puts it back.
+  int BaseScore = 0;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  static inline Engine::Ref<Context> _instance;
+};
+
+}  // namespace App::GameScene

@@ -1,0 +1,19 @@
+#include "app/game/values/global_var.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace App::GameScene {
+
+void GlobalVar::InitializeForNewGame() {
+  StageNo = 1;
+  Score = 0;
+}
+
+void GlobalVar::AddScore(int pointToAddScore) {
+  // Summed wide so that a large addition saturates instead of overflowing.
+  const std::int64_t sum = static_cast<std::int64_t>(Score) + pointToAddScore;
+  Score = static_cast<int>(std::min<std::int64_t>(sum, MaxScore));
+}
+
+}  // namespace App::GameScene
