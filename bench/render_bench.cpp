@@ -6,34 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/window.h"
+#include "bench/bench_window.h"
 #include "engine/render/demo_scene.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_benchmark.h"
 
 namespace {
-
-// One hidden window for every run; none when the machine has no display or GL.
-Engine::Window* BenchWindow(std::string& error) {
-  static std::unique_ptr<Engine::Window> window;
-  static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    try {
-      Engine::WindowOptions options;
-      options.Hidden = true;
-      options.Vsync = false;
-      options.Size = {720, 1280};
-      window = Engine::Window::Create(options);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-  }
-  error = failure;
-  return window.get();
-}
 
 void SetFrameCounters(benchmark::State& state, const Engine::FrameStats& stats) {
   state.counters["draw_calls"] = stats.DrawCalls;
@@ -44,7 +23,7 @@ void SetFrameCounters(benchmark::State& state, const Engine::FrameStats& stats) 
 // Argument: multisampling samples (0 for none).
 void RenderDemoFrame(benchmark::State& state) {
   std::string error;
-  Engine::Window* window = BenchWindow(error);
+  Engine::Window* window = Bench::BenchWindow(error);
   if (window == nullptr) {
     state.SkipWithError(("no display for a GL window: " + error).c_str());
     return;

@@ -21,12 +21,20 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 
 }  // namespace
 
+std::filesystem::path Resources::FileOf(std::string_view relative) const {
+  auto it = _mapped.find(relative);
+  return it != _mapped.end() ? it->second : _root / std::filesystem::path(relative);
+}
+
+void Resources::MapFile(std::string relative, std::filesystem::path file) { _mapped[std::move(relative)] = std::move(file); }
+
 bool Resources::Exists(std::string_view relative) const {
   std::error_code ec;
   return std::filesystem::is_regular_file(FileOf(relative), ec);
 }
 
 std::string Resources::DisplayName(std::string_view relative) const {
+  if (auto it = _mapped.find(relative); it != _mapped.end()) return it->second.string();
   return (std::filesystem::path("assets") / std::filesystem::path(relative)).string();
 }
 

@@ -21,7 +21,9 @@ class Resources {
 
   const std::filesystem::path& Root() const { return _root; }
   // The file of a resource path with its extension ("Prefabs/X.json").
-  std::filesystem::path FileOf(std::string_view relative) const { return _root / std::filesystem::path(relative); }
+  std::filesystem::path FileOf(std::string_view relative) const;
+  // Serves a resource file from elsewhere (a designer's stage template outside assets/).
+  void MapFile(std::string relative, std::filesystem::path file);
   bool Exists(std::string_view relative) const;
   // How a resource file is named in messages: the assets folder's name and the path.
   std::string DisplayName(std::string_view relative) const;
@@ -47,6 +49,7 @@ class Resources {
  private:
   using Key = std::pair<std::type_index, std::string>;
   std::filesystem::path _root;
+  std::map<std::string, std::filesystem::path, std::less<>> _mapped;
   std::map<Key, std::any> _cache;
 };
 

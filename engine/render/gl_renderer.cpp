@@ -380,21 +380,20 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   auto state = std::make_unique<State>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string rendererName = name ? name : "";
+  // A software rasteriser pays on the CPU for every sample and every anisotropic tap.
+  const bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                        rendererName.find("softpipe") != std::string::npos ||
+                        rendererName.find("SwiftShader") != std::string::npos;
   int samples = options.Samples;
-  if (samples == Options::AutomaticSamples) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("SwiftShader") != std::string::npos;
-    samples = software ? 0 : 4;
-  }
+  if (samples == Options::AutomaticSamples) samples = software ? 0 : 4;
   state->Samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
   state->Lit = std::make_unique<GlProgram>("lit", GlShaders::MeshVertex, GlShaders::MeshFragment, "#define LIT 1\n");
   state->Unlit = std::make_unique<GlProgram>("unlit", GlShaders::MeshVertex, GlShaders::MeshFragment);
   state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
   state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
   }
   const std::uint8_t white[4] = {255, 255, 255, 255};

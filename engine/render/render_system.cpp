@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -31,10 +32,13 @@ const RenderList& RenderSystem::Gather() {
     _list.Light.Intensity = light->Intensity();
     _list.Light.Rotation = light->GetNode().Rotation();
   }
+  const Frustum frustum(_list.Camera, _list.Settings.Fog ? _list.Settings.FogEnd : 0.0f);
   for (MeshRenderer* renderer : graph.FindAll<MeshRenderer>()) {
     const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
     if (!filter || !filter->Mesh() || !renderer->SharedMaterial()) continue;
-    _list.Meshes.push_back({filter->Mesh(), renderer->SharedMaterial(), renderer->GetNode().LocalToWorld(), {}});
+    const glm::mat4 world = renderer->GetNode().LocalToWorld();
+    if (!frustum.BoundsVisible(filter->Mesh()->GetBounds(), world)) continue;
+    _list.Meshes.push_back({filter->Mesh(), renderer->SharedMaterial(), world, {}});
   }
   for (const ParticleSystem* system : graph.FindAll<ParticleSystem>()) {
     for (const auto& p : system->Particles()) {

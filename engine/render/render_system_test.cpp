@@ -29,8 +29,9 @@ class RenderSystemTest : public ::testing::Test {
 TEST_F(RenderSystemTest, GathersCameraLightLookAndActiveRenderers) {
   env.runtime.LoadSceneNow("Look");
   SceneObject& a = Templates::Instantiate("Prefabs/Block");
-  SceneObject& b = Templates::Instantiate("Prefabs/Block", Vec3(3, 0, 0), Math::Identity());
+  SceneObject& b = Templates::Instantiate("Prefabs/Block", Vec3(1, 0, 8), Math::Identity());
   Templates::Instantiate("Prefabs/Block").SetActive(false);
+  Templates::Instantiate("Prefabs/Block", Vec3(0, 0, -20), Math::Identity());  // behind the camera
   const RenderList& list = RenderSystem::Current().Gather();
   EXPECT_EQ(list.Meshes.size(), 2u);
   EXPECT_EQ(list.Camera.FieldOfView, 50.0f);
