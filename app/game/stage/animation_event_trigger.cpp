@@ -1,0 +1,13 @@
+#include "app/game/stage/animation_event_trigger.h"
+
+#include "engine/core/component_registry.h"
+
+namespace App::GameScene::Entities {
+
+REGISTER_COMPONENT(AnimationEventTrigger, "AnimationEventTrigger");
+
+void AnimationEventTrigger::OnFinishAnimation(const std::string& parameter) {
+  if (_callback) _callback(parameter);
+}
+
+}  // namespace App::GameScene::Entities

@@ -1,0 +1,26 @@
+// Hands an animation clip's "OnFinishAnimation" event to whoever set a callback.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace App::GameScene::Entities {
+
+class AnimationEventTrigger final : public Engine::Component {
+ public:
+  using Callback = std::function<void(const std::string&)>;
+
+  void SetCallback(Callback callback) { _callback = std::move(callback); }
+  // The animation event: calls the callback with the event's parameter, if one is set.
+  void OnFinishAnimation(const std::string& parameter);
+
+ protected:
+  void OnDestroy() override { _callback = nullptr; }
+
+ private:
+  Callback _callback;
+};
+
+}  // namespace App::GameScene::Entities

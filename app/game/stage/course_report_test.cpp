@@ -1,0 +1,112 @@
+#include "app/game/stage/course_report.h"
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "app/game/track/track_testing.h"
+#include "engine/render/mesh_filter.h"
+
+namespace App::GameScene {
+namespace {
+
+using Entities::Stage;
+using nlohmann::json;
+
+class CourseReportTest : public testing::Test {
+ protected:
+  Stage& Build(int seed) {
+    Testing::WriteCourseTemplates(env.assets);
+    Testing::WriteStage(env.assets, "Stage9", Testing::Straight(150.0f),
+                        {{"_seed", seed}, {"_patternRatios", {1, 1, 1}},
+                         {"_cloudTemplates", {"Prefabs/Clouds/A", "Prefabs/Clouds/B"}}});
+    Stage& stage = Stage::Create(9, nullptr);
+    stage.Initialize();
+    return stage;
+  }
+  static int Count(const std::string& text, const std::string& pattern) {
+    const std::regex re(pattern);
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+  }
+
+  Engine::Testing::TestRuntime env;
+};
+
+TEST_F(CourseReportTest, JsonCarriesTheCourseItsSolutionAndItsScenery) {
+  const Stage& stage = Build(49);
+  // Through text and back, as the course printer hands it on.
+  const json report = json::parse(CourseReport::ToJson(stage).dump());
+  EXPECT_EQ(report["length"], 150.0);
+  EXPECT_EQ(report["startDistance"], 1.0);
+  EXPECT_EQ(report["seed"], 49);
+  EXPECT_EQ(report["ratios"], json({1, 1, 1}));
+  EXPECT_EQ(report["spans"], json({{"swap1Block", 20.0}, {"swap2Blocks", 40.0}}));
+  const json expectedAnswer = {
+      {{"numSwap", 0}, {"swapIndices", 0}, {"endDistance", 28.0}, {"swaps", json::array()}},
+      {{"numSwap", 2}, {"swapIndices", 0x01000201}, {"endDistance", 92.0}, {"swaps", {{1, 2}, {0, 1}}}},
+      {{"numSwap", 1}, {"swapIndices", 0x00000102}, {"endDistance", 133.0}, {"swaps", {{2, 1}}}},
+      {{"numSwap", 0}, {"swapIndices", 0}, {"endDistance", 145.0}, {"swaps", json::array()}}};
+  EXPECT_EQ(report["answer"], expectedAnswer);
+  ASSERT_EQ(report["obstacles"].size(), stage.Placements().size());
+  EXPECT_EQ(report["obstacles"][0], json({{"distance", 16.0}, {"lane", 2}, {"color", "Red"}, {"position", {-1.75, 0.0, 16.0}}}));
+  // Group 2 is a yellow column in lane 2 from 68.
+  EXPECT_EQ(report["obstacles"][4]["distance"], 68.0);
+  EXPECT_EQ(report["obstacles"][4]["color"], "Yellow");
+  ASSERT_EQ(report["buildings"].size(), stage.Buildings().size());
+  for (const json& b : report["buildings"]) {
+    EXPECT_GE(b["floors"].get<int>(), 7);
+    EXPECT_LE(b["floors"].get<int>(), 9);
+    EXPECT_EQ(b["position"][1], -90.0);
+    EXPECT_EQ(b["yaw"], 0.0);
+  }
+  ASSERT_EQ(report["clouds"].size(), stage.Clouds().size());
+  for (const json& c : report["clouds"]) {
+    EXPECT_TRUE(c["name"] == "CloudA" || c["name"] == "CloudB") << c.dump();
+    EXPECT_EQ(c["position"][1], 80.0);
+  }
+}
+
+TEST_F(CourseReportTest, SvgMapsTheSurfaceTheObstaclesAndWhereEachSwapIsDue) {
+  const Stage& stage = Build(49);
+  const std::string svg = CourseReport::ToSvg(stage);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  const auto& surface = *stage.RunWay().Owner().GetComponent<Engine::MeshFilter>()->Mesh();
+  const std::smatch polygon = [&] {
+    std::smatch m;
+    std::regex_search(svg, m, std::regex("<polygon id=\"surface\"[^>]*points=\"([^\"]*)\""));
+    return m;
+  }();
+  ASSERT_FALSE(polygon.empty());
+  EXPECT_EQ(Count(polygon[1].str(), "-?[0-9.]+,-?[0-9.]+"), static_cast<int>(surface.Vertices().size()));
+  // One square per obstacle, in its colour: 4 red, 8 yellow, then 11 full rows.
+  EXPECT_EQ(Count(svg, "<rect [^>]*fill=\"#F82040\""), 4 + 11);
+  EXPECT_EQ(Count(svg, "<rect [^>]*fill=\"#FFA900\""), 8 + 11);
+  EXPECT_EQ(Count(svg, "<rect [^>]*fill=\"#00B029\""), 11);
+  // Swaps: 1<->2 at 31 and 0<->1 at 38 (past group 1's end at 28), then 2<->1 at 95.
+  EXPECT_EQ(Count(svg, "<circle "), 3);
+  EXPECT_EQ(Count(svg, ">1&lt;-&gt;2<"), 1);
+  EXPECT_EQ(Count(svg, ">0&lt;-&gt;1<"), 1);
+  EXPECT_EQ(Count(svg, ">2&lt;-&gt;1<"), 1);
+  EXPECT_NE(svg.find("<circle cx=\"0.00\" cy=\"-31.00\""), std::string::npos);
+  EXPECT_NE(svg.find("<circle cx=\"0.00\" cy=\"-38.00\""), std::string::npos);
+  EXPECT_NE(svg.find("<circle cx=\"0.00\" cy=\"-95.00\""), std::string::npos);
+  EXPECT_EQ(Count(svg, "<line id=\"(start|goal)\""), 2);
+}
+
+TEST_F(CourseReportTest, AnEmptyCourseStillGivesAReportAndAMap) {
+  Testing::WriteCourseTemplates(env.assets);
+  Testing::WriteStage(env.assets, "Stage9", {{Vec3(0.0f)}}, {{"_patternRatios", {1}}});
+  Stage& stage = Stage::Create(9, nullptr);
+  stage.Initialize();
+  const json report = CourseReport::ToJson(stage);
+  EXPECT_EQ(report["length"], 0.0);
+  EXPECT_TRUE(report["answer"].empty());
+  EXPECT_TRUE(report["obstacles"].empty());
+  const std::string svg = CourseReport::ToSvg(stage);
+  EXPECT_EQ(svg.find("<polygon"), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace App::GameScene

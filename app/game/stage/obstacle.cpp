@@ -1,0 +1,63 @@
+#include "app/game/stage/obstacle.h"
+
+#include "app/game/stage/garbage.h"
+#include "app/game/stage/iplayer_unit.h"
+#include "app/game/values/global_var.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/physics/collider.h"
+
+namespace App::GameScene::Entities {
+
+REGISTER_COMPONENT(Obstacle, "Obstacle");
+
+Obstacle& Obstacle::Create(UnitColor color, const Vec3& position, const Quat& rotation) {
+  const std::string path = "Prefabs/Obstacles/" + UnitColorExtension::Name(color);
+  Engine::SceneObject& object = Engine::Templates::Instantiate(path, position, rotation);
+  auto* obstacle = object.GetComponent<Obstacle>();
+  if (!obstacle) {
+    Engine::World::Destroy(object);
+    throw Engine::AssetError(path + ": the obstacle template has no Obstacle component");
+  }
+  return *obstacle;
+}
+
+void Obstacle::ReadFields(Engine::FieldReader& reader) {
+  reader.Require("_color", _color);
+  if (!UnitColorExtension::IsSingle(_color)) reader.Fail("_color", "must be a single colour: Red, Yellow or Green");
+  reader.Require("_garbageTemplate", _garbageTemplate);
+}
+
+void Obstacle::OnTriggerEnter(Engine::Collider& other) {
+  Engine::SceneObject& object = other.Owner();
+  if (!object.CompareTag("PlayerUnit")) return;
+  auto* unit = object.GetComponent<IPlayerUnit>();
+  if (!unit) return;
+  if (unit->Color() == _color) {
+    Smash();
+  } else {
+    unit->ThrownAway();
+  }
+}
+
+void Obstacle::Smash() {
+  GlobalVar::AddScore(SmashScore);
+  // A broken burst template costs the effect, not the game: it is reported and play goes on.
+  try {
+    Engine::SceneObject& burst = Engine::Templates::Instantiate(_garbageTemplate);
+    if (auto* garbage = burst.GetComponent<Garbage>()) {
+      garbage->Initialize(_color, GetNode().Position());
+    } else {
+      Engine::Log::Errorf("Obstacle '{}': burst template \"{}\" has no Garbage component", Owner().Name(),
+                          _garbageTemplate.path);
+      Engine::World::Destroy(burst);
+    }
+  } catch (const Engine::AssetError& e) {
+    Engine::Log::Errorf("Obstacle '{}': the fragment burst cannot be spawned: {}", Owner().Name(), e.what());
+  }
+  Engine::World::Destroy(Owner());
+}
+
+}  // namespace App::GameScene::Entities

@@ -1,0 +1,33 @@
+// A coloured block standing in a lane. A runner of its colour smashes it (100 points and a
+// fragment burst); a runner of any other colour is thrown off the course.
+#pragma once
+
+#include "app/game/values/unit_color.h"
+#include "engine/core/component.h"
+#include "engine/core/field_reader.h"
+#include "math/quat.h"
+#include "math/vec.h"
+
+namespace App::GameScene::Entities {
+
+class Obstacle final : public Engine::Component {
+ public:
+  static constexpr int SmashScore = 100;
+
+  // Spawns "Prefabs/Obstacles/<colour name>" at a world pose, at the scene root.
+  static Obstacle& Create(UnitColor color, const Vec3& position, const Quat& rotation);
+
+  UnitColor Color() const { return _color; }
+
+  // The contact rule: only tagged runners count, and only exact colour equality smashes.
+  void OnTriggerEnter(Engine::Collider& other) override;
+  void ReadFields(Engine::FieldReader& reader) override;
+
+ private:
+  void Smash();
+
+  UnitColor _color = UnitColor::Red;
+  Engine::TemplateRef _garbageTemplate;
+};
+
+}  // namespace App::GameScene::Entities
