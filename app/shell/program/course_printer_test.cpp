@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/shell/program/course_printer.h"
+#include "engine/testing/test_runtime.h"
+
+namespace App::Shell {
+namespace {
+
+TEST(CoursePrinterTest, PrintsTheCourseAndTheMapWithOverrides) {
+  Engine::Testing::TempDir dir;
+  CourseCommand command;
+  command.Stage = 2;
+  command.Seed = 49;
+  command.Ratios = std::vector<int>{0, 0, 1};
+  command.Spans = std::vector<float>{25, 45};
+  command.SvgFile = (dir.Path() / "map.svg").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(PrintCourse(command, SQUADRUN_ASSETS, out, err), 0) << err.str();
+  const auto course = nlohmann::json::parse(out.str());
+  EXPECT_EQ(course["seed"], 49);
+  EXPECT_EQ(course["ratios"], nlohmann::json({0, 0, 1}));
+  ASSERT_FALSE(course["obstacles"].empty());
+  // Full rows only: every row has all three lanes.
+  EXPECT_EQ(course["obstacles"].size() % 3, 0u);
+  for (const auto& o : course["obstacles"]) {
+    const std::string color = o["color"];
+    EXPECT_TRUE(color == "Red" || color == "Yellow" || color == "Green") << color;
+  }
+  EXPECT_FALSE(course["answer"].empty());
+  std::ifstream svg(command.SvgFile);
+  std::string first;
+  std::getline(svg, first);
+  EXPECT_NE(first.find("<svg"), std::string::npos) << first;
+}
+
+TEST(CoursePrinterTest, BadInputGivesAClearMessageAndAnErrorCode) {
+  Engine::Testing::TempDir dir;
+  dir.Write("broken.json", R"({"components": [{"type": "Stage", "_seed": "one"}]})");
+  dir.Write("nostage.json", R"({"name": "Empty"})");
+  struct Case {
+    CourseCommand command;
+    int code;
+    std::string fragment;
+  };
+  CourseCommand missing;
+  missing.TemplateFile = (dir.Path() / "absent.json").string();
+  CourseCommand broken;
+  broken.TemplateFile = (dir.Path() / "broken.json").string();
+  CourseCommand noStage;
+  noStage.TemplateFile = (dir.Path() / "nostage.json").string();
+  CourseCommand negative;
+  negative.Stage = 1;
+  negative.Ratios = std::vector<int>{1, -1, 1};
+  const Case cases[] = {{missing, 1, "file not found"},
+                        {broken, 1, "object 'broken': component Stage: field '_runWay' is required"},
+                        {noStage, 1, "no Stage component"},
+                        {negative, 2, "_patternRatios"}};
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintCourse(c.command, SQUADRUN_ASSETS, out, err), c.code) << err.str();
+    EXPECT_NE(err.str().find(c.fragment), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+  }
+}
+
+}  // namespace
+}  // namespace App::Shell

@@ -1,0 +1,79 @@
+#include "app/shell/program/program.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/game/values/global_var.h"
+#include "app/shell/program/course_printer.h"
+#include "engine/core/asset_error.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/platform/game_host.h"
+#include "engine/platform/screen_layout.h"
+
+namespace App::Shell {
+
+Program::Program(ProgramOptions options, std::filesystem::path defaultAssets)
+    : _options(std::move(options)), _defaultAssets(std::move(defaultAssets)) {}
+
+std::filesystem::path Program::Assets() const {
+  return _options.AssetsDir.empty() ? _defaultAssets : std::filesystem::path(_options.AssetsDir);
+}
+
+int Program::Run() {
+  if (_options.Course) return PrintCourse(_options.CourseArgs, Assets(), std::cout, std::cerr);
+  try {
+    return RunScene();
+  } catch (const Engine::AssetError& e) {
+    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    return 1;
+  }
+}
+
+int Program::RunScene() {
+  const auto windowSize = Engine::ScreenLayout::ParseSize(_options.Window);
+  if (!windowSize) {
+    std::fprintf(stderr, "squadrun: --window takes WIDTHxHEIGHT, like 720x1280, not \"%s\"\n", _options.Window.c_str());
+    return 2;
+  }
+  Engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.assetsDir = Assets();
+  runtimeOptions.dataDir =
+      _options.DataDir.empty() ? Engine::KeyValueStore::DefaultDataDir() : std::filesystem::path(_options.DataDir);
+  runtimeOptions.headless = _options.Headless;
+  Engine::Runtime runtime(runtimeOptions);
+  if (_options.Stage > 0) GameScene::GlobalVar::StageNo = _options.Stage;
+
+  std::string scene = _options.Scene;
+  if (_options.Preview) scene = PreviewScene;
+  if (scene.empty()) scene = BootScene;
+  if (scene == BootScene && !Engine::Templates::SceneExists(scene)) {
+    std::printf("squadrun: the boot scene is not part of this build yet; showing the stage preview instead\n");
+    scene = PreviewScene;
+  }
+  runtime.LoadSceneNow(scene);
+
+  if (_options.Headless && _options.Screenshot.empty()) {
+    const double seconds = _options.Seconds.value_or(10.0);
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    runtime.RunFrames(frames);
+    std::printf("squadrun: ran scene \"%s\" headless for %d frames (%.2f s of game time)\n", scene.c_str(), frames,
+                Engine::Time::Now());
+    return 0;
+  }
+  Engine::HostOptions host;
+  host.Window.Size = *windowSize;
+  host.Window.Hidden = _options.Headless;
+  if (!_options.Screenshot.empty()) {
+    host.ScreenshotSeconds = _options.Seconds;
+    host.ScreenshotPath = _options.Screenshot;
+  }
+  Engine::GameHost(runtime, host).Run();
+  return 0;
+}
+
+}  // namespace App::Shell

@@ -1,0 +1,29 @@
+// The program: runs what the command line asks for (the course printer, the game in a
+// window, headless, a preview flight, a screenshot) and turns content errors into a clear
+// message and a non-zero exit code.
+#pragma once
+
+#include <filesystem>
+
+#include "app/shell/program/command_line.h"
+
+namespace App::Shell {
+
+class Program {
+ public:
+  // The scene the game starts in when no other is asked for.
+  static constexpr const char* BootScene = "BootScene";
+  static constexpr const char* PreviewScene = "Preview";
+
+  explicit Program(ProgramOptions options, std::filesystem::path defaultAssets);
+  int Run();
+
+ private:
+  int RunScene();
+  std::filesystem::path Assets() const;
+
+  ProgramOptions _options;
+  std::filesystem::path _defaultAssets;
+};
+
+}  // namespace App::Shell

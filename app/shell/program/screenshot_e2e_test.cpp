@@ -1,0 +1,65 @@
+// End to end: the real program renders a stage preview under Xvfb with Mesa's software
+// renderer and saves a screenshot; the picture must show the stage's sky and its obstacles.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/game/stage/stage_color_config.h"
+#include "engine/core/runtime.h"
+#include "engine/render/texture.h"
+#include "engine/testing/test_runtime.h"
+
+namespace App::Shell {
+namespace {
+
+bool Near(const std::uint8_t* p, const Rgba& c, int tolerance) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(static_cast<int>(p[i]) - static_cast<int>(c[i] * 255.0f + 0.5f)) > tolerance) return false;
+  }
+  return true;
+}
+
+TEST(ScreenshotEndToEnd, PreviewOfStage3ShowsItsSkyAndObstacles) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+  }
+  Engine::Testing::TempDir dir;
+  const std::string shot = (dir.Path() / "stage3.png").string();
+  const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1600x24' ") + SQUADRUN_BINARY +
+                              " --preview --stage 3 --seconds 2 --window 720x1280 --screenshot " + shot +
+                              " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
+                              " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "the program failed; its output is in the log";
+
+  const auto picture = Engine::Texture::Load(shot);
+  ASSERT_EQ(picture->Width(), 720);
+  ASSERT_EQ(picture->Height(), 1280);
+
+  // The sky colours the stage's configuration gives.
+  Engine::Testing::TestRuntime env(SQUADRUN_ASSETS);
+  const auto config = GameScene::Entities::StageColorConfig::Load("Stages/Colors/Stage3");
+  ASSERT_TRUE(config->SkyBox);
+  const auto& sky = config->SkyBox;
+  const auto& px = picture->Pixels();
+  int skyPixels = 0, red = 0, yellow = 0, green = 0;
+  std::uint32_t first = 0;
+  bool uniform = true;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+    const std::uint8_t* p = &px[i];
+    const std::uint32_t rgb = p[0] << 16 | p[1] << 8 | p[2];
+    if (i == 0) first = rgb;
+    uniform = uniform && rgb == first;
+    if (Near(p, sky->SkyTop(), 24) || Near(p, sky->SkyHorizon(), 24)) ++skyPixels;
+    if (p[0] > 150 && p[1] < 90 && p[2] < 110) ++red;
+    if (p[0] > 170 && p[1] > 100 && p[1] < 200 && p[2] < 70) ++yellow;
+    if (p[1] > 110 && p[0] < 90 && p[2] < 100) ++green;
+  }
+  EXPECT_FALSE(uniform) << "the picture is blank";
+  EXPECT_GT(skyPixels, 2000) << "the stage's sky colour is missing";
+  EXPECT_GT(red + yellow + green, 200) << "no obstacle colour is visible (red " << red << ", yellow " << yellow
+                                       << ", green " << green << ")";
+}
+
+}  // namespace
+}  // namespace App::Shell
