@@ -8,6 +8,7 @@
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/startup_hooks.h"
 #include "engine/core/templates.h"
 #include "engine/platform/game_host.h"
 #include "engine/platform/screen_layout.h"
@@ -55,6 +56,7 @@ int Program::RunScene() {
     std::printf("squadrun: the boot scene is not part of this build yet; showing the stage preview instead\n");
     scene = PreviewScene;
   }
+  Engine::StartupHooks::RunAll();
   runtime.LoadSceneNow(scene);
 
   if (_options.Headless && _options.Screenshot.empty()) {
