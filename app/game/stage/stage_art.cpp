@@ -12,25 +12,36 @@ namespace App::GameScene::Entities {
 namespace {
 
 const bool registered = [] {
-  Engine::RenderAssets::RegisterMesh("Builtin/EmblemCircle", &StageArt::EmblemCircle);
-  Engine::RenderAssets::RegisterMesh("Builtin/EmblemTriangle", &StageArt::EmblemTriangle);
-  Engine::RenderAssets::RegisterMesh("Builtin/EmblemSquare", &StageArt::EmblemSquare);
-  Engine::RenderAssets::RegisterMesh("Builtin/CloudPuff", &StageArt::CloudPuff);
+  for (UnitColor color : {UnitColor::Red, UnitColor::Yellow, UnitColor::Green}) {
+    Engine::RenderAssets::RegisterMesh("Builtin/Obstacle" + UnitColorExtension::Name(color),
+                                       [color] { return StageArt::Obstacle(color); });
+  }
   Engine::RenderAssets::RegisterMesh("Builtin/Storey", &StageArt::Storey);
+  Engine::RenderAssets::RegisterMesh("Builtin/RoofCap", &StageArt::RoofCap);
+  Engine::RenderAssets::RegisterMesh("Builtin/CloudA", [] { return StageArt::Cloud(0); });
+  Engine::RenderAssets::RegisterMesh("Builtin/CloudB", [] { return StageArt::Cloud(1); });
   Engine::RenderAssets::RegisterTexture("Builtin/RunWayLanes", &StageArt::RunWayLanes);
   Engine::RenderAssets::RegisterTexture("Builtin/GoalChecker", &StageArt::GoalChecker);
   Engine::RenderAssets::RegisterTexture("Builtin/Windows", &StageArt::Windows);
   return true;
 }();
 
+constexpr float Pi = std::numbers::pi_v<float>;
+
+// Vertex lists that meshes are appended to; colours and texture coordinates stay in step
+// with the vertices once any part has them.
 struct MeshData {
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
+  std::vector<Vec2> uv;
+  std::vector<Rgba> colors;
   std::vector<int> triangles;
 
-  int Add(const Vec3& v, const Vec3& n) {
+  int Add(const Vec3& v, const Vec3& n, const Rgba& color) {
     vertices.push_back(v);
     normals.push_back(n);
+    uv.emplace_back(0.0f);
+    colors.push_back(color);
     return static_cast<int>(vertices.size()) - 1;
   }
   // Orders the corners so the triangle faces along facing (clockwise as seen from there).
@@ -42,47 +53,98 @@ struct MeshData {
       triangles.insert(triangles.end(), {a, c, b});
     }
   }
-  std::shared_ptr<Engine::Mesh> Build(std::string name) {
+  // A copy of a mesh, scaled, turned by yaw (0 or 180 degrees) and moved.
+  void Append(const Engine::Mesh& mesh, const Vec3& scale, bool turned, const Vec3& offset, const Rgba& color) {
+    const int base = static_cast<int>(vertices.size());
+    const Vec3 flip = turned ? Vec3(-1, 1, -1) : Vec3(1.0f);
+    for (std::size_t i = 0; i < mesh.Vertices().size(); ++i) {
+      vertices.push_back(mesh.Vertices()[i] * scale * flip + offset);
+      normals.push_back(Math::Normalize(mesh.Normals()[i] / scale) * flip);
+      uv.push_back(mesh.Uv().empty() ? Vec2(0.0f) : mesh.Uv()[i]);
+      colors.push_back(color);
+    }
+    for (int t : mesh.Triangles()) triangles.push_back(base + t);
+  }
+  std::shared_ptr<Engine::Mesh> Build(std::string name, bool keepColors) {
     auto mesh = std::make_shared<Engine::Mesh>(std::move(name));
     mesh->SetVertices(std::move(vertices));
     mesh->SetNormals(std::move(normals));
+    mesh->SetUv(std::move(uv));
+    if (keepColors) mesh->SetColors(std::move(colors));
     mesh->SetTriangles(std::move(triangles));
     return mesh;
   }
 };
 
-// A convex outline (counter-clockwise in x, y) raised by EmblemDepth toward -z.
-std::shared_ptr<Engine::Mesh> Raised(const std::vector<Vec2>& outline, std::string name) {
+// A convex outline (counter-clockwise in x, y), raised toward -z: a face at -EmblemRelief and
+// walls back to z = 0.
+std::shared_ptr<Engine::Mesh> Raised(const std::vector<Vec2>& outline) {
   MeshData m;
-  const float z = -StageArt::EmblemDepth;
+  const float z = -StageArt::EmblemRelief;
   const Vec3 front(0.0f, 0.0f, -1.0f);
-  const int centre = m.Add(Vec3(0.0f, 0.0f, z), front);
+  const Rgba white(1.0f);
+  const int centre = m.Add(Vec3(0.0f, 0.0f, z), front, white);
   const int first = static_cast<int>(m.vertices.size());
-  for (const Vec2& p : outline) m.Add(Vec3(p, z), front);
+  for (const Vec2& p : outline) m.Add(Vec3(p, z), front, white);
   const int count = static_cast<int>(outline.size());
   for (int i = 0; i < count; ++i) m.Triangle(centre, first + i, first + (i + 1) % count, front);
   for (int i = 0; i < count; ++i) {
     const Vec2 a = outline[static_cast<std::size_t>(i)];
     const Vec2 b = outline[static_cast<std::size_t>((i + 1) % count)];
     const Vec3 out = Math::Normalize(Vec3(b.y - a.y, a.x - b.x, 0.0f));
-    const int a0 = m.Add(Vec3(a, z), out);
-    const int b0 = m.Add(Vec3(b, z), out);
-    const int b1 = m.Add(Vec3(b, 0.0f), out);
-    const int a1 = m.Add(Vec3(a, 0.0f), out);
+    const int a0 = m.Add(Vec3(a, z), out, white);
+    const int b0 = m.Add(Vec3(b, z), out, white);
+    const int b1 = m.Add(Vec3(b, 0.0f), out, white);
+    const int a1 = m.Add(Vec3(a, 0.0f), out, white);
     m.Triangle(a0, b0, b1, out);
     m.Triangle(a0, b1, a1, out);
   }
-  return m.Build(std::move(name));
+  return m.Build("Emblem", false);
 }
 
 std::vector<Vec2> RegularPolygon(int corners, float radius, float startDegrees) {
   std::vector<Vec2> outline;
   for (int i = 0; i < corners; ++i) {
-    const float angle = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners)) *
-                        std::numbers::pi_v<float> / 180.0f;
+    const float angle = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners)) * Pi / 180.0f;
     outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
   }
   return outline;
+}
+
+std::shared_ptr<Engine::Mesh> Emblem(UnitColor color) {
+  switch (color) {
+    case UnitColor::Green:
+      return Raised(RegularPolygon(32, 0.36f, 0.0f));  // circle
+    case UnitColor::Yellow:
+      return Raised(RegularPolygon(3, 0.44f, 90.0f));  // triangle pointing up
+    default:
+      return Raised(RegularPolygon(4, 0.44f, 45.0f));  // square
+  }
+}
+
+std::shared_ptr<Engine::Mesh> Sphere() {
+  constexpr int Slices = 12;
+  constexpr int Stacks = 8;
+  MeshData m;
+  for (int stack = 0; stack <= Stacks; ++stack) {
+    const float polar = Pi * static_cast<float>(stack) / Stacks;
+    for (int slice = 0; slice <= Slices; ++slice) {
+      const float azimuth = 2.0f * Pi * static_cast<float>(slice) / Slices;
+      const Vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
+      m.Add(n * 0.5f, n, Rgba(1.0f));
+    }
+  }
+  const auto normal = [&](int i) { return m.normals[static_cast<std::size_t>(i)]; };
+  for (int stack = 0; stack < Stacks; ++stack) {
+    for (int slice = 0; slice < Slices; ++slice) {
+      const int a = stack * (Slices + 1) + slice;
+      const int b = a + Slices + 1;
+      // Quads at the poles collapse to one triangle; the degenerate half is left out.
+      if (stack != 0) m.Triangle(a, a + 1, b, normal(a) + normal(b));
+      if (stack != Stacks - 1) m.Triangle(a + 1, b + 1, b, normal(a + 1) + normal(b));
+    }
+  }
+  return m.Build("Sphere", false);
 }
 
 std::vector<std::uint8_t> Pixels(int width, int height) {
@@ -96,45 +158,43 @@ void Put(std::vector<std::uint8_t>& pixels, int width, int x, int y, const Rgba&
 
 }  // namespace
 
-std::shared_ptr<Engine::Mesh> StageArt::EmblemCircle() {
-  return Raised(RegularPolygon(32, 0.36f, 0.0f), "EmblemCircle");
-}
-
-std::shared_ptr<Engine::Mesh> StageArt::EmblemTriangle() {
-  // Pointing up, its centroid on the origin.
-  return Raised(RegularPolygon(3, 0.44f, 90.0f), "EmblemTriangle");
-}
-
-std::shared_ptr<Engine::Mesh> StageArt::EmblemSquare() {
-  return Raised(RegularPolygon(4, 0.44f, 45.0f), "EmblemSquare");
-}
-
-std::shared_ptr<Engine::Mesh> StageArt::CloudPuff() {
-  constexpr int Slices = 12;
-  constexpr int Stacks = 8;
+std::shared_ptr<Engine::Mesh> StageArt::Obstacle(UnitColor color) {
   MeshData m;
-  for (int stack = 0; stack <= Stacks; ++stack) {
-    const float polar = std::numbers::pi_v<float> * static_cast<float>(stack) / Stacks;
-    for (int slice = 0; slice <= Slices; ++slice) {
-      const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(slice) / Slices;
-      const Vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
-      m.Add(n * 0.5f, n);
-    }
-  }
-  for (int stack = 0; stack < Stacks; ++stack) {
-    for (int slice = 0; slice < Slices; ++slice) {
-      const int a = stack * (Slices + 1) + slice;
-      const int b = a + Slices + 1;
-      // Quads at the poles collapse to one triangle; the degenerate half is left out.
-      if (stack != 0) m.Triangle(a, a + 1, b, m.normals[static_cast<std::size_t>(a)] + m.normals[static_cast<std::size_t>(b)]);
-      if (stack != Stacks - 1) m.Triangle(a + 1, b + 1, b, m.normals[static_cast<std::size_t>(a + 1)] + m.normals[static_cast<std::size_t>(b)]);
-    }
-  }
-  return m.Build("CloudPuff");
+  const float centre = ObstacleHeight / 2;
+  m.Append(*Engine::MeshFactory::Box(Vec3(ObstacleWidth, ObstacleHeight, ObstacleDepth)), Vec3(1.0f), false,
+           Vec3(0, centre, 0), ToColor(color));
+  const auto emblem = Emblem(color);
+  const Rgba white(1.0f);
+  m.Append(*emblem, Vec3(1.0f), false, Vec3(0, centre, -ObstacleDepth / 2), white);
+  m.Append(*emblem, Vec3(1.0f), true, Vec3(0, centre, ObstacleDepth / 2), white);
+  return m.Build("Obstacle" + UnitColorExtension::Name(color), true);
 }
 
 std::shared_ptr<Engine::Mesh> StageArt::Storey() {
   return Engine::MeshFactory::Box(Vec3(10.0f, 12.0f, 10.0f), Vec3(0.0f, 6.0f, 0.0f));
+}
+
+std::shared_ptr<Engine::Mesh> StageArt::RoofCap() {
+  MeshData m;
+  const auto box = Engine::MeshFactory::Box(Vec3(1.0f));
+  m.Append(*box, Vec3(10.6f, 0.8f, 10.6f), false, Vec3(0, 12.4f, 0), Rgba(1.0f));
+  m.Append(*box, Vec3(2.4f, 2.0f, 2.4f), false, Vec3(2.0f, 13.8f, -1.5f), Rgba(1.0f));
+  return m.Build("RoofCap", false);
+}
+
+std::shared_ptr<Engine::Mesh> StageArt::Cloud(int kind) {
+  struct Puff {
+    Vec3 at;
+    Vec3 size;
+  };
+  static const std::vector<Puff> three = {
+      {{0, 0, 0}, {16, 4.5f, 10}}, {{7, 1.2f, 2}, {9, 4, 7}}, {{-6.5f, 0.6f, -1}, {10, 3.5f, 7}}};
+  static const std::vector<Puff> four = {
+      {{0, 0, 0}, {11, 4, 8}}, {{6, 0.8f, -2}, {8, 3.5f, 6}}, {{-5, 1.5f, 1.5f}, {8, 5, 7}}, {{1, 2.2f, 0.5f}, {6, 3, 5}}};
+  MeshData m;
+  const auto sphere = Sphere();
+  for (const Puff& p : kind == 0 ? three : four) m.Append(*sphere, p.size, false, p.at, Rgba(1.0f));
+  return m.Build(kind == 0 ? "CloudA" : "CloudB", false);
 }
 
 std::shared_ptr<Engine::Texture> StageArt::RunWayLanes() {

@@ -1,14 +1,15 @@
 // Procedural art of the stages, registered by name at start-up so templates and materials can
-// use it: the obstacles' colour emblems (for players who cannot tell the colours apart:
-// green a circle, yellow a triangle, red a square), a cloud puff, and the textures of the
-// runway lanes, the goal line and the building facades.
-//   meshes   "Builtin/EmblemCircle", "Builtin/EmblemTriangle", "Builtin/EmblemSquare", "Builtin/CloudPuff",
-//            "Builtin/Storey"
+// use it. Each obstacle is one mesh: a block in its colour with a white raised emblem on its
+// front and back (for players who cannot tell the colours apart: green a circle, yellow a
+// triangle, red a square), coloured per vertex so that one white material serves all three.
+//   meshes   "Builtin/ObstacleRed", "Builtin/ObstacleYellow", "Builtin/ObstacleGreen",
+//            "Builtin/Storey", "Builtin/RoofCap", "Builtin/CloudA", "Builtin/CloudB"
 //   textures "Builtin/RunWayLanes", "Builtin/GoalChecker", "Builtin/Windows"
 #pragma once
 
 #include <memory>
 
+#include "app/game/values/unit_color.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
@@ -16,16 +17,21 @@ namespace App::GameScene::Entities {
 
 class StageArt {
  public:
-  // Raised emblems: a flat face at z = -EmblemDepth facing -z and side walls back to z = 0,
-  // centred on the origin, to be set against a block's face.
-  static constexpr float EmblemDepth = 0.03f;
-  static std::shared_ptr<Engine::Mesh> EmblemCircle();
-  static std::shared_ptr<Engine::Mesh> EmblemTriangle();
-  static std::shared_ptr<Engine::Mesh> EmblemSquare();
-  // A sphere of diameter 1 around the origin; clouds stretch several of them.
-  static std::shared_ptr<Engine::Mesh> CloudPuff();
+  // The block: 1.4 wide, 1.6 high, 0.6 deep, standing on the origin; its front faces -z.
+  static constexpr float ObstacleWidth = 1.4f;
+  static constexpr float ObstacleHeight = 1.6f;
+  static constexpr float ObstacleDepth = 0.6f;
+  // How far an emblem stands out of the block's face.
+  static constexpr float EmblemRelief = 0.03f;
+
+  // The block of a single colour with its emblem on both faces; per-vertex colours.
+  static std::shared_ptr<Engine::Mesh> Obstacle(UnitColor color);
   // One building storey: 10 x 12 x 10 standing on the origin, one facade texture per face.
   static std::shared_ptr<Engine::Mesh> Storey();
+  // The slab and water tank on top of a roof storey, whose foot is the origin.
+  static std::shared_ptr<Engine::Mesh> RoofCap();
+  // Clouds of stretched spheres: kind 0 three puffs, kind 1 four.
+  static std::shared_ptr<Engine::Mesh> Cloud(int kind);
 
   // Lane markings for the stages' runway: 6 units wide, three lanes 1.75 apart.
   static std::shared_ptr<Engine::Texture> RunWayLanes();

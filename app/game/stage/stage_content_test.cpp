@@ -125,21 +125,20 @@ TEST(StageContentProgression, StagesGrowLongerAndHarder) {
   EXPECT_EQ(fogs.size(), 7u) << "each stage has a mood of its own";
 }
 
-TEST(CourseTemplates, ObstaclesCarryTheColourOfTheirPathAndAnEmblemOfTheirOwn) {
+TEST(CourseTemplates, ObstaclesCarryTheColourOfTheirPathAMeshOfTheirOwnAndATrigger) {
   Engine::Testing::TestRuntime env(SQUADRUN_ASSETS);
-  std::set<const Engine::Mesh*> emblems;
+  std::set<const Engine::Mesh*> meshes;
   for (UnitColor color : {UnitColor::Red, UnitColor::Yellow, UnitColor::Green}) {
     Obstacle& obstacle = Obstacle::Create(color, Vec3(0.0f), Math::Identity());
     EXPECT_EQ(obstacle.Color(), color);
-    const auto filters = obstacle.Owner().GetComponentsInChildren<Engine::MeshFilter>();
-    for (const auto* filter : filters) {
-      if (filter->Owner().Name().rfind("Emblem", 0) == 0) emblems.insert(filter->Mesh().get());
-    }
+    meshes.insert(obstacle.GetComponent<Engine::MeshFilter>()->Mesh().get());
     const auto* trigger = obstacle.GetComponent<Engine::BoxCollider>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
+    EXPECT_EQ(trigger->Size(), Vec3(1.4f, 1.6f, 0.6f));
+    EXPECT_EQ(trigger->Center(), Vec3(0, 0.8f, 0));
   }
-  EXPECT_EQ(emblems.size(), 3u);
+  EXPECT_EQ(meshes.size(), 3u);
 }
 
 TEST(CourseTemplates, TheBurstHasEightToTwelveFragmentsOfModestMass) {
