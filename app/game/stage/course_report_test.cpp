@@ -1,6 +1,6 @@
 #include "app/game/stage/course_report.h"
 
-#include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,10 @@ class CourseReportTest : public testing::Test {
     stage.Initialize();
     return stage;
   }
-  static int Count(const std::string& text, const std::string& pattern) {
-    const std::regex re(pattern);
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+  static int Count(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+    return count;
   }
 
   Engine::Testing::TestRuntime env;
@@ -72,17 +73,18 @@ TEST_F(CourseReportTest, SvgMapsTheSurfaceTheObstaclesAndWhereEachSwapIsDue) {
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   const auto& surface = *stage.RunWay().Owner().GetComponent<Engine::MeshFilter>()->Mesh();
-  const std::smatch polygon = [&] {
-    std::smatch m;
-    std::regex_search(svg, m, std::regex("<polygon id=\"surface\"[^>]*points=\"([^\"]*)\""));
-    return m;
-  }();
-  ASSERT_FALSE(polygon.empty());
-  EXPECT_EQ(Count(polygon[1].str(), "-?[0-9.]+,-?[0-9.]+"), static_cast<int>(surface.Vertices().size()));
+  const std::string marker = "<polygon id=\"surface\"";
+  const auto polygon = svg.find(marker);
+  ASSERT_NE(polygon, std::string::npos);
+  const auto from = svg.find("points=\"", polygon) + 8;
+  std::istringstream points(svg.substr(from, svg.find('"', from) - from));
+  int corners = 0;
+  for (std::string corner; points >> corner;) ++corners;
+  EXPECT_EQ(corners, static_cast<int>(surface.Vertices().size()));
   // One square per obstacle, in its colour: 4 red, 8 yellow, then 11 full rows.
-  EXPECT_EQ(Count(svg, "<rect [^>]*fill=\"#F82040\""), 4 + 11);
-  EXPECT_EQ(Count(svg, "<rect [^>]*fill=\"#FFA900\""), 8 + 11);
-  EXPECT_EQ(Count(svg, "<rect [^>]*fill=\"#00B029\""), 11);
+  EXPECT_EQ(Count(svg, "fill=\"#F82040\"/>"), 4 + 11);
+  EXPECT_EQ(Count(svg, "fill=\"#FFA900\"/>"), 8 + 11);
+  EXPECT_EQ(Count(svg, "fill=\"#00B029\"/>"), 11);
   // Swaps: 1<->2 at 31 and 0<->1 at 38 (past group 1's end at 28), then 2<->1 at 95.
   EXPECT_EQ(Count(svg, "<circle "), 3);
   EXPECT_EQ(Count(svg, ">1&lt;-&gt;2<"), 1);
@@ -91,7 +93,8 @@ TEST_F(CourseReportTest, SvgMapsTheSurfaceTheObstaclesAndWhereEachSwapIsDue) {
   EXPECT_NE(svg.find("<circle cx=\"0.00\" cy=\"-31.00\""), std::string::npos);
   EXPECT_NE(svg.find("<circle cx=\"0.00\" cy=\"-38.00\""), std::string::npos);
   EXPECT_NE(svg.find("<circle cx=\"0.00\" cy=\"-95.00\""), std::string::npos);
-  EXPECT_EQ(Count(svg, "<line id=\"(start|goal)\""), 2);
+  EXPECT_EQ(Count(svg, "<line id=\"start\""), 1);
+  EXPECT_EQ(Count(svg, "<line id=\"goal\""), 1);
 }
 
 TEST_F(CourseReportTest, AnEmptyCourseStillGivesAReportAndAMap) {
