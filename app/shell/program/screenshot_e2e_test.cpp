@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/game/stage/stage_color_config.h"
@@ -26,11 +28,17 @@ TEST(ScreenshotEndToEnd, PreviewOfStage3ShowsItsSkyAndObstacles) {
   }
   Engine::Testing::TempDir dir;
   const std::string shot = (dir.Path() / "stage3.png").string();
-  const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1600x24' ") + SQUADRUN_BINARY +
+  // Mesa's driver is unloaded at exit, so a leak checker cannot name what it kept; our own
+  // code's leaks are checked by the unit tests.
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
+                              SQUADRUN_BINARY +
                               " --preview --stage 3 --seconds 2 --window 720x1280 --screenshot " + shot +
                               " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
                               " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "the program failed; its output is in the log";
+  if (std::system(command.c_str()) != 0) {
+    std::ifstream log(dir.Path() / "log.txt");
+    FAIL() << "the program failed:\n" << std::string(std::istreambuf_iterator<char>(log), {});
+  }
 
   const auto picture = Engine::Texture::Load(shot);
   ASSERT_EQ(picture->Width(), 720);
