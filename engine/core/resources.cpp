@@ -26,11 +26,22 @@ std::filesystem::path Resources::FileOf(std::string_view relative) const {
   return it != _mapped.end() ? it->second : _root / std::filesystem::path(relative);
 }
 
-void Resources::MapFile(std::string relative, std::filesystem::path file) { _mapped[std::move(relative)] = std::move(file); }
+void Resources::MapFile(std::string relative, std::filesystem::path file) {
+  _existing.erase(relative);
+  _mapped[std::move(relative)] = std::move(file);
+}
+
+std::size_t Resources::NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
 
 bool Resources::Exists(std::string_view relative) const {
+  if (_existing.find(relative) != _existing.end()) return true;
   std::error_code ec;
-  return std::filesystem::is_regular_file(FileOf(relative), ec);
+  if (!std::filesystem::is_regular_file(FileOf(relative), ec)) return false;
+  _existing.emplace(relative);
+  return true;
 }
 
 std::string Resources::DisplayName(std::string_view relative) const {

@@ -2,14 +2,16 @@
 // (templates, scenes, materials), text assets, and any other type through a loader function.
 #pragma once
 
-#include <any>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <deque>
+#include <vector>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -36,21 +38,41 @@ class Resources {
   // Any cached resource: the loader runs once per path and type.
   template <typename T>
   std::shared_ptr<T> Load(std::string_view resourcePath, const std::function<std::shared_ptr<T>(Resources&)>& loader) {
-    const Key key{std::type_index(typeid(T)), std::string(resourcePath)};
-    auto it = _cache.find(key);
-    if (it != _cache.end()) return std::any_cast<std::shared_ptr<T>>(it->second);
+    auto& cache = CacheOf<T>();
+    auto it = cache.find(resourcePath);
+    if (it != cache.end()) return std::static_pointer_cast<T>(it->second);
     auto loaded = loader(*this);
-    _cache.emplace(key, loaded);
+    cache.emplace(std::string(resourcePath), std::const_pointer_cast<std::remove_const_t<T>>(loaded));
     return loaded;
   }
 
-  void Clear() { _cache.clear(); }
+  void Clear() {
+    _caches.clear();
+    _existing.clear();
+  }
 
  private:
-  using Key = std::pair<std::type_index, std::string>;
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Cache = std::unordered_map<std::string, std::shared_ptr<void>, StringHash, std::equal_to<>>;
+
+  // One cache per resource type, found by a number given to each type once, so a lookup
+  // compares paths only.
+  static std::size_t NextTypeSlot();
+  template <typename T>
+  Cache& CacheOf() {
+    static const std::size_t slot = NextTypeSlot();
+    if (_caches.size() <= slot) _caches.resize(slot + 1);
+    return _caches[slot];
+  }
+
   std::filesystem::path _root;
   std::map<std::string, std::filesystem::path, std::less<>> _mapped;
-  std::map<Key, std::any> _cache;
+  std::deque<Cache> _caches;  // grows at the end: references stay valid while loaders nest
+  // Files found once stay found for the run: spawning must not ask the disk every time.
+  mutable std::unordered_set<std::string, StringHash, std::equal_to<>> _existing;
 };
 
 }  // namespace Engine

@@ -84,6 +84,9 @@ struct PhysicsWorld::Impl {
     dispatcher.reset();
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // New bodies find their pairs at the next step instead of querying every other body at
+    // once: a stage adds hundreds of triggers over one long runway in a single frame.
+    broadphase->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
     world->setGravity(ToBullet(gravity));
