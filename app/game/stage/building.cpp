@@ -4,6 +4,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "app/game/stage/spawned_component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/runtime.h"
 #include "engine/core/templates.h"
@@ -18,18 +19,13 @@ constexpr const char* TemplatePath = "Prefabs/Props/Building";
 }
 
 Building& Building::Create(int numFloors, Engine::Node* root, const Vec3& worldPosition, const Vec3& forward) {
-  Engine::SceneObject& object = Engine::Templates::Instantiate(TemplatePath, root);
-  auto* building = object.GetComponent<Building>();
-  if (!building) {
-    Engine::World::Destroy(object);
-    throw Engine::AssetError(std::string(TemplatePath) + ": the building template has no Building component");
-  }
-  building->Build(numFloors);
-  Engine::Node& node = object.GetNode();
+  Building& building = SpawnedComponent<Building>(Engine::Templates::Instantiate(TemplatePath, root), TemplatePath, "Building");
+  building.Build(numFloors);
+  Engine::Node& node = building.GetNode();
   node.SetPosition(worldPosition);
   const float yaw = 90.0f - glm::degrees(std::atan2(forward.z, forward.x));
   node.SetRotation(Math::Euler(0.0f, yaw, 0.0f));
-  return *building;
+  return building;
 }
 
 void Building::ReadFields(Engine::FieldReader& reader) {

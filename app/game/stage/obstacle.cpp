@@ -2,6 +2,7 @@
 
 #include "app/game/stage/garbage.h"
 #include "app/game/stage/iplayer_unit.h"
+#include "app/game/stage/spawned_component.h"
 #include "app/game/values/global_var.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -15,13 +16,7 @@ REGISTER_COMPONENT(Obstacle, "Obstacle");
 
 Obstacle& Obstacle::Create(UnitColor color, const Vec3& position, const Quat& rotation) {
   const std::string path = "Prefabs/Obstacles/" + UnitColorExtension::Name(color);
-  Engine::SceneObject& object = Engine::Templates::Instantiate(path, position, rotation);
-  auto* obstacle = object.GetComponent<Obstacle>();
-  if (!obstacle) {
-    Engine::World::Destroy(object);
-    throw Engine::AssetError(path + ": the obstacle template has no Obstacle component");
-  }
-  return *obstacle;
+  return SpawnedComponent<Obstacle>(Engine::Templates::Instantiate(path, position, rotation), path, "Obstacle");
 }
 
 void Obstacle::ReadFields(Engine::FieldReader& reader) {

@@ -9,6 +9,7 @@
 
 #include "app/game/stage/building.h"
 #include "app/game/stage/obstacle.h"
+#include "app/game/stage/spawned_component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -50,14 +51,7 @@ std::uint32_t Stage::BlockAnswer::GetSwapIndex(int times, int index) const {
 
 Stage& Stage::Create(int stageNo, Engine::Node* root) {
   const std::string path = "Prefabs/Stages/Stage" + std::to_string(stageNo);
-  Engine::SceneObject& object = Engine::Templates::Instantiate(path, root);
-  auto* stage = object.GetComponent<Stage>();
-  if (!stage) {
-    Engine::World::Destroy(object);
-    throw Engine::AssetError(Engine::Runtime::Current().Assets().DisplayName(path + ".json") +
-                             ": the stage template has no Stage component");
-  }
-  return *stage;
+  return SpawnedComponent<Stage>(Engine::Templates::Instantiate(path, root), path, "Stage");
 }
 
 int Stage::RowsBelowLimit(int n, float d, float limit) {

@@ -351,6 +351,16 @@ TEST_F(StageTest, CreateSpawnsTheNumberedTemplateUnderTheRootKeepingItsLocalPose
   EXPECT_EQ(stage.GetNode().Parent(), &root.GetNode());
   EXPECT_EQ(stage.GetNode().LocalPosition(), Vec3(0.0f));
   EXPECT_THROW(Stage::Create(13, &root.GetNode()), Engine::AssetError);
+  env.assets.Write("Prefabs/Stages/Stage14.json", R"({"name": "Stage14"})");
+  try {
+    Stage::Create(14, &root.GetNode());
+    FAIL() << "a template without a Stage component was accepted";
+  } catch (const Engine::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("Stage14.json: the template's root has no Stage component"), std::string::npos)
+        << e.what();
+  }
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(env.runtime.Graph().FindByName("Stage14"), nullptr);
 }
 
 TEST_F(StageTest, InitializeBuildsOnce) {

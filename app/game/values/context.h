@@ -1,9 +1,13 @@
-// The game scene's registry: how the scene's states reach the stage and the score the stage
-// began with. It refers to, and does not own, what the scene set-up registers in it.
+// The game scene's registry: how the scene's states reach the stage, the camera brain and the
+// score the stage began with. It refers to, and does not own, what the scene set-up registers.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+
+namespace Engine {
+class CameraBrain;
+}
 
 namespace App::GameScene::Entities {
 class Stage;
@@ -18,6 +22,8 @@ class Context final : public Engine::Component {
   static Context* Instance();
 
   Engine::Ref<Entities::Stage> Stage;
+  // The brain whose default blend the prepare state switches.
+  Engine::Ref<Engine::CameraBrain> CameraControl;
   // GlobalVar::Score when the current stage began; a retry puts it back.
   int BaseScore = 0;
 
