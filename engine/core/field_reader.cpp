@@ -127,7 +127,7 @@ Ref<SceneObject> FieldCodec<Ref<SceneObject>>::Decode(const nlohmann::json& valu
   if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
     reader.Fail("expected {\"ref\": \"path/in/template\"}, got " + JsonTypeName(value));
   }
-  const std::string path = value["ref"].get<std::string>();
+  const std::string& path = value["ref"].get_ref<const std::string&>();
   SceneObject* object = reader.ResolveObject(path);
   if (!object) reader.Fail("refers to \"" + path + "\", which is not an object of this template");
   return Ref<SceneObject>(object);

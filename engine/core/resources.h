@@ -36,12 +36,13 @@ class Resources {
   std::shared_ptr<const std::string> Text(std::string_view resourcePath);
 
   // Any cached resource: the loader runs once per path and type.
-  template <typename T>
-  std::shared_ptr<T> Load(std::string_view resourcePath, const std::function<std::shared_ptr<T>(Resources&)>& loader) {
+  // loader: Resources& -> std::shared_ptr<T>, called only on a miss.
+  template <typename T, typename Loader>
+  std::shared_ptr<T> Load(std::string_view resourcePath, Loader&& loader) {
     auto& cache = CacheOf<T>();
     auto it = cache.find(resourcePath);
     if (it != cache.end()) return std::static_pointer_cast<T>(it->second);
-    auto loaded = loader(*this);
+    std::shared_ptr<T> loaded = loader(*this);
     cache.emplace(std::string(resourcePath), std::const_pointer_cast<std::remove_const_t<T>>(loaded));
     return loaded;
   }

@@ -61,8 +61,8 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(std::string_view path) {
   (void)builtinTextures;
   if (BuildersOf<Texture>().count(path)) return Built<Texture>("texture", path);
   Resources& assets = Runtime::Current().Assets();
-  const std::string relative = std::string(path) + ".png";
   return assets.Load<Texture>(path, [&](Resources&) {
+    const std::string relative = std::string(path) + ".png";
     if (!assets.Exists(relative)) throw AssetError(fmt::format("{}: image not found", assets.DisplayName(relative)));
     try {
       return Texture::Load(assets.FileOf(relative).string());
@@ -74,8 +74,8 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(std::string_view path) {
 
 std::shared_ptr<Material> RenderAssets::LoadMaterial(std::string_view path) {
   Resources& assets = Runtime::Current().Assets();
-  const std::string relative = std::string(path) + ".json";
   return assets.Load<Material>(path, [&](Resources&) {
+    const std::string relative = std::string(path) + ".json";
     auto doc = assets.Json(relative);
     try {
       return Material::FromJson(*doc, assets.DisplayName(relative),
@@ -93,7 +93,7 @@ std::shared_ptr<Material> FieldCodec<std::shared_ptr<Material>>::Decode(const nl
   if (value.is_null()) return nullptr;
   if (!value.is_string()) reader.Fail("expected a material path, got " + JsonTypeName(value));
   try {
-    return RenderAssets::LoadMaterial(value.get<std::string>());
+    return RenderAssets::LoadMaterial(value.get_ref<const std::string&>());
   } catch (const AssetError& e) {
     reader.Fail(std::string("refers to a material that cannot be loaded: ") + e.what());
   }
@@ -103,7 +103,7 @@ std::shared_ptr<Mesh> FieldCodec<std::shared_ptr<Mesh>>::Decode(const nlohmann::
   if (value.is_null()) return nullptr;
   if (!value.is_string()) reader.Fail("expected a mesh name, got " + JsonTypeName(value));
   try {
-    return RenderAssets::LoadMesh(value.get<std::string>());
+    return RenderAssets::LoadMesh(value.get_ref<const std::string&>());
   } catch (const AssetError& e) {
     reader.Fail(e.what());
   }
