@@ -139,3 +139,23 @@ TEST_F(TemplatesTest, MissingTemplateAndSceneAreNamed) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(ResourcesTest, TextAssetsLoadOnceAndAMissingOneIsNamed) {
+  Testing::TestRuntime env;
+  env.assets.Write("Text/terms.txt", "Line one\nLine two\n");
+  const auto text = env.runtime.Assets().Text("Text/terms");
+  EXPECT_EQ(*text, "Line one\nLine two\n");
+  EXPECT_EQ(env.runtime.Assets().Text("Text/terms"), text);  // cached
+  try {
+    env.runtime.Assets().Text("Text/absent");
+    FAIL();
+  } catch (const AssetError& e) {
+    EXPECT_STREQ(e.what(), "assets/Text/absent.txt: text asset not found");
+  }
+}
+
+}  // namespace
+}  // namespace Engine

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <sys/wait.h>
 
 #include "app/game/stage/stage_color_config.h"
 #include "engine/core/runtime.h"
@@ -26,8 +29,11 @@ TEST(ScreenshotEndToEnd, PreviewOfStage3ShowsItsSkyAndObstacles) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
   }
+  // The picture stays in the build folder for people to look at.
   Engine::Testing::TempDir dir;
-  const std::string shot = (dir.Path() / "stage3.png").string();
+  std::filesystem::create_directories(SQUADRUN_SCREENSHOTS);
+  const std::string shot = (std::filesystem::path(SQUADRUN_SCREENSHOTS) / "preview-stage3.png").string();
+  std::filesystem::remove(shot);
   // Mesa's driver is unloaded at exit, so a leak checker cannot name what it kept; our own
   // code's leaks are checked by the unit tests.
   const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
@@ -67,6 +73,32 @@ TEST(ScreenshotEndToEnd, PreviewOfStage3ShowsItsSkyAndObstacles) {
   EXPECT_GT(skyPixels, 2000) << "the stage's sky colour is missing";
   EXPECT_GT(red + yellow + green, 200) << "no obstacle colour is visible (red " << red << ", yellow " << yellow
                                        << ", green " << green << ")";
+}
+
+TEST(ProgramEndToEnd, BadContentStopsWithAMessageNamingTheFile) {
+  Engine::Testing::TempDir dir;
+  dir.Write("Scenes/Broken.json", R"({"objects": [{"name": "Thing", "components": [{"type": "NoSuchThing"}]}]})");
+  const std::string log = (dir.Path() / "log.txt").string();
+  struct Case {
+    std::string arguments;
+    int code;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {"--headless --seconds 1 --scene Broken", 1, "Scenes/Broken.json: object 'Thing': unknown component type"},
+      {"--headless --seconds 1 --scene Nowhere", 1, "Scenes/Nowhere.json: file not found"},
+      {"--headless --window 12", 2, "--window takes WIDTHxHEIGHT"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string(SQUADRUN_BINARY) + " --assets " + dir.Path().string() + " --data-dir " +
+                                dir.Path().string() + " " + c.arguments + " > " + log + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << c.arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.arguments;
+    std::ifstream in(log);
+    const std::string output(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(output.find(c.fragment), std::string::npos) << output;
+  }
 }
 
 }  // namespace
