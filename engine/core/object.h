@@ -9,19 +9,23 @@ namespace Engine {
 
 class Object {
  public:
-  Object() : _life(std::make_shared<char>(0)) {}
+  Object() = default;
   virtual ~Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  std::weak_ptr<char> LifeToken() const { return _life; }
+  // Made on first use: most objects are never referred to by a handle.
+  std::weak_ptr<char> LifeToken() const {
+    if (!_life) _life = std::make_shared<char>(0);
+    return _life;
+  }
   // True once Destroy was called; the object itself goes at the end of the frame.
   bool IsDestroying() const { return _destroying; }
 
  private:
   friend class SceneGraph;
   friend class Destroyer;
-  std::shared_ptr<char> _life;
+  mutable std::shared_ptr<char> _life;
   bool _destroying = false;
 };
 

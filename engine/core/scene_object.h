@@ -72,6 +72,7 @@ class SceneObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  void ReserveComponents(std::size_t count) { _components.reserve(count); }
 
  private:
   friend class SceneGraph;

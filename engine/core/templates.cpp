@@ -240,6 +240,7 @@ class PlanSpawner {
     if (plan.position) node.SetLocalPosition(*plan.position);
     if (plan.rotation) node.SetLocalRotation(*plan.rotation);
     if (plan.scale) node.SetLocalScale(*plan.scale);
+    object->ReserveComponents(object->Components().size() + plan.components.size());
     for (const auto& c : plan.components) {
       Component& added = object->AddComponent((*c.factory)());
       scope.pending.push_back({&added, &c, &plan.displayPath});
