@@ -39,14 +39,14 @@ std::uint64_t ReadLe(const Bytes& bytes, std::size_t offset, int count) {
 
 Decoded DecodeWav(const std::string& path, const Bytes& bytes) {
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &length)) Fail(path, SDL_GetError());
+  if (!SDL_LoadWAV_RW(source, 1, &format, &samples, &length)) Fail(path, SDL_GetError());
   SDL_FreeWAV(samples);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (frameBytes <= 0 || spec.freq <= 0) Fail(path, "the WAV format chunk is invalid");
-  return {length / frameBytes, spec.freq};
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  if (frameBytes <= 0 || format.freq <= 0) Fail(path, "the WAV format chunk is invalid");
+  return {length / frameBytes, format.freq};
 }
 
 // An Ogg page's fixed header and the bytes its body spans.

@@ -52,10 +52,10 @@ double AudibleSeconds(const Samples& samples, int channels, int frequency) {
 
 // The click's own loudest sample, as the device should reproduce it at full volume.
 int SourcePeak(const std::string& wavPath) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(wavPath.c_str(), &spec, &data, &length) || spec.format != AUDIO_S16LSB) return -1;
+  if (!SDL_LoadWAV(wavPath.c_str(), &format, &data, &length) || format.format != AUDIO_S16LSB) return -1;
   Samples samples(length / 2);
   std::copy_n(data, length, reinterpret_cast<Uint8*>(samples.data()));
   SDL_FreeWAV(data);
