@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/ui_render_pass.h"
 
 namespace Engine {
 
@@ -45,6 +46,7 @@ const RenderList& RenderSystem::Gather() {
       _list.Particles.push_back({p.position, system->SizeOf(p), system->ColorOf(p)});
     }
   }
+  if (auto ui = UiRenderPass::ForFrame()) _list.UiPasses.push_back(std::move(ui));
   return _list;
 }
 

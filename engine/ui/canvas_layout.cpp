@@ -1,0 +1,94 @@
+#include "engine/ui/canvas_layout.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/pointer_input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_node.h"
+
+namespace Engine {
+namespace {
+
+struct Inherited {
+  float ScaleFactor = 1.0f;
+  float Alpha = 1.0f;
+  bool BlocksRaycasts = true;
+  std::optional<UiRect> Clip;
+};
+
+void Visit(const SceneObject& object, const UiPlacement& placement, Inherited inherited, std::vector<UiElement>& out) {
+  Graphic* graphic = nullptr;
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled() || c->IsDestroying()) continue;
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+      inherited.Alpha *= group->Alpha();
+      inherited.BlocksRaycasts = inherited.BlocksRaycasts && group->BlocksRaycasts();
+    } else if (dynamic_cast<const RectMask*>(c.get())) {
+      const UiRect bounds = placement.ToScreen.Bounds(placement.Rect);
+      inherited.Clip = inherited.Clip ? inherited.Clip->Intersect(bounds) : bounds;
+    } else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !graphic) {
+      graphic = g;
+    }
+  }
+  if (graphic) out.push_back({graphic, placement, inherited.Alpha, inherited.BlocksRaycasts, inherited.Clip, inherited.ScaleFactor});
+  for (const Node* child : object.GetNode().Children()) {
+    const SceneObject& next = child->Owner();
+    if (!next.ActiveSelf() || next.IsDestroying()) continue;
+    Visit(next, CanvasLayout::PlaceChild(placement, next), inherited, out);
+  }
+}
+
+}  // namespace
+
+UiPlacement CanvasLayout::CanvasPlacement(const Canvas& canvas) {
+  const float scale = canvas.ScaleFactor();
+  return {canvas.Rect(), UiTransform::Scale(scale)};
+}
+
+UiPlacement CanvasLayout::PlaceChild(const UiPlacement& parent, const SceneObject& child) {
+  const Node& node = child.GetNode();
+  const Vec2 offset(node.LocalPosition());
+  glm::mat2 linear(glm::mat3_cast(node.LocalRotation()));
+  linear[0] *= node.LocalScale().x;
+  linear[1] *= node.LocalScale().y;
+  UiPlacement placed;
+  Vec2 origin = offset;
+  if (const RectNode* rect = child.GetComponent<RectNode>()) {
+    placed.Rect = rect->Anchoring().LocalRectIn(parent.Rect);
+    origin += rect->Anchoring().PivotIn(parent.Rect);
+  } else {
+    placed.Rect = {parent.Rect.Min - offset, parent.Rect.Max - offset};
+  }
+  placed.ToScreen = parent.ToScreen * UiTransform{linear, origin};
+  return placed;
+}
+
+UiPlacement CanvasLayout::PlacementOf(const SceneObject& object) {
+  if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled() && canvas->IsRoot()) {
+    return CanvasPlacement(*canvas);
+  }
+  const Node* parent = object.GetNode().Parent();
+  const UiPlacement above = parent ? PlacementOf(parent->Owner()) : UiPlacement{{Vec2(0.0f), Input::ScreenSize()}, {}};
+  return PlaceChild(above, object);
+}
+
+float CanvasLayout::ScaleFactorOf(const SceneObject& object) {
+  float scale = 1.0f;
+  for (const Node* n = &object.GetNode(); n; n = n->Parent()) {
+    if (const Canvas* canvas = n->Owner().GetComponent<Canvas>(); canvas && canvas->Enabled()) scale = canvas->ScaleFactor();
+  }
+  return scale;
+}
+
+void CanvasLayout::CollectGraphics(const Canvas& canvas, std::vector<UiElement>& out) {
+  if (!canvas.IsActiveAndEnabled() || canvas.IsDestroying()) return;
+  Inherited root;
+  root.ScaleFactor = canvas.ScaleFactor();
+  Visit(canvas.Owner(), CanvasPlacement(canvas), root, out);
+}
+
+}  // namespace Engine

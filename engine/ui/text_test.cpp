@@ -1,0 +1,117 @@
+#include "engine/ui/text.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/font_library.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ttf_library.h"
+#include "engine/ui/ui_frame.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_test_support.h"
+
+namespace Engine {
+namespace {
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf is not installed here";
+  }
+};
+
+TEST_F(FontTest, DejaVuGlyphsSitOnTheBaselineAndAreRasterisedOnce) {
+  FontLibrary fonts;
+  const FontMetrics m = fonts.Metrics(false, 40);
+  EXPECT_GT(m.Ascent, m.Descent);
+  EXPECT_GT(m.Descent, 0.0f);
+  EXPECT_GE(m.LineSkip, m.Ascent + m.Descent - 1.0f);
+  const GlyphMetrics h = fonts.Glyph(false, 40, U'H');
+  EXPECT_NEAR(h.Ink.Min.y, 0.0f, 1.0f) << "no descender";
+  EXPECT_NEAR(h.Ink.Max.y, 0.72f * 40, 2.0f) << "cap height";
+  EXPECT_GT(h.Ink.Min.x, 0.0f);
+  EXPECT_LE(h.Ink.Max.x, h.Advance);
+  EXPECT_EQ(h.Atlas.W, static_cast<int>(h.Ink.Width()));
+  EXPECT_LT(fonts.Glyph(false, 40, U'g').Ink.Min.y, -5.0f) << "a descender";
+  EXPECT_TRUE(fonts.Glyph(false, 40, U' ').Ink.IsEmpty());
+  EXPECT_GT(fonts.Glyph(true, 40, U'W').Advance, fonts.Glyph(false, 40, U'W').Advance);
+  const int rasterised = fonts.GlyphsRasterised();
+  fonts.Glyph(false, 40, U'H');
+  EXPECT_EQ(fonts.GlyphsRasterised(), rasterised);
+  fonts.Glyph(false, 41, U'H');
+  EXPECT_EQ(fonts.GlyphsRasterised(), rasterised + 1);
+  // The bitmap in the atlas is the glyph: ink at its middle row.
+  const auto& pixels = fonts.Atlas().Pixels();
+  const int middle = h.Atlas.Y + h.Atlas.H / 2;
+  int inked = 0;
+  for (int x = h.Atlas.X; x < h.Atlas.X + h.Atlas.W; ++x) inked += pixels[static_cast<std::size_t>(middle) * GlyphAtlas::Width + x] > 128;
+  EXPECT_GT(inked, 10) << "the bar of the H";
+}
+
+class TextTest : public FontTest {
+ protected:
+  Text& Label(const std::string& content, Vec2 size) {
+    Text& text = ui.Box("Label", UiRect::FromPositionSize({100, 100}, size)).AddComponent<Text>();
+    text.SetText(content);
+    return text;
+  }
+  Testing::UiTestScene ui;
+};
+
+TEST_F(TextTest, EachVisibleCharacterIsOneQuad) {
+  Text& text = Label("Hi there <b>you</b>", {800, 200});
+  UiFrame frame;
+  frame.Gather();
+  EXPECT_EQ(frame.Vertices.size(), 6u * 10);
+  ASSERT_EQ(frame.Batches.size(), 1u);
+  EXPECT_EQ(frame.Batches[0].Texture.Glyphs, &UiSystem::Current().Fonts().Atlas());
+  text.SetRichTextEnabled(false);
+  frame.Gather();
+  EXPECT_EQ(frame.Vertices.size(), 6u * 17);
+}
+
+TEST_F(TextTest, PreferredHeightGrowsWithWrappedLinesAndLargerRuns) {
+  Text& text = Label("one two three four", {2000, 100});
+  text.SetFontSize(40);
+  const float oneLine = text.PreferredHeight();
+  EXPECT_NEAR(oneLine, 47, 2) << "DejaVu's line skip at 40";
+  text.GetComponent<RectNode>()->SetSizeDelta({150, 100});  // a word a line
+  EXPECT_NEAR(text.PreferredHeight(), 4 * oneLine, 0.01f);
+  text.GetComponent<RectNode>()->SetSizeDelta({2000, 100});
+  text.SetText("one <size=80>two</size>");
+  EXPECT_GT(text.PreferredHeight(), 1.8f * oneLine);
+}
+
+TEST_F(TextTest, FittingTheHeightMakesALongTextScroll) {
+  Image& view = ui.AddImage("View", UiRect::FromPositionSize({0, 400}, {1080, 1000}));
+  ScrollView& scroll = view.Owner().AddComponent<ScrollView>();
+  Text& text = ui.Box("Content", {}, &view.Owner()).AddComponent<Text>();
+  RectNode& content = *text.GetComponent<RectNode>();
+  content.SetAnchoring({{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}});
+  scroll.SetContent(&content);
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "Line " + std::to_string(i) + "\n";
+  text.SetText(longText);
+  text.SetFitHeight(true);
+  ui.env.runtime.RunFrames(2);
+  EXPECT_NEAR(content.Rect().Height(), text.PreferredHeight(), 0.01f);
+  EXPECT_GT(content.Rect().Height(), 2500.0f);
+  scroll.SetVerticalNormalizedPosition(0.0f);
+  EXPECT_NEAR(content.ScreenRect().Min.y, 400, 0.01f) << "scrolled to the last line";
+}
+
+TEST_F(FontTest, GlyphsAreRasterisedForTheScreenNotTheCanvas) {
+  Testing::UiTestScene half({540, 960});
+  half.canvasObject.AddComponent<CanvasScaler>();
+  Text& text = half.Box("Label", UiRect::FromPositionSize({0, 0}, {1000, 200})).AddComponent<Text>();
+  text.SetText("H");
+  text.SetFontSize(80);
+  UiFrame frame;
+  frame.Gather();
+  const GlyphMetrics atForty = UiSystem::Current().Fonts().Glyph(false, 40, U'H');
+  ASSERT_EQ(frame.Vertices.size(), 6u);
+  const float screenHeight = frame.Vertices[1].Position.y - frame.Vertices[0].Position.y;
+  EXPECT_NEAR(screenHeight, static_cast<float>(atForty.Atlas.H), 0.01f) << "one texel a pixel";
+}
+
+}  // namespace
+}  // namespace Engine

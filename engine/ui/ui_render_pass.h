@@ -1,0 +1,44 @@
+// Draws the interface over the 3D picture: the render system adds this pass to the frame
+// when a canvas is active, after gathering the canvases into a UiFrame, and the OpenGL
+// renderer calls Draw with the picture as viewport (the null renderer only counts it).
+// Draw streams the frame's vertices into one buffer and issues one draw per batch with
+// alpha blending, scissoring the batches of scroll views; textures go to the GPU once
+// (the glyph atlas again only for rows that changed). The GL objects belong to the context
+// current at the first Draw; they are released with the pass if that context is still
+// current then, and otherwise left to the context, which frees them when it goes.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/render_list.h"
+#include "engine/ui/ui_frame.h"
+
+namespace Engine {
+
+class UiRenderPass final : public IUiPass {
+ public:
+  struct DrawStats {
+    int DrawCalls = 0;
+    int Vertices = 0;
+    int TexturesCreated = 0;  // GPU textures made during the draw
+    int AtlasRowsUploaded = 0;
+  };
+
+  UiRenderPass();
+  ~UiRenderPass() override;
+
+  // The current runtime's pass with this frame gathered, or none when no canvas is active.
+  static std::shared_ptr<UiRenderPass> ForFrame();
+
+  const UiFrame& Frame() const { return _frame; }
+  void Draw(const Viewport& picture) override;
+  const DrawStats& LastDraw() const { return _lastDraw; }
+
+ private:
+  struct GlState;
+  UiFrame _frame;
+  std::unique_ptr<GlState> _gl;
+  DrawStats _lastDraw;
+};
+
+}  // namespace Engine

@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_test_support.h"
+
+namespace Engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ToggleTest : public ::testing::Test {
+ protected:
+  ToggleTest() {
+    toggle.SetCheckGraphic(&check);
+    toggle.OnValueChanged().AddListener([this](bool on) { changes.push_back(on); });
+  }
+  static constexpr Vec2 On{150, 150};
+  Testing::UiTestScene ui;
+  Image& box = ui.AddImage("Box", UiRect::FromPositionSize({100, 100}, {100, 100}));
+  Image& check = ui.AddImage("Check", UiRect::FromPositionSize({10, 10}, {80, 80}), &box.Owner());
+  Toggle& toggle = box.Owner().AddComponent<Toggle>();
+  std::vector<bool> changes;
+};
+
+TEST_F(ToggleTest, AClickFlipsItAndTheCheckMarkShowsTheValue) {
+  EXPECT_FALSE(check.Enabled());
+  ui.Tap(On);
+  EXPECT_TRUE(toggle.IsOn());
+  EXPECT_TRUE(check.Enabled());
+  ui.Tap(On);
+  EXPECT_FALSE(toggle.IsOn());
+  EXPECT_FALSE(check.Enabled());
+  EXPECT_THAT(changes, ElementsAre(true, false));
+}
+
+TEST_F(ToggleTest, SettingInCodeNotifiesOnlyChangesAndOnlyWhenAsked) {
+  toggle.SetIsOnWithoutNotify(true);
+  EXPECT_TRUE(check.Enabled());
+  toggle.SetIsOn(true);
+  EXPECT_THAT(changes, IsEmpty());
+  toggle.SetIsOn(false);
+  EXPECT_THAT(changes, ElementsAre(false));
+}
+
+TEST_F(ToggleTest, NotInteractableItIgnoresClicks) {
+  toggle.SetInteractable(false);
+  ui.Tap(On);
+  EXPECT_FALSE(toggle.IsOn());
+  EXPECT_THAT(changes, IsEmpty());
+}
+
+// A track from x 100 to 900, with a fill and a handle.
+class SliderTest : public ::testing::Test {
+ protected:
+  SliderTest() {
+    fill.SetAnchoring({{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+    handle.SetAnchoring({{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {40, 0}});
+    slider.SetFillRect(&fill);
+    slider.SetHandleRect(&handle);
+    slider.OnValueChanged().AddListener([this](float v) { values.push_back(v); });
+  }
+  static Vec2 At(float fraction) { return {100 + 800 * fraction, 525}; }
+
+  Testing::UiTestScene ui;
+  Image& track = ui.AddImage("Track", UiRect::FromPositionSize({100, 500}, {800, 50}));
+  RectNode& fill = *ui.AddImage("Fill", {}, &track.Owner()).GetComponent<RectNode>();
+  RectNode& handle = *ui.AddImage("Handle", {}, &track.Owner()).GetComponent<RectNode>();
+  Slider& slider = track.Owner().AddComponent<Slider>();
+  std::vector<float> values;
+};
+
+TEST_F(SliderTest, PressingAndDraggingSetTheValueFromThePointer) {
+  ui.Tap(At(0.25f));
+  EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+  ui.pointer.Swipe(At(0.25f), At(0.75f), 6);
+  ui.env.runtime.RunFrames(7);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.75f);
+  EXPECT_FLOAT_EQ(values.back(), 0.75f);
+  EXPECT_FLOAT_EQ(fill.AnchorMax().x, 0.75f);
+  EXPECT_FLOAT_EQ(handle.AnchorMin().x, 0.75f);
+  EXPECT_FLOAT_EQ(handle.AnchorMax().x, 0.75f);
+  EXPECT_NEAR(fill.ScreenRect().Max.x, At(0.75f).x, 1e-3f);
+  ui.pointer.Swipe(At(0.75f), {2000, 525}, 4);
+  ui.env.runtime.RunFrames(5);
+  EXPECT_EQ(slider.Value(), 1.0f) << "held at the end";
+}
+
+TEST_F(SliderTest, WholeNumbersMakeASwitch) {
+  slider.SetWholeNumbers(true);
+  ui.Tap(At(0.6f));
+  EXPECT_EQ(slider.Value(), 1.0f);
+  ui.Tap(At(0.4f));
+  EXPECT_EQ(slider.Value(), 0.0f);
+  EXPECT_THAT(values, ElementsAre(1.0f, 0.0f));
+}
+
+TEST_F(SliderTest, CodeSetsClampedValuesAndMayStayQuiet) {
+  slider.SetValueWithoutNotify(0.5f);
+  EXPECT_THAT(values, IsEmpty());
+  EXPECT_FLOAT_EQ(fill.AnchorMax().x, 0.5f);
+  slider.SetValue(3.0f);
+  EXPECT_THAT(values, ElementsAre(1.0f));
+  slider.SetInteractable(false);
+  ui.Tap(At(0.1f));
+  EXPECT_EQ(slider.Value(), 1.0f);
+}
+
+// A viewport from y 400 to 1400 and content 3000 high, its top at the viewport's top.
+class ScrollViewTest : public ::testing::Test {
+ protected:
+  ScrollViewTest() {
+    content.SetAnchoring({{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3000}});
+    scroll.SetContent(&content);
+    button.OnClick().AddListener([this] { ++clicks; });
+  }
+  void Drag(float fromY, float toY) {
+    ui.pointer.Swipe({500, fromY}, {500, toY}, 11);
+    ui.env.runtime.RunFrames(12);
+  }
+  float ContentTop() const { return content.ScreenRect().Max.y; }
+
+  Testing::UiTestScene ui;
+  Image& view = ui.AddImage("View", UiRect::FromPositionSize({100, 400}, {800, 1000}));
+  ScrollView& scroll = view.Owner().AddComponent<ScrollView>();
+  RectNode& content = *ui.Box("Content", {}, &view.Owner()).GetComponent<RectNode>();
+  Image& item = ui.AddImage("Item", UiRect::FromPositionSize({0, 2800}, {800, 200}), &content.Owner());
+  Button& button = item.Owner().AddComponent<Button>();
+  int clicks = 0;
+};
+
+TEST_F(ScrollViewTest, DraggingMovesTheContentWithinItsLimits) {
+  struct Case {
+    const char* what;
+    int strokes;
+    float from, to;
+    float top, normalized;
+  };
+  const Case cases[] = {
+      {"up by 500", 1, 600, 1100, 1900, 0.75f},
+      {"up far beyond the end", 2, 500, 1390, 3400, 0.0f},
+      {"down by 1000", 1, 1300, 300, 2400, 0.5f},
+      {"down far beyond the start", 1, 1300, 100, 1400, 1.0f},
+  };
+  EXPECT_NE(view.Owner().GetComponent<RectMask>(), nullptr) << "the viewport clips";
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.strokes; ++i) Drag(c.from, c.to);
+    EXPECT_NEAR(ContentTop(), c.top, 1e-2f) << c.what;
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), c.normalized, 1e-4f) << c.what;
+  }
+}
+
+TEST_F(ScrollViewTest, ContentThatFitsStaysAtTheTop) {
+  content.SetSizeDelta({0, 600});
+  Drag(600, 1100);
+  EXPECT_NEAR(ContentTop(), 1400, 1e-3f);
+  EXPECT_EQ(scroll.VerticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(ScrollViewTest, PositionsSetInCodeAreHeldToo) {
+  scroll.SetVerticalNormalizedPosition(0.0f);
+  EXPECT_NEAR(ContentTop(), 3400, 1e-2f);
+  scroll.SetVerticalNormalizedPosition(0.25f);
+  EXPECT_NEAR(ContentTop(), 2900, 1e-2f);
+  content.SetAnchoredPosition({0, -700});  // above the limits; held at the next frame
+  ui.env.runtime.RunFrames(1);
+  EXPECT_NEAR(ContentTop(), 1400, 1e-2f);
+}
+
+TEST_F(ScrollViewTest, ButtonsInsideClickOnATapButNotAtTheEndOfADrag) {
+  ui.Tap({500, 1300});
+  EXPECT_EQ(clicks, 1);
+  Drag(1300, 1350);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button.IsPressed());
+  EXPECT_NEAR(ContentTop(), 1445, 1e-2f) << "the first 5 pixels, under the drag threshold, do not scroll";
+}
+
+TEST_F(ScrollViewTest, TheViewportHidesContentOutsideItFromThePointer) {
+  scroll.SetVerticalNormalizedPosition(0.0f);  // the item is now 2000 above the viewport's top
+  EXPECT_EQ(EventSystem::Raycast({500, 1300}), &view.Owner());
+  content.SetAnchoredPosition({0, 100});  // the item from 1300 to 1500
+  ui.env.runtime.RunFrames(1);
+  EXPECT_EQ(EventSystem::Raycast({500, 1450}), nullptr) << "the item, above the viewport";
+  EXPECT_EQ(EventSystem::Raycast({500, 1350}), &item.Owner());
+}
+
+TEST(ScrollViewScaleTest, ScreenPixelsBecomeCanvasUnits) {
+  Testing::UiTestScene ui({540, 960});
+  ui.canvasObject.AddComponent<CanvasScaler>();  // scale 0.5
+  Image& view = ui.AddImage("View", UiRect::FromPositionSize({100, 400}, {800, 1000}));
+  RectNode& content = *ui.Box("Content", {}, &view.Owner()).GetComponent<RectNode>();
+  content.SetAnchoring({{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3000}});
+  view.Owner().AddComponent<ScrollView>().SetContent(&content);
+  ui.pointer.Swipe({250, 300}, {250, 550}, 6);
+  ui.env.runtime.RunFrames(7);
+  EXPECT_NEAR(content.AnchoredPosition().y, 500, 1e-2f);
+}
+
+}  // namespace
+}  // namespace Engine
