@@ -79,7 +79,7 @@ TEST_F(MeshModifierTest, TurningTheEffectOffOrOnRebuilds) {
 }
 
 TEST_F(MeshModifierTest, TextGivesSixVerticesACharacterInReadingOrder) {
-  if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf is not installed here";
+  if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf does not start here";
   Text& text = ui.Box("Label", UiRect::FromPositionSize({0, 0}, {1000, 200})).AddComponent<Text>();
   text.SetText("ab <color=#FF0000>c</color>");
   RecordingEffect& textEffect = text.Owner().AddComponent<RecordingEffect>();

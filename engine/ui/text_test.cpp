@@ -15,7 +15,7 @@ namespace {
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf is not installed here";
+    if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf does not start here";
   }
 };
 

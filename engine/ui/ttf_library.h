@@ -1,5 +1,5 @@
-// SDL2_ttf, loaded by name at run time and started once per process: the build links SDL2
-// itself only, and a machine without the library still runs, with labels left empty.
+// SDL2_ttf, started once per process. Text goes through this table of its functions, so that
+// a library that will not start leaves labels empty (reported once) instead of failing later.
 #pragma once
 
 #include <SDL2/SDL_ttf.h>
@@ -16,7 +16,7 @@ struct TtfLibrary {
   decltype(&TTF_GetFontKerningSizeGlyphs32) KerningSizeGlyphs32 = nullptr;
   decltype(&TTF_RenderGlyph32_Blended) RenderGlyph32Blended = nullptr;
 
-  // The library, or none when it cannot be loaded (the reason is logged once).
+  // The library, or none when it does not start (the reason is logged once).
   static const TtfLibrary* Get();
 };
 
