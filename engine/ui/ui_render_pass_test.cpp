@@ -5,6 +5,8 @@
 #include <SDL2/SDL_video.h>
 #include <gtest/gtest.h>
 
+#include "engine/testing/gl_test_window.h"
+
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
@@ -123,6 +125,7 @@ class UiGlTest : public ::testing::Test {
         options.Vsync = false;
         options.Size = {64, 64};
         window = Window::Create(options).release();
+        Testing::GlWindowOpened() = true;
       }
       renderer = GlRenderer::Create({0}).release();
     } catch (const std::exception& e) {
