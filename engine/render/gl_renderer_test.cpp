@@ -24,13 +24,8 @@ namespace {
 class GlRendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (!Testing::OpenGlTestWindow(skipReason)) return;
     try {
-      WindowOptions options;
-      options.Hidden = true;
-      options.Vsync = false;
-      options.Size = {90, 160};
-      window = Window::Create(options).release();
-      Testing::GlWindowOpened() = true;
       renderer = GlRenderer::Create({0}).release();
     } catch (const std::exception& e) {
       skipReason = e.what();
@@ -72,8 +67,7 @@ class GlRendererTest : public ::testing::Test {
     return {box, Material::Create(Material::Kind::Unlit, color), glm::scale(glm::translate(glm::mat4(1.0f), position), Vec3(size)), {}};
   }
 
-  // volatile keeps the stores, so the leak checker sees both as held to the end.
-  static inline Window* volatile window = nullptr;
+  // volatile keeps the store, so the leak checker sees it as held to the end.
   static inline GlRenderer* volatile renderer = nullptr;
   static inline std::string skipReason;
   RenderList list;

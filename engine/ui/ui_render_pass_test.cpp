@@ -113,20 +113,12 @@ TEST_F(UiFrameTest, MasksClipTheirSubtree) {
 }
 
 // Draws canvases into a hidden window and reads the pixels back through a screenshot. The
-// window and renderer stay until the process ends, as the GL renderer's own tests keep
-// theirs; when those ran before in this process, their context is used instead of a second.
+// window (shared with the GL renderer's tests) and renderer stay until the process ends.
 class UiGlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (!Testing::OpenGlTestWindow(skipReason)) return;
     try {
-      if (SDL_GL_GetCurrentContext() == nullptr) {
-        WindowOptions options;
-        options.Hidden = true;
-        options.Vsync = false;
-        options.Size = {64, 64};
-        window = Window::Create(options).release();
-        Testing::GlWindowOpened() = true;
-      }
       renderer = GlRenderer::Create({0}).release();
     } catch (const std::exception& e) {
       skipReason = e.what();
@@ -158,8 +150,6 @@ class UiGlTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 0.02f) << where << ", channel " << i;
   }
 
-  // Never read: volatile keeps the store, so the leak checker sees the window as held.
-  static inline Window* volatile window = nullptr;
   static inline GlRenderer* renderer = nullptr;
   static inline std::string skipReason;
   Testing::UiTestScene ui{{64, 64}};
