@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <SDL2/SDL_video.h>
 #include <gtest/gtest.h>
 
 #include "engine/testing/gl_test_window.h"
@@ -172,7 +171,7 @@ TEST_F(UiGlTest, DrawsImagesBlendedAndClippedOverThePicture) {
 }
 
 TEST_F(UiGlTest, DrawsTextAndUploadsTexturesOnce) {
-  if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf is not installed here";
+  if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf does not start here";
   ui.AddImage("Red", UiRect::FromPositionSize({0, 0}, {32, 64})).SetSprite(Solid(255, 0, 0));
   Text& text = ui.Box("Label", UiRect::FromPositionSize({32, 0}, {32, 64})).AddComponent<Text>();
   text.SetText("<b>I</b>");
