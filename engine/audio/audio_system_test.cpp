@@ -78,8 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"DamagedOgg", {{"Sounds/bad.ogg", &kGarbage}}, "Sounds/bad", 0, "not a WAV or Ogg Vorbis file"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A back end whose voices do nothing; the tests' back ends override what they observe.
+class SilentBackend : public AudioBackend {
+ protected:
+  bool OpenDevice(std::string&) override { return true; }
+  void CloseDevice() override {}
+  void SetVoiceCount(int) override {}
+  void PlayVoice(int, const AudioClip&, bool) override {}
+  void StopVoice(int) override {}
+  void ApplyVolume(int, float) override {}
+  bool IsVoicePlaying(int) const override { return false; }
+};
+
 // A back end whose device never opens.
-class UnopenableBackend final : public AudioBackend {
+class UnopenableBackend final : public SilentBackend {
  public:
   std::string_view Name() const override { return "broken"; }
   void Update(double) override {}
@@ -89,12 +101,6 @@ class UnopenableBackend final : public AudioBackend {
     error = "no device here";
     return false;
   }
-  void CloseDevice() override {}
-  void SetVoiceCount(int) override {}
-  void PlayVoice(int, const AudioClip&, bool) override {}
-  void StopVoice(int) override {}
-  void ApplyVolume(int, float) override {}
-  bool IsVoicePlaying(int) const override { return false; }
 };
 
 TEST(AudioSystem, SetBackendOpensWhatItInstallsAndKeepsTheOldOneOnFailure) {
@@ -120,21 +126,12 @@ TEST(AudioSystem, SetBackendOpensWhatItInstallsAndKeepsTheOldOneOnFailure) {
 }
 
 // Records the times it is given.
-class ClockBackend final : public AudioBackend {
+class ClockBackend final : public SilentBackend {
  public:
   ~ClockBackend() override { Close(); }
   std::string_view Name() const override { return "clock"; }
   void Update(double engineTime) override { times.push_back(engineTime); }
   std::vector<double> times;
-
- protected:
-  bool OpenDevice(std::string&) override { return true; }
-  void CloseDevice() override {}
-  void SetVoiceCount(int) override {}
-  void PlayVoice(int, const AudioClip&, bool) override {}
-  void StopVoice(int) override {}
-  void ApplyVolume(int, float) override {}
-  bool IsVoicePlaying(int) const override { return false; }
 };
 
 TEST(AudioSystem, BackEndGetsTheUnscaledTimeOncePerFrame) {

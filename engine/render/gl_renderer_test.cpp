@@ -23,14 +23,7 @@ namespace {
 // driver, and allocations the driver keeps would then read as leaks to LeakSanitizer.
 class GlRendererTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!Testing::OpenGlTestWindow(skipReason)) return;
-    try {
-      renderer = GlRenderer::Create({0}).release();
-    } catch (const std::exception& e) {
-      skipReason = e.what();
-    }
-  }
+  static void SetUpTestSuite() { renderer = Testing::TestGlRenderer(skipReason); }
 
   void SetUp() override {
     if (renderer == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context here: " << skipReason;
@@ -67,8 +60,7 @@ class GlRendererTest : public ::testing::Test {
     return {box, Material::Create(Material::Kind::Unlit, color), glm::scale(glm::translate(glm::mat4(1.0f), position), Vec3(size)), {}};
   }
 
-  // volatile keeps the store, so the leak checker sees it as held to the end.
-  static inline GlRenderer* volatile renderer = nullptr;
+  static inline GlRenderer* renderer = nullptr;
   static inline std::string skipReason;
   RenderList list;
   std::shared_ptr<Mesh> box = MeshFactory::Box(Vec3(1.0f));

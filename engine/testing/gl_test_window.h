@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/window.h"
+#include "engine/render/gl_renderer.h"
 
 namespace Engine::Testing {
 
@@ -37,6 +38,22 @@ inline bool OpenGlTestWindow(std::string& reason) {
   }
   reason = failure;
   return window != nullptr;
+}
+
+// The process's GL renderer (no multisampling) on the test window; none with the reason.
+inline GlRenderer* TestGlRenderer(std::string& reason) {
+  // Kept to the end like the window; volatile keeps the store for the leak checker.
+  static GlRenderer* volatile renderer = nullptr;
+  static std::string failure;
+  if (renderer == nullptr && failure.empty() && OpenGlTestWindow(failure)) {
+    try {
+      renderer = GlRenderer::Create({0}).release();
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }
+  reason = failure;
+  return renderer;
 }
 
 }  // namespace Engine::Testing

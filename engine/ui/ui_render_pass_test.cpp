@@ -115,14 +115,7 @@ TEST_F(UiFrameTest, MasksClipTheirSubtree) {
 // window (shared with the GL renderer's tests) and renderer stay until the process ends.
 class UiGlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!Testing::OpenGlTestWindow(skipReason)) return;
-    try {
-      renderer = GlRenderer::Create({0}).release();
-    } catch (const std::exception& e) {
-      skipReason = e.what();
-    }
-  }
+  static void SetUpTestSuite() { renderer = Testing::TestGlRenderer(skipReason); }
 
   void SetUp() override {
     if (renderer == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context here: " << skipReason;
