@@ -26,11 +26,15 @@ const GeneratedCsv& GeneratedTable() {
   static const GeneratedCsv table = [] {
     static const char* const kNames[] = {"Zoë Åberg", "山田 太郎",    "Łukasz Żak",  "Ann Lee",
                                          "Ørjan Bø",  "Renée O'Neil", "Иван Петров", "김민준"};
-    static const char* const kCities[] = {"München", "Kraków", "São Paulo", "Tokyo",
-                                          "Zürich", "Reykjavík", "Oslo", "Århus"};
+    static const char* const kCities[] = {"München", "Kraków",    "São Paulo", "Tokyo",
+                                          "Zürich",  "Reykjavík", "Oslo",      "Århus"};
     static const char* const kNotes[] = {
-        "He said \"\"go\"\", then ran", "plain note", "first line\r\nsecond line",
-        "a, b and c", "\"\"quoted\"\" start", "emoji 😀 and ünïcödé, too",
+        "He said \"\"go\"\", then ran",
+        "plain note",
+        "first line\r\nsecond line",
+        "a, b and c",
+        "\"\"quoted\"\" start",
+        "emoji 😀 and ünïcödé, too",
         "long note about the stage that keeps going for a while without any quote at all"};
     std::mt19937 random(1234);
     GeneratedCsv csv{"id,name,note,score,city,extra\r\n"};

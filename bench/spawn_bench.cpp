@@ -26,8 +26,9 @@ std::string HundredObjectTemplate() {
   std::string children;
   for (int i = 0; i < 99; ++i) {
     if (i) children += ",";
-    children += R"({"name": "Part)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i) +
-                R"(, 0, 0], "rotation": [0, 90, 0], "components": [{"type": "BenchProbe", "speed": 2.5, "target": {"ref": ""}}]})";
+    children +=
+        R"({"name": "Part)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i) +
+        R"(, 0, 0], "rotation": [0, 90, 0], "components": [{"type": "BenchProbe", "speed": 2.5, "target": {"ref": ""}}]})";
   }
   return R"({"name": "Crowd", "components": [{"type": "BenchProbe"}], "children": [)" + children + "]}";
 }

@@ -23,12 +23,12 @@ TEST(Vec3Test, NormalizeTinyVectorGivesZero) {
   ExpectVec(Math::Normalize(Vec3(3, 0, 4)), {0.6f, 0, 0.8f});
 }
 
-TEST(Vec3Test, LerpExtrapolates) {
-  ExpectVec(Math::Lerp(Vec3(0), Vec3(2, 4, 6), 1.5f), {3, 6, 9});
-}
+TEST(Vec3Test, LerpExtrapolates) { ExpectVec(Math::Lerp(Vec3(0), Vec3(2, 4, 6), 1.5f), {3, 6, 9}); }
 
 TEST(QuatTest, LookRotationPointsZAlongForward) {
-  struct Case { Vec3 forward, up; };
+  struct Case {
+    Vec3 forward, up;
+  };
   const Case cases[] = {
       {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}}, {{1, 1, 1}, {0, 1, 0}}, {{0, 0.3f, 1}, {0.2f, 1, 0}}};
   for (const auto& c : cases) {

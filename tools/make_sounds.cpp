@@ -77,8 +77,7 @@ void FadeEdges(Samples& s, double fadeInSeconds, double fadeOutSeconds) {
     }
   };
   ramp(static_cast<std::size_t>(fadeInSeconds * kSampleRate), [](std::size_t i) { return i; });
-  ramp(static_cast<std::size_t>(fadeOutSeconds * kSampleRate),
-       [&](std::size_t i) { return s.size() - 1 - i; });
+  ramp(static_cast<std::size_t>(fadeOutSeconds * kSampleRate), [&](std::size_t i) { return s.size() - 1 - i; });
 }
 
 void NormalizePeak(Samples& s) {
@@ -161,20 +160,15 @@ Samples MakeHit(double seconds, std::uint32_t seed, const std::vector<Drop>& dro
 }
 
 // Soft, deep thud.
-Samples MakeHit1() {
-  return MakeHit(0.22, 0xA11CEu, {{150.0, 52.0, 0.03, 0.07, 1.0}}, {40.0, 700.0, 0.01, 2.5});
-}
+Samples MakeHit1() { return MakeHit(0.22, 0xA11CEu, {{150.0, 52.0, 0.03, 0.07, 1.0}}, {40.0, 700.0, 0.01, 2.5}); }
 
 // Tighter punch, higher and shorter, with a brighter slap on top.
-Samples MakeHit2() {
-  return MakeHit(0.17, 0xB0B5u, {{300.0, 115.0, 0.02, 0.05, 1.0}}, {300.0, 2200.0, 0.01, 1.6});
-}
+Samples MakeHit2() { return MakeHit(0.17, 0xB0B5u, {{300.0, 115.0, 0.02, 0.05, 1.0}}, {300.0, 2200.0, 0.01, 1.6}); }
 
 // Knock on something hollow: inharmonic partials that ring a little longer.
 Samples MakeHit3() {
   return MakeHit(0.26, 0xC0FFEEu,
-                 {{340.0, 320.0, 0.01, 0.07, 0.8}, {520.0, 507.0, 0.01, 0.05, 0.6},
-                  {830.0, 811.0, 0.01, 0.03, 0.45}},
+                 {{340.0, 320.0, 0.01, 0.07, 0.8}, {520.0, 507.0, 0.01, 0.05, 0.6}, {830.0, 811.0, 0.01, 0.03, 0.45}},
                  {800.0, 3500.0, 0.008, 1.2});
 }
 
@@ -189,9 +183,9 @@ bool WriteWav(const std::filesystem::path& path, const Samples& samples) {
   out.write("RIFF", 4);
   PutLe(out, 36 + dataBytes, 4);
   out.write("WAVEfmt ", 8);
-  PutLe(out, 16, 4);               // format chunk size
-  PutLe(out, 1, 2);                // PCM
-  PutLe(out, 1, 2);                // mono
+  PutLe(out, 16, 4);  // format chunk size
+  PutLe(out, 1, 2);   // PCM
+  PutLe(out, 1, 2);   // mono
   PutLe(out, kSampleRate, 4);
   PutLe(out, kSampleRate * 2, 4);  // bytes per second
   PutLe(out, 2, 2);                // bytes per frame
@@ -225,8 +219,7 @@ int main(int argc, char** argv) {
     const char* name;
     Samples (*make)();
   } sounds[] = {
-      {"DM-CGS-01", MakeClick}, {"coin_15", MakeCoin}, {"hit_01", MakeHit1},
-      {"hit_02", MakeHit2},     {"hit_03", MakeHit3},
+      {"DM-CGS-01", MakeClick}, {"coin_15", MakeCoin}, {"hit_01", MakeHit1}, {"hit_02", MakeHit2}, {"hit_03", MakeHit3},
   };
   for (const auto& sound : sounds) {
     Samples samples = sound.make();
@@ -236,8 +229,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make_sounds: cannot write %s\n", path.string().c_str());
       return 1;
     }
-    std::printf("wrote %s (%.3f s)\n", path.string().c_str(),
-                static_cast<double>(samples.size()) / kSampleRate);
+    std::printf("wrote %s (%.3f s)\n", path.string().c_str(), static_cast<double>(samples.size()) / kSampleRate);
   }
   return 0;
 }

@@ -16,8 +16,10 @@
 namespace {
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "render_demo: %s\nusage: render_demo [--window WxH] [--frames N] [--hidden] "
-                       "[--samples N] [--screenshot FILE]\n", problem);
+  std::fprintf(stderr,
+               "render_demo: %s\nusage: render_demo [--window WxH] [--frames N] [--hidden] "
+               "[--samples N] [--screenshot FILE]\n",
+               problem);
   return 2;
 }
 
@@ -69,10 +71,11 @@ int main(int argc, char** argv) {
     const auto all = Engine::RenderBenchmark::Run(*renderer, list, window->Target(), std::max(frames, 1));
     renderer->Screenshot(screenshot);
     const Engine::FrameStats& stats = all.LastFrame;
-    std::printf("picture %dx%d, %d samples: median %.2f ms, p95 %.2f ms over %d frames; "
-                "%d draw calls, %d instances, %d triangles; screenshot %s\n",
-                window->Target().Picture.Width, window->Target().Picture.Height, samples, all.MedianMs, all.P95Ms,
-                all.Frames, stats.DrawCalls, stats.Instances, stats.Triangles, screenshot.c_str());
+    std::printf(
+        "picture %dx%d, %d samples: median %.2f ms, p95 %.2f ms over %d frames; "
+        "%d draw calls, %d instances, %d triangles; screenshot %s\n",
+        window->Target().Picture.Width, window->Target().Picture.Height, samples, all.MedianMs, all.P95Ms, all.Frames,
+        stats.DrawCalls, stats.Instances, stats.Triangles, screenshot.c_str());
     for (const std::string& problem : renderer->Problems()) std::fprintf(stderr, "render_demo: %s\n", problem.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "render_demo: %s\n", e.what());

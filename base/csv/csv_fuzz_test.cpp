@@ -20,9 +20,7 @@ bool IsWellFormed(const std::string& text) {
 
 class CsvFuzz : public testing::Test {
  protected:
-  std::size_t Draw(std::size_t bound) {
-    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(_random);
-  }
+  std::size_t Draw(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(_random); }
   bool Chance(int percent) { return static_cast<int>(Draw(100)) < percent; }
 
   // Mostly the bytes the reader treats specially, so that every path is taken often.
@@ -37,8 +35,8 @@ class CsvFuzz : public testing::Test {
   }
 
   std::vector<CsvRow> RandomRows() {
-    static const std::vector<std::string> kPieces = {
-        "a", "Z", " ", ",", "\"", "\n", "é", "日本", "😀", "\0"s, "\"\"", "x y"};
+    static const std::vector<std::string> kPieces = {"a", "Z",    " ", ",",   "\"",   "\n",
+                                                     "é", "日本", "😀", "\0"s, "\"\"", "x y"};
     std::vector<CsvRow> rows(Draw(6));
     for (CsvRow& row : rows) {
       row.resize(Draw(5));
@@ -54,8 +52,7 @@ class CsvFuzz : public testing::Test {
   // Quotes a field when it holds a separator, a quote, a line end or a zero byte, when a lone
   // empty field would otherwise read as a row without fields, and now and then for no reason.
   std::string WriteField(const std::string& field, bool alone) {
-    if (field.find_first_of(",\"\n\r\0"s) == std::string::npos && !(field.empty() && alone) &&
-        !Chance(20)) {
+    if (field.find_first_of(",\"\n\r\0"s) == std::string::npos && !(field.empty() && alone) && !Chance(20)) {
       return field;
     }
     std::string quoted = "\"";

@@ -214,8 +214,7 @@ CsvTable CsvParser::Parse(std::span<const std::uint8_t> csv, bool hasHeader) {
 }
 
 CsvTable CsvParser::Parse(std::string_view csv, bool hasHeader) {
-  return Parse(std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()),
-               hasHeader);
+  return Parse(std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()), hasHeader);
 }
 
 }  // namespace Pavobase::Parsers::Csv

@@ -38,22 +38,25 @@ TEST_P(Enumerate, MapsEachRowByHeader) {
   EXPECT_EQ(Collect(table), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Enumerate, testing::Values(
-    EnumerateCase{"NoHeader", std::nullopt, {{"a", "b"}}, {}},
-    EnumerateCase{"NoRows", CsvRow{"a"}, {}, {}},
-    EnumerateCase{"FullRows", CsvRow{"name", "age"}, {{"ann", "7"}, {"bob", "9"}},
-                  {{{"name", "ann"}, {"age", "7"}}, {{"name", "bob"}, {"age", "9"}}}},
-    EnumerateCase{"ShortRowMapsToNone", CsvRow{"a", "b", "c"}, {{"1"}, {}},
-                  {{{"a", "1"}, {"b", std::nullopt}, {"c", std::nullopt}},
-                   {{"a", std::nullopt}, {"b", std::nullopt}, {"c", std::nullopt}}}},
-    EnumerateCase{"LongRowCutToHeader", CsvRow{"a"}, {{"1", "2", "3"}}, {{{"a", "1"}}}},
-    EnumerateCase{"RepeatedNameLaterWins", CsvRow{"k", "v", "k"}, {{"1", "2", "3"}},
-                  {{{"k", "3"}, {"v", "2"}}}},
-    EnumerateCase{"RepeatedNameLaterMissing", CsvRow{"k", "k"}, {{"1"}},
-                  {{{"k", std::nullopt}}}},
-    EnumerateCase{"EmptyHeaderGivesEmptyMaps", CsvRow{}, {{"1"}, {}}, {{}, {}}},
-    EnumerateCase{"EmptyCellIsNotNone", CsvRow{"a", "b"}, {{"", "x"}},
-                  {{{"a", ""}, {"b", "x"}}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Enumerate,
+    testing::Values(EnumerateCase{"NoHeader", std::nullopt, {{"a", "b"}}, {}},
+                    EnumerateCase{"NoRows", CsvRow{"a"}, {}, {}},
+                    EnumerateCase{"FullRows",
+                                  CsvRow{"name", "age"},
+                                  {{"ann", "7"}, {"bob", "9"}},
+                                  {{{"name", "ann"}, {"age", "7"}}, {{"name", "bob"}, {"age", "9"}}}},
+                    EnumerateCase{"ShortRowMapsToNone",
+                                  CsvRow{"a", "b", "c"},
+                                  {{"1"}, {}},
+                                  {{{"a", "1"}, {"b", std::nullopt}, {"c", std::nullopt}},
+                                   {{"a", std::nullopt}, {"b", std::nullopt}, {"c", std::nullopt}}}},
+                    EnumerateCase{"LongRowCutToHeader", CsvRow{"a"}, {{"1", "2", "3"}}, {{{"a", "1"}}}},
+                    EnumerateCase{
+                        "RepeatedNameLaterWins", CsvRow{"k", "v", "k"}, {{"1", "2", "3"}}, {{{"k", "3"}, {"v", "2"}}}},
+                    EnumerateCase{"RepeatedNameLaterMissing", CsvRow{"k", "k"}, {{"1"}}, {{{"k", std::nullopt}}}},
+                    EnumerateCase{"EmptyHeaderGivesEmptyMaps", CsvRow{}, {{"1"}, {}}, {{}, {}}},
+                    EnumerateCase{"EmptyCellIsNotNone", CsvRow{"a", "b"}, {{"", "x"}}, {{{"a", ""}, {"b", "x"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvTableEnumerate, EveryPassStartsAtTheFirstRow) {

@@ -4,8 +4,7 @@
 
 namespace Pavobase::Parsers::Csv {
 
-FieldBuffer::FieldBuffer(std::size_t initialSize, std::size_t minimumGrowth)
-    : _minimumGrowth(minimumGrowth) {
+FieldBuffer::FieldBuffer(std::size_t initialSize, std::size_t minimumGrowth) : _minimumGrowth(minimumGrowth) {
   _bytes.reserve(initialSize);
 }
 

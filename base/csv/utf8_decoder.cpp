@@ -33,8 +33,7 @@ constexpr std::array<Lead, 256> kLeads = [] {
 }();
 
 // Length of the well-formed multi-byte sequence at index, or 0.
-inline std::size_t WellFormedLength(const std::uint8_t* bytes, std::size_t size,
-                                    std::size_t index) {
+inline std::size_t WellFormedLength(const std::uint8_t* bytes, std::size_t size, std::size_t index) {
   const Lead lead = kLeads[bytes[index]];
   if (lead.continuations == 0 || size - index <= lead.continuations) {
     return 0;

@@ -29,15 +29,13 @@ TEST_P(WellFormedText, IsKeptAsItIs) {
   EXPECT_EQ(DecodeUtf8(BytesOf(GetParam().text)), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WellFormedText, testing::Values(
-    NamedText{"Empty", ""},
-    NamedText{"Ascii", "plain, text 0123456789 and more than eight"},
-    NamedText{"ZeroByte", "a\0b"s},
-    NamedText{"TwoByteEdges", "\xC2\x80\xDF\xBF"},
-    NamedText{"ThreeByteEdges", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"},
-    NamedText{"FourByteEdges", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
-    NamedText{"Replacement", FFFD},
-    NamedText{"MixedWithLongAscii", "abcdefghij\xE6\x97\xA5klmnopqrst"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WellFormedText,
+    testing::Values(NamedText{"Empty", ""}, NamedText{"Ascii", "plain, text 0123456789 and more than eight"},
+                    NamedText{"ZeroByte", "a\0b"s}, NamedText{"TwoByteEdges", "\xC2\x80\xDF\xBF"},
+                    NamedText{"ThreeByteEdges", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"},
+                    NamedText{"FourByteEdges", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}, NamedText{"Replacement", FFFD},
+                    NamedText{"MixedWithLongAscii", "abcdefghij\xE6\x97\xA5klmnopqrst"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DecodeCase {
@@ -55,24 +53,39 @@ TEST_P(IllFormedText, GetsOneReplacementPerMaximalPart) {
   EXPECT_EQ(DecodeUtf8(BytesOf(GetParam().input)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IllFormedText, testing::Values(
-    DecodeCase{"StrayContinuation", "\x80", FFFD},
-    DecodeCase{"TwoStrayContinuations", "a\x80\xBF" "b", "a" FFFD FFFD "b"},
-    DecodeCase{"OverlongTwoBytes", "\xC0\x80\xC1\xBF", FFFD FFFD FFFD FFFD},
-    DecodeCase{"OverlongThreeBytes", "\xE0\x80\x80", FFFD FFFD FFFD},
-    DecodeCase{"Surrogate", "\xED\xA0\x80", FFFD FFFD FFFD},
-    DecodeCase{"OverlongFourBytes", "\xF0\x80\x80\x80", FFFD FFFD FFFD FFFD},
-    DecodeCase{"AboveMaximum", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
-    DecodeCase{"LeadF5AndFF", "\xF5\xFF", FFFD FFFD},
-    DecodeCase{"CutShortThenAscii", "\xE6\x97" "A", FFFD "A"},
-    DecodeCase{"CutShortFourThenAscii", "\xF0\x9F\x98" "A", FFFD "A"},
-    DecodeCase{"CutShortAtEnd", "abc\xF0\x9F", "abc" FFFD},
-    DecodeCase{"LeadThenLead", "\xC3\xC3\xA9", FFFD "\xC3\xA9"},
-    DecodeCase{"WellFormedAfterRepair", "\xFF" "ab\xC3\xA9" "cd\x80", FFFD "ab\xC3\xA9" "cd" FFFD},
-    // The example of the Unicode standard's chapter on U+FFFD substitution.
-    DecodeCase{"UnicodeExample", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
-               "a" FFFD FFFD FFFD "b" FFFD "c" FFFD FFFD "d"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IllFormedText,
+                         testing::Values(DecodeCase{"StrayContinuation", "\x80", FFFD},
+                                         DecodeCase{"TwoStrayContinuations",
+                                                    "a\x80\xBF"
+                                                    "b",
+                                                    "a" FFFD FFFD "b"},
+                                         DecodeCase{"OverlongTwoBytes", "\xC0\x80\xC1\xBF", FFFD FFFD FFFD FFFD},
+                                         DecodeCase{"OverlongThreeBytes", "\xE0\x80\x80", FFFD FFFD FFFD},
+                                         DecodeCase{"Surrogate", "\xED\xA0\x80", FFFD FFFD FFFD},
+                                         DecodeCase{"OverlongFourBytes", "\xF0\x80\x80\x80", FFFD FFFD FFFD FFFD},
+                                         DecodeCase{"AboveMaximum", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
+                                         DecodeCase{"LeadF5AndFF", "\xF5\xFF", FFFD FFFD},
+                                         DecodeCase{"CutShortThenAscii",
+                                                    "\xE6\x97"
+                                                    "A",
+                                                    FFFD "A"},
+                                         DecodeCase{"CutShortFourThenAscii",
+                                                    "\xF0\x9F\x98"
+                                                    "A",
+                                                    FFFD "A"},
+                                         DecodeCase{"CutShortAtEnd", "abc\xF0\x9F", "abc" FFFD},
+                                         DecodeCase{"LeadThenLead", "\xC3\xC3\xA9", FFFD "\xC3\xA9"},
+                                         DecodeCase{"WellFormedAfterRepair",
+                                                    "\xFF"
+                                                    "ab\xC3\xA9"
+                                                    "cd\x80",
+                                                    FFFD "ab\xC3\xA9"
+                                                         "cd" FFFD},
+                                         // The example of the Unicode standard's chapter on U+FFFD substitution.
+                                         DecodeCase{"UnicodeExample",
+                                                    "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+                                                    "a" FFFD FFFD FFFD "b" FFFD "c" FFFD FFFD "d"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 #undef FFFD
 

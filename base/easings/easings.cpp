@@ -96,40 +96,70 @@ float InOutBounce(float t) { return InOut<Bounce>(t); }
 
 Function Get(Kind kind) {
   switch (kind) {
-    case Kind::Linear: return Linear;
-    case Kind::InQuad: return InQuad;
-    case Kind::OutQuad: return OutQuad;
-    case Kind::InOutQuad: return InOutQuad;
-    case Kind::InCubic: return InCubic;
-    case Kind::OutCubic: return OutCubic;
-    case Kind::InOutCubic: return InOutCubic;
-    case Kind::InQuart: return InQuart;
-    case Kind::OutQuart: return OutQuart;
-    case Kind::InOutQuart: return InOutQuart;
-    case Kind::InQuint: return InQuint;
-    case Kind::OutQuint: return OutQuint;
-    case Kind::InOutQuint: return InOutQuint;
-    case Kind::InSine: return InSine;
-    case Kind::OutSine: return OutSine;
-    case Kind::InOutSine: return InOutSine;
-    case Kind::InExpo: return InExpo;
-    case Kind::OutExpo: return OutExpo;
-    case Kind::InOutExpo: return InOutExpo;
-    case Kind::InCirc: return InCirc;
-    case Kind::OutCirc: return OutCirc;
-    case Kind::InOutCirc: return InOutCirc;
-    case Kind::InBack: return InBack;
-    case Kind::OutBack: return OutBack;
-    case Kind::InOutBack: return InOutBack;
-    case Kind::InElastic: return InElastic;
-    case Kind::OutElastic: return OutElastic;
-    case Kind::InOutElastic: return InOutElastic;
-    case Kind::InBounce: return InBounce;
-    case Kind::OutBounce: return OutBounce;
-    case Kind::InOutBounce: return InOutBounce;
+    case Kind::Linear:
+      return Linear;
+    case Kind::InQuad:
+      return InQuad;
+    case Kind::OutQuad:
+      return OutQuad;
+    case Kind::InOutQuad:
+      return InOutQuad;
+    case Kind::InCubic:
+      return InCubic;
+    case Kind::OutCubic:
+      return OutCubic;
+    case Kind::InOutCubic:
+      return InOutCubic;
+    case Kind::InQuart:
+      return InQuart;
+    case Kind::OutQuart:
+      return OutQuart;
+    case Kind::InOutQuart:
+      return InOutQuart;
+    case Kind::InQuint:
+      return InQuint;
+    case Kind::OutQuint:
+      return OutQuint;
+    case Kind::InOutQuint:
+      return InOutQuint;
+    case Kind::InSine:
+      return InSine;
+    case Kind::OutSine:
+      return OutSine;
+    case Kind::InOutSine:
+      return InOutSine;
+    case Kind::InExpo:
+      return InExpo;
+    case Kind::OutExpo:
+      return OutExpo;
+    case Kind::InOutExpo:
+      return InOutExpo;
+    case Kind::InCirc:
+      return InCirc;
+    case Kind::OutCirc:
+      return OutCirc;
+    case Kind::InOutCirc:
+      return InOutCirc;
+    case Kind::InBack:
+      return InBack;
+    case Kind::OutBack:
+      return OutBack;
+    case Kind::InOutBack:
+      return InOutBack;
+    case Kind::InElastic:
+      return InElastic;
+    case Kind::OutElastic:
+      return OutElastic;
+    case Kind::InOutElastic:
+      return InOutElastic;
+    case Kind::InBounce:
+      return InBounce;
+    case Kind::OutBounce:
+      return OutBounce;
+    case Kind::InOutBounce:
+      return InOutBounce;
   }
-  throw std::out_of_range("Easings::Get: no easing of kind " +
-                          std::to_string(static_cast<int>(kind)));
+  throw std::out_of_range("Easings::Get: no easing of kind " + std::to_string(static_cast<int>(kind)));
 }
 
 }  // namespace Pavobase::Easings

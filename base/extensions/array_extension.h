@@ -16,9 +16,8 @@ template <typename T>
 std::vector<T> Slice(std::span<const T> self, int startIndex, int num) {
   const auto size = static_cast<long long>(self.size());
   if (startIndex < 0 || startIndex > size || num < 0) {
-    throw std::out_of_range("ArrayExtension::Slice: startIndex " + std::to_string(startIndex) +
-                            " and num " + std::to_string(num) + " do not fit an array of " +
-                            std::to_string(size) + " elements");
+    throw std::out_of_range("ArrayExtension::Slice: startIndex " + std::to_string(startIndex) + " and num " +
+                            std::to_string(num) + " do not fit an array of " + std::to_string(size) + " elements");
   }
   const auto count = std::min<long long>(size - startIndex, num);
   const auto first = self.begin() + startIndex;

@@ -43,11 +43,13 @@ TEST(CatmullRomTest, ControlPointBowsBesideMidpoint) {
 
 // Quadratic Bezier (1-t)^2 P0 + 2t(1-t) P1 + t^2 P2 of the left lane change, by hand.
 TEST(CatmullRomTest, CurrentTracesCurveAndExtrapolates) {
-  struct Case { float t; Vec3 expected; };
+  struct Case {
+    float t;
+    Vec3 expected;
+  };
   const Case cases[] = {
-      {0.0f, {1.75f, 0, 0}},  {0.25f, {0.875f, 0, -0.375f}}, {0.5f, {0, 0, -0.5f}},
-      {0.75f, {-0.875f, 0, -0.375f}}, {1.0f, {-1.75f, 0, 0}},
-      {2.0f, {-5.25f, 0, 4}}, {-1.0f, {5.25f, 0, 4}},
+      {0.0f, {1.75f, 0, 0}},  {0.25f, {0.875f, 0, -0.375f}}, {0.5f, {0, 0, -0.5f}},  {0.75f, {-0.875f, 0, -0.375f}},
+      {1.0f, {-1.75f, 0, 0}}, {2.0f, {-5.25f, 0, 4}},        {-1.0f, {5.25f, 0, 4}},
   };
   CatmullRom curve({1.75f, 0, 0}, {-1.75f, 0, 0}, Up);
   for (const auto& c : cases) {

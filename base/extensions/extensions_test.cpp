@@ -21,7 +21,10 @@ using testing::IsEmpty;
 const std::vector<int> Eight = {10, 11, 12, 13, 14, 15, 16, 17};
 
 TEST(ArrayExtensionTest, SliceCopiesUpToTheEnd) {
-  struct Case { int start, num; std::vector<int> expected; };
+  struct Case {
+    int start, num;
+    std::vector<int> expected;
+  };
   const Case cases[] = {
       {2, 6, {12, 13, 14, 15, 16, 17}},
       {2, 3, {12, 13, 14}},
@@ -31,8 +34,7 @@ TEST(ArrayExtensionTest, SliceCopiesUpToTheEnd) {
       {8, 3, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ArrayExtension::Slice(Eight, c.start, c.num), c.expected)
-        << "Slice(" << c.start << ", " << c.num << ")";
+    EXPECT_EQ(ArrayExtension::Slice(Eight, c.start, c.num), c.expected) << "Slice(" << c.start << ", " << c.num << ")";
   }
 }
 
@@ -44,7 +46,9 @@ TEST(ArrayExtensionTest, SliceOfSpanIsACopy) {
 }
 
 TEST(ArrayExtensionTest, SliceOutsideTheArrayNamesCallAndSizes) {
-  struct Case { int start, num; };
+  struct Case {
+    int start, num;
+  };
   for (const Case c : {Case{9, 1}, Case{-1, 2}, Case{2, -1}, Case{INT_MAX, 1}}) {
     try {
       ArrayExtension::Slice(Eight, c.start, c.num);
@@ -102,11 +106,12 @@ TEST_F(IListExtensionTest, SampleOfEmptyListIsAnError) {
 }
 
 TEST(DoubleExtensionTest, ClampKeepsInsideAndPinsOutside) {
-  struct Case { double self, min, max, expected; };
+  struct Case {
+    double self, min, max, expected;
+  };
   const Case cases[] = {
-      {5, 0, 3, 3}, {-1, 0, 3, 0}, {2, 0, 3, 2}, {0, 0, 3, 0}, {3, 0, 3, 3},
-      {-0.5, -1, -0.25, -0.5}, {1e300, 0, 1, 1},
-      {2, 3, 1, 3}, {5, 3, 1, 1},  // reversed bounds: below min gives min, all else max
+      {5, 0, 3, 3},     {-1, 0, 3, 0}, {2, 0, 3, 2}, {0, 0, 3, 0}, {3, 0, 3, 3}, {-0.5, -1, -0.25, -0.5},
+      {1e300, 0, 1, 1}, {2, 3, 1, 3},  {5, 3, 1, 1},  // reversed bounds: below min gives min, all else max
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DoubleExtension::Clamp(c.self, c.min, c.max), c.expected)
@@ -116,13 +121,33 @@ TEST(DoubleExtensionTest, ClampKeepsInsideAndPinsOutside) {
 }
 
 TEST(StringExtensionTest, ToIntParsesDecimalOrGivesDefault) {
-  struct Case { const char* text; int expected; };
+  struct Case {
+    const char* text;
+    int expected;
+  };
   const Case cases[] = {
-      {"12", 12}, {"-12", -12}, {"+7", 7}, {"0", 0}, {"007", 7}, {" 42\t\n", 42},
-      {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-      {"", -1}, {"   ", -1}, {"abc", -1}, {"12a", -1}, {"a12", -1}, {"1.5", -1}, {"1 2", -1},
-      {"+", -1}, {"-", -1}, {"+-5", -1}, {"--5", -1}, {"0x10", -1},
-      {"2147483648", -1}, {"-2147483649", -1},
+      {"12", 12},
+      {"-12", -12},
+      {"+7", 7},
+      {"0", 0},
+      {"007", 7},
+      {" 42\t\n", 42},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"", -1},
+      {"   ", -1},
+      {"abc", -1},
+      {"12a", -1},
+      {"a12", -1},
+      {"1.5", -1},
+      {"1 2", -1},
+      {"+", -1},
+      {"-", -1},
+      {"+-5", -1},
+      {"--5", -1},
+      {"0x10", -1},
+      {"2147483648", -1},
+      {"-2147483649", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StringExtension::ToInt(c.text, -1), c.expected) << "ToInt(\"" << c.text << "\")";

@@ -14,6 +14,8 @@ void ModifyLocalPositionY(Engine::Node& self, float y) {
   self.SetLocalPosition(p);
 }
 
-float Distance(const Engine::Node& self, const Engine::Node& other) { return Math::Length(other.Position() - self.Position()); }
+float Distance(const Engine::Node& self, const Engine::Node& other) {
+  return Math::Length(other.Position() - self.Position());
+}
 
 }  // namespace Pavobase::Extensions::NodeExtension

@@ -24,7 +24,11 @@ TEST_F(WidgetExtensionsTest, ImageColoursChangeOnlyWhatTheyName) {
   const Case cases[] = {
       {"alpha", ImageExtension::ModifyAlpha, RawImageExtension::ModifyAlpha, 0.3f, {0.2f, 0.4f, 0.6f, 0.3f}},
       {"alpha 0", ImageExtension::ModifyAlpha, RawImageExtension::ModifyAlpha, 0.0f, {0.2f, 0.4f, 0.6f, 0.0f}},
-      {"brightness", ImageExtension::ModifyBrightness, RawImageExtension::ModifyBrightness, 0.5f, {0.5f, 0.5f, 0.5f, 0.8f}},
+      {"brightness",
+       ImageExtension::ModifyBrightness,
+       RawImageExtension::ModifyBrightness,
+       0.5f,
+       {0.5f, 0.5f, 0.5f, 0.8f}},
       {"brightness 1", ImageExtension::ModifyBrightness, RawImageExtension::ModifyBrightness, 1.0f, {1, 1, 1, 0.8f}},
   };
   auto& image = Engine::World::Create("Image").AddComponent<Engine::Image>();
@@ -70,7 +74,8 @@ TEST_F(WidgetExtensionsTest, NodePositionsAndDistances) {
   };
   for (const Case& c : {Case{{8, 0, 6}, 0}, Case{{8, 3, 10}, 5}, Case{{11, 4, 6}, 5}, Case{{-4, 0, 1}, 13}}) {
     other.SetPosition(c.other);
-    EXPECT_FLOAT_EQ(NodeExtension::Distance(self, other), c.distance) << c.other.x << ", " << c.other.y << ", " << c.other.z;
+    EXPECT_FLOAT_EQ(NodeExtension::Distance(self, other), c.distance)
+        << c.other.x << ", " << c.other.y << ", " << c.other.z;
     EXPECT_FLOAT_EQ(NodeExtension::Distance(other, self), c.distance);
   }
 }

@@ -23,7 +23,8 @@ class NavigatorTest : public ::testing::Test {
   void SetUp() override {
     Navigator::Clear();
     for (const char* name : {"A", "B", "C"}) {
-      env.assets.Write(std::string("Scenes/") + name + ".json", std::string(R"({"objects": [{"name": ")") + name + "\"}]}");
+      env.assets.Write(std::string("Scenes/") + name + ".json",
+                       std::string(R"({"objects": [{"name": ")") + name + "\"}]}");
     }
     Navigator::AddObserver(journal);
   }

@@ -16,8 +16,7 @@ constexpr std::uint64_t Published[] = {
     3040900993826735515ULL,   // 0x2A337357AE2CC59B
     3453997556048239312ULL,   // 0x2FEF107A27529AD0
     16431732851926010853ULL,  // 0xE4093DF8432A8BE5
-    8204724074003728306ULL,
-    17801246309558322749ULL,
+    8204724074003728306ULL,  17801246309558322749ULL,
 };
 
 TEST(XorShiftTest, NewGeneratorFollowsPublishedSequence) {
@@ -73,17 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, XorShiftBoundedTest,
     testing::Values(
         // First value mod 6 is 2, mod 11 is 5.
-        BoundedCase{"Range3To8", 0, true, 3, 8, 5},
-        BoundedCase{"GetNext10", 0, false, 10, 0, 5},
+        BoundedCase{"Range3To8", 0, true, 3, 8, 5}, BoundedCase{"GetNext10", 0, false, 10, 0, 5},
         // Mod 10, 100 and 1000 are the last digits.
-        BoundedCase{"GetNext9", 0, false, 9, 0, 2},
-        BoundedCase{"GetNext99", 0, false, 99, 0, 12},
-        BoundedCase{"GetNext999", 0, false, 999, 0, 512},
-        BoundedCase{"SecondGetNext99", 1, false, 99, 0, 15},
-        BoundedCase{"NegativeRange", 0, true, -10, -1, -8},
-        BoundedCase{"GetNext0", 0, false, 0, 0, 0},
-        BoundedCase{"GetNextNegative", 0, false, -5, 0, 0},
-        BoundedCase{"RangeReversed", 0, true, 5, 2, 5},
+        BoundedCase{"GetNext9", 0, false, 9, 0, 2}, BoundedCase{"GetNext99", 0, false, 99, 0, 12},
+        BoundedCase{"GetNext999", 0, false, 999, 0, 512}, BoundedCase{"SecondGetNext99", 1, false, 99, 0, 15},
+        BoundedCase{"NegativeRange", 0, true, -10, -1, -8}, BoundedCase{"GetNext0", 0, false, 0, 0, 0},
+        BoundedCase{"GetNextNegative", 0, false, -5, 0, 0}, BoundedCase{"RangeReversed", 0, true, 5, 2, 5},
         BoundedCase{"RangeSingle", 0, true, 4, 4, 4},
         // Spans that overflow int: the third value's low 31 bits are 0x27529AD0 and its
         // low 32 bits the same, so Range over all ints lands 2^31 lower.
@@ -95,13 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XorShiftTest, MixedDrawsStepOncePerCall) {
   XorShift rng;
-  EXPECT_EQ(rng.Range(3, 8), 5);           // value 0 mod 6 = 2
-  EXPECT_EQ(rng.GetNext(99), 15);          // value 1, last two digits
-  EXPECT_EQ(rng.GetNext(0), 0);            // value 2
-  EXPECT_EQ(rng.Range(5, 2), 5);           // value 3
+  EXPECT_EQ(rng.Range(3, 8), 5);   // value 0 mod 6 = 2
+  EXPECT_EQ(rng.GetNext(99), 15);  // value 1, last two digits
+  EXPECT_EQ(rng.GetNext(0), 0);    // value 2
+  EXPECT_EQ(rng.Range(5, 2), 5);   // value 3
   EXPECT_EQ(rng.GetNext(), Published[4]);
   rng.Skip(0);
-  EXPECT_EQ(rng.GetNext(-1), 0);           // value 5
+  EXPECT_EQ(rng.GetNext(-1), 0);  // value 5
   XorShift skipped;
   skipped.Skip(6);
   EXPECT_EQ(rng.GetNext(), skipped.GetNext());

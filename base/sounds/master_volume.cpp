@@ -32,10 +32,14 @@ void MasterVolume::Save() const {
 
 float MasterVolume::GetVolume(SoundKind kind) const {
   switch (kind) {
-    case SoundKind::Bgm: return Bgm();
-    case SoundKind::Se: return Se();
-    case SoundKind::Voice: return Voice();
-    case SoundKind::Ambient: return 0.0f;
+    case SoundKind::Bgm:
+      return Bgm();
+    case SoundKind::Se:
+      return Se();
+    case SoundKind::Voice:
+      return Voice();
+    case SoundKind::Ambient:
+      return 0.0f;
   }
   return 0.0f;
 }

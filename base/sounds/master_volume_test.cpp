@@ -14,8 +14,8 @@
 namespace Pavobase::Sounds {
 namespace {
 
-using Engine::AudioTest::PrintTo;
 using Engine::Store;
+using Engine::AudioTest::PrintTo;
 
 struct Stored {
   std::optional<float> bgm, se, voice;
@@ -50,16 +50,15 @@ TEST_P(MasterVolumeLoad, ReadsTheStoreWithItsDefaults) {
   EXPECT_FLOAT_EQ(volume.Voice(), c.voice);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MasterVolumeLoad,
-    ::testing::Values(LoadCase{"NothingStored", {}, 1, 1, 1, false},
-                      LoadCase{"LevelsStored", {0.3f, 0.6f, 0.9f, 0}, 0.3f, 0.6f, 0.9f, false},
-                      LoadCase{"OnlySeStored", {{}, 0.25f, {}, {}}, 1, 0.25f, 1, false},
-                      LoadCase{"MuteOne", {{}, {}, {}, 1}, 1, 1, 1, true},
-                      LoadCase{"MuteTwoReadsMuted", {{}, {}, {}, 2}, 1, 1, 1, true},
-                      LoadCase{"MuteNegativeReadsMuted", {{}, {}, {}, -1}, 1, 1, 1, true},
-                      LoadCase{"SilentLevelsStayZero", {0.0f, 0.0f, 0.0f, 0}, 0, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, MasterVolumeLoad,
+                         ::testing::Values(LoadCase{"NothingStored", {}, 1, 1, 1, false},
+                                           LoadCase{"LevelsStored", {0.3f, 0.6f, 0.9f, 0}, 0.3f, 0.6f, 0.9f, false},
+                                           LoadCase{"OnlySeStored", {{}, 0.25f, {}, {}}, 1, 0.25f, 1, false},
+                                           LoadCase{"MuteOne", {{}, {}, {}, 1}, 1, 1, 1, true},
+                                           LoadCase{"MuteTwoReadsMuted", {{}, {}, {}, 2}, 1, 1, 1, true},
+                                           LoadCase{"MuteNegativeReadsMuted", {{}, {}, {}, -1}, 1, 1, 1, true},
+                                           LoadCase{"SilentLevelsStayZero", {0.0f, 0.0f, 0.0f, 0}, 0, 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct KindCase {
   const char* label;

@@ -23,8 +23,8 @@ void SoundFader::SetFade(const std::shared_ptr<ISoundChannel>& channel, float ta
     targetVolume = clamped;
   }
   if (!(seconds >= 0.0f)) {
-    Engine::Log::Warningf("SoundFader: fade time {} of channel {} is not 0 or more; setting the volume at once", seconds,
-                          channel->Id());
+    Engine::Log::Warningf("SoundFader: fade time {} of channel {} is not 0 or more; setting the volume at once",
+                          seconds, channel->Id());
     seconds = 0.0f;
   }
   const int index = IndexOf(*channel);

@@ -178,14 +178,16 @@ TEST_P(SoundFaderBadInput, IsReportedAndStillEnds) {
   EXPECT_FALSE(_fader.IsFadingOut(*_channel)) << "the fade has ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundFaderBadInput,
-    ::testing::Values(
-        BadInputCase{"TargetBelowZeroStops", -0.5f, 0.1f, "target volume -0.5 of channel 0 is outside 0..1", 0.0f, false},
-        BadInputCase{"TargetAboveOne", 1.5f, 0.1f, "is outside 0..1; fading to 1", 1.0f, true},
-        BadInputCase{"TargetNotANumber", std::nanf(""), 0.1f, "is outside 0..1; fading to 0", 0.0f, false},
-        BadInputCase{"NegativeSeconds", 0.25f, -1.0f, "fade time -1 of channel 0 is not 0 or more", 0.25f, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SoundFaderBadInput,
+                         ::testing::Values(BadInputCase{"TargetBelowZeroStops", -0.5f, 0.1f,
+                                                        "target volume -0.5 of channel 0 is outside 0..1", 0.0f, false},
+                                           BadInputCase{"TargetAboveOne", 1.5f, 0.1f, "is outside 0..1; fading to 1",
+                                                        1.0f, true},
+                                           BadInputCase{"TargetNotANumber", std::nanf(""), 0.1f,
+                                                        "is outside 0..1; fading to 0", 0.0f, false},
+                                           BadInputCase{"NegativeSeconds", 0.25f, -1.0f,
+                                                        "fade time -1 of channel 0 is not 0 or more", 0.25f, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace Pavobase::Sounds

@@ -4,10 +4,14 @@ namespace Pavobase::Sounds {
 
 std::string ToString(SoundKind kind) {
   switch (kind) {
-    case SoundKind::Bgm: return "Bgm";
-    case SoundKind::Se: return "Se";
-    case SoundKind::Voice: return "Voice";
-    case SoundKind::Ambient: return "Ambient";
+    case SoundKind::Bgm:
+      return "Bgm";
+    case SoundKind::Se:
+      return "Se";
+    case SoundKind::Voice:
+      return "Voice";
+    case SoundKind::Ambient:
+      return "Ambient";
   }
   return std::to_string(static_cast<std::int32_t>(kind));
 }

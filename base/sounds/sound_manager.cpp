@@ -30,10 +30,14 @@ struct ChannelRange {
 
 std::optional<ChannelRange> ChannelsOf(SoundKind kind) {
   switch (kind) {
-    case SoundKind::Bgm: return ChannelRange{BgmChannel, 1};
-    case SoundKind::Voice: return ChannelRange{VoiceChannel, 1};
-    case SoundKind::Se: return ChannelRange{FirstSeChannel, SeChannelCount};
-    case SoundKind::Ambient: break;
+    case SoundKind::Bgm:
+      return ChannelRange{BgmChannel, 1};
+    case SoundKind::Voice:
+      return ChannelRange{VoiceChannel, 1};
+    case SoundKind::Se:
+      return ChannelRange{FirstSeChannel, SeChannelCount};
+    case SoundKind::Ambient:
+      break;
   }
   return std::nullopt;
 }
@@ -106,11 +110,14 @@ void SoundManager::Stop(SoundKind kind, float fadeOutSec) {
         _fader.SetFade(GetChannels()[i], 0.0f, ShortFadeSeconds);
       }
       return;
-    case SoundKind::Voice: _fader.SetFade(GetChannels()[VoiceChannel], 0.0f, ShortFadeSeconds); return;
-    case SoundKind::Ambient: return;
+    case SoundKind::Voice:
+      _fader.SetFade(GetChannels()[VoiceChannel], 0.0f, ShortFadeSeconds);
+      return;
+    case SoundKind::Ambient:
+      return;
   }
-  throw std::out_of_range(fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}",
-                                      static_cast<std::int32_t>(kind)));
+  throw std::out_of_range(
+      fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
 void SoundManager::Mute(bool isMute) {
@@ -135,8 +142,8 @@ const std::vector<std::shared_ptr<ISoundChannel>>& SoundManager::GetChannels() {
   return _channels;
 }
 
-std::shared_ptr<ISoundChannel> SoundManager::SelectSeChannel(const std::vector<std::shared_ptr<ISoundChannel>>& channels,
-                                                            const std::string& entityId) {
+std::shared_ptr<ISoundChannel> SoundManager::SelectSeChannel(
+    const std::vector<std::shared_ptr<ISoundChannel>>& channels, const std::string& entityId) {
   const int end = std::min(static_cast<int>(channels.size()), FirstSeChannel + SeChannelCount);
   for (int i = FirstSeChannel; i < end; ++i) {
     if (!channels[i]->IsPlaying()) return channels[i];
@@ -156,10 +163,14 @@ std::shared_ptr<ISoundChannel> SoundManager::SelectSeChannel(const std::vector<s
 
 std::shared_ptr<ISoundChannel> SoundManager::SelectChannel(SoundKind kind, const std::string& entityId) {
   switch (kind) {
-    case SoundKind::Bgm: return GetChannels()[BgmChannel];
-    case SoundKind::Voice: return GetChannels()[VoiceChannel];
-    case SoundKind::Se: return SelectSeChannel(GetChannels(), entityId);
-    case SoundKind::Ambient: break;
+    case SoundKind::Bgm:
+      return GetChannels()[BgmChannel];
+    case SoundKind::Voice:
+      return GetChannels()[VoiceChannel];
+    case SoundKind::Se:
+      return SelectSeChannel(GetChannels(), entityId);
+    case SoundKind::Ambient:
+      break;
   }
   return nullptr;
 }

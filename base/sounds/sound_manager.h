@@ -63,7 +63,7 @@ class SoundManager final : public Engine::Component {
   // the id; else the one started longest ago (lower index on a tie). Throws std::out_of_range
   // when handed fewer than three channels.
   static std::shared_ptr<ISoundChannel> SelectSeChannel(const std::vector<std::shared_ptr<ISoundChannel>>& channels,
-                                                       const std::string& entityId);
+                                                        const std::string& entityId);
 
   // The kind volumes and the mute flag; present from the manager's first frame.
   std::optional<Sounds::MasterVolume> MasterVolume;

@@ -21,10 +21,10 @@
 namespace Pavobase::Sounds {
 namespace {
 
-using Engine::AudioTest::PrintTo;
 using Engine::LogCapture;
 using Engine::LogLevel;
 using Engine::Store;
+using Engine::AudioTest::PrintTo;
 
 // Clip lengths in 1/60 s frames: coin_15 25.2, hit_01 13.2, hit_02 10.2, hit_03 15.6,
 // DM-CGS-01 3.0.
@@ -46,9 +46,7 @@ class SoundManagerTest : public ::testing::Test {
   void Run(int frames) { env.runtime.RunFrames(frames); }
   ISoundChannel& Channel(int index) { return *manager->GetChannels().at(index); }
   // The engine source behind a channel: the manager's object carries one per channel, in order.
-  Engine::AudioSource& SourceOf(int index) {
-    return *manager->Owner().GetComponents<Engine::AudioSource>().at(index);
-  }
+  Engine::AudioSource& SourceOf(int index) { return *manager->Owner().GetComponents<Engine::AudioSource>().at(index); }
 
   struct Snapshot {
     std::optional<std::string> entityId;

@@ -108,7 +108,9 @@ void Animator::SetTrigger(std::int32_t hash) {
 
 void Animator::ResetTrigger(std::int32_t hash) { std::erase(_triggers, hash); }
 
-bool Animator::IsSet(std::int32_t hash) const { return std::find(_triggers.begin(), _triggers.end(), hash) != _triggers.end(); }
+bool Animator::IsSet(std::int32_t hash) const {
+  return std::find(_triggers.begin(), _triggers.end(), hash) != _triggers.end();
+}
 
 const std::string& Animator::CurrentStateName() const {
   static const std::string none;
@@ -209,9 +211,15 @@ void Animator::Sample() {
     const Vec3 value = curve.Curve.Evaluate(time);
     Node& node = target->GetNode();
     switch (curve.Property) {
-      case PropertyCurve::Kind::Position: node.SetLocalPosition(value); break;
-      case PropertyCurve::Kind::Rotation: node.SetLocalRotation(Math::Euler(value)); break;
-      case PropertyCurve::Kind::Scale: node.SetLocalScale(value); break;
+      case PropertyCurve::Kind::Position:
+        node.SetLocalPosition(value);
+        break;
+      case PropertyCurve::Kind::Rotation:
+        node.SetLocalRotation(Math::Euler(value));
+        break;
+      case PropertyCurve::Kind::Scale:
+        node.SetLocalScale(value);
+        break;
     }
   }
 }
@@ -221,9 +229,15 @@ void Animator::RestoreRest(const Binding& b) {
   if (!target) return;
   Node& node = target->GetNode();
   switch (b.Property) {
-    case PropertyCurve::Kind::Position: node.SetLocalPosition(b.Rest.Position); break;
-    case PropertyCurve::Kind::Rotation: node.SetLocalRotation(b.Rest.Rotation); break;
-    case PropertyCurve::Kind::Scale: node.SetLocalScale(b.Rest.Scale); break;
+    case PropertyCurve::Kind::Position:
+      node.SetLocalPosition(b.Rest.Position);
+      break;
+    case PropertyCurve::Kind::Rotation:
+      node.SetLocalRotation(b.Rest.Rotation);
+      break;
+    case PropertyCurve::Kind::Scale:
+      node.SetLocalScale(b.Rest.Scale);
+      break;
   }
 }
 

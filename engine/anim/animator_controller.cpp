@@ -86,6 +86,7 @@ class Entry {
     if (v && !v->is_array()) Fail(fmt::format("\"{}\" must be an array, got {}", key, JsonTypeName(*v)));
     return v;
   }
+
  private:
   const json& _value;
   FieldReader& _reader;
@@ -157,7 +158,8 @@ void ReadParameters(Entry& clip, AnimationClip& out) {
     if (p->IsVector) {
       p->Value = ToVec3(value, clip, fmt::format("parameter \"{}\"", name));
     } else {
-      if (!value.is_number()) clip.Fail(fmt::format("parameter \"{}\" must be a number, got {}", name, JsonTypeName(value)));
+      if (!value.is_number())
+        clip.Fail(fmt::format("parameter \"{}\" must be a number, got {}", name, JsonTypeName(value)));
       p->Value.x = value.get<float>();
     }
   }

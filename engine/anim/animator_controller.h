@@ -23,7 +23,7 @@ struct AnimationEvent {
 
 struct PropertyCurve {
   enum class Kind { Position, Rotation, Scale };  // rotation curves hold Euler degrees
-  std::string Target;  // child path from the animator's object; "" is the object itself
+  std::string Target;                             // child path from the animator's object; "" is the object itself
   Kind Property;
   VectorCurve Curve;
 };
@@ -31,8 +31,8 @@ struct PropertyCurve {
 struct AnimationClip {
   std::string Name;
   float Length = 0.0f;
-  std::vector<PropertyCurve> Curves;                 // keyframed clips
-  const ProceduralClipType* Procedural = nullptr;    // procedural clips
+  std::vector<PropertyCurve> Curves;               // keyframed clips
+  const ProceduralClipType* Procedural = nullptr;  // procedural clips
   std::string ProceduralTarget;
   ClipParameters Parameters;
   std::vector<AnimationEvent> Events;  // by time

@@ -64,12 +64,12 @@ class FinishCallback : public Component, public IAnimationEventReceiver {
 REGISTER_COMPONENT(FinishCallback, "TestFinishCallback");
 
 // A procedural clip of the game's kind: slides along x at a rate given by the template.
-const bool slideRegistered = ProceduralClips::Register(
-    "TestSlide", ClipParameters().Add("rate", 1.0f), [](float time, const LocalPose& rest, const ClipParameters& p) {
-      LocalPose pose = rest;
-      pose.Position.x += p.Float("rate") * time;
-      return pose;
-    });
+const bool slideRegistered = ProceduralClips::Register("TestSlide", ClipParameters().Add("rate", 1.0f),
+                                                       [](float time, const LocalPose& rest, const ClipParameters& p) {
+                                                         LocalPose pose = rest;
+                                                         pose.Position.x += p.Float("rate") * time;
+                                                         return pose;
+                                                       });
 
 constexpr float Frame = 1.0f / 60.0f;
 
@@ -78,7 +78,8 @@ class AnimatorTest : public ::testing::Test {
   // Spawns "Runner" (with a child "Model" resting at (0, 1, 0)) whose Animator has the fields.
   Animator& Spawn(const std::string& animatorFields, const std::string& extraComponents = "") {
     env.assets.Write("Prefabs/Runner.json", R"({"name": "Runner", "components": [
-        {"type": "Animator", )" + animatorFields + "}" + extraComponents + R"(],
+        {"type": "Animator", )" + animatorFields +
+                                                "}" + extraComponents + R"(],
         "children": [{"name": "Model", "position": [0, 1, 0]}]})");
     runner = &Templates::Instantiate("Prefabs/Runner");
     model = runner->GetNode().Children().front();
@@ -113,11 +114,8 @@ TEST_F(AnimatorTest, TriggerStartsTheStateAndItsClipPlaysAtExactFrameTimes) {
   };
   const Row rows[] = {
       {1, {0, 2 * Frame, 0}},  // entered and advanced in the same frame
-      {15, {0, 0.5f, 0}},
-      {30, {0, 1, 0}},
-      {45, {0, 1, 1}},
-      {60, {0, 1, 2}},
-      {90, {0, 1, 2}},  // holds the last pose
+      {15, {0, 0.5f, 0}},     {30, {0, 1, 0}}, {45, {0, 1, 1}},
+      {60, {0, 1, 2}},        {90, {0, 1, 2}},  // holds the last pose
   };
   int run = 0;
   for (const Row& row : rows) {
@@ -160,12 +158,9 @@ TEST_F(AnimatorTest, SpeedScalesClipTime) {
     float expectedTime;
   };
   const Row rows[] = {
-      {1.0f, "Normal", 30, 30 * Frame},
-      {0.5f, "Normal", 30, 15 * Frame},
-      {2.0f, "Normal", 15, 30 * Frame},
-      {0.0f, "Normal", 30, 0.0f},
-      {-1.0f, "Normal", 30, 0.0f},  // does not run backwards
-      {0.5f, "Fast", 30, 30 * Frame},  // the state's own speed multiplies
+      {1.0f, "Normal", 30, 30 * Frame}, {0.5f, "Normal", 30, 15 * Frame}, {2.0f, "Normal", 15, 30 * Frame},
+      {0.0f, "Normal", 30, 0.0f},       {-1.0f, "Normal", 30, 0.0f},  // does not run backwards
+      {0.5f, "Fast", 30, 30 * Frame},                                 // the state's own speed multiplies
   };
   for (const Row& row : rows) {
     Animator& animator = Spawn(R"(
@@ -326,8 +321,8 @@ TEST_F(AnimatorTest, StringToHashIsStableFnv1a) {
     const char* name;
     std::int32_t hash;
   };
-  for (const Row& row : {Row{"", -2128831035}, Row{"a", -468965076}, Row{"Run", -1923619222},
-                         Row{"Idle", 1168775091}, Row{"SwipeLeft", -540157612}}) {
+  for (const Row& row : {Row{"", -2128831035}, Row{"a", -468965076}, Row{"Run", -1923619222}, Row{"Idle", 1168775091},
+                         Row{"SwipeLeft", -540157612}}) {
     EXPECT_EQ(Animator::StringToHash(row.name), row.hash) << row.name;
   }
 }
@@ -388,8 +383,9 @@ TEST_F(AnimatorTest, EventReceiversMustBeEnabledAndUnclaimedEventsAreReportedOnc
   rt.RunFrames(60);
   EXPECT_EQ(recorders[0]->Count("Half"), 2);
   EXPECT_EQ(recorders[1]->Count("Half"), 0);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "Animator on 'Runner': no component takes the event \"Unclaimed\" of clip \"Step\""),
-            1);
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning, "Animator on 'Runner': no component takes the event \"Unclaimed\" of clip \"Step\""),
+      1);
 }
 
 TEST_F(AnimatorTest, AnEventMaySetATriggerForTheNextFrame) {
@@ -418,7 +414,7 @@ TEST_P(AnimatorFieldErrors, NameTheFieldAndTheProblem) {
   const FieldErrorCase& c = GetParam();
   Testing::TestRuntime env;
   env.assets.Write("Prefabs/Bad.json", std::string(R"({"name": "Bad", "components": [{"type": "Animator", )") +
-                                            c.fields + R"(}], "children": [{"name": "Model"}]})");
+                                           c.fields + R"(}], "children": [{"name": "Model"}]})");
   try {
     Templates::Instantiate("Prefabs/Bad");
     FAIL() << "accepted: " << c.fields;
@@ -436,22 +432,25 @@ INSTANTIATE_TEST_SUITE_P(
         FieldErrorCase{R"("_speed": "fast")", "_speed", "expected a number"},
         FieldErrorCase{R"("_clips": {})", "_clips", "expected an array"},
         FieldErrorCase{R"("_clips": [{"length": 1}])", "_clips", "clip 0: \"name\" is required but missing"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "lenght": 1}])", "_clips", "clip 0 \"A\": unknown key \"lenght\" (it has \"name\", \"length\""},
+        FieldErrorCase{R"("_clips": [{"name": "A", "lenght": 1}])", "_clips",
+                       "clip 0 \"A\": unknown key \"lenght\" (it has \"name\", \"length\""},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1, "target": "Model"}])", "_clips",
                        "\"target\" and \"parameters\" belong to procedural clips"},
         FieldErrorCase{R"("_clips": [{"name": "A"}])", "_clips", "clip 0 \"A\": needs a \"length\" above 0"},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}, {"name": "A", "length": 2}])", "_clips",
                        "clip 1: the name \"A\" is used twice"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"property": "color", "keys": []}]}])", "_clips",
-                       "clip 0 \"A\": curve 0: \"property\" must be \"position\", \"rotation\" or \"scale\", got \"color\""},
+        FieldErrorCase{
+            R"("_clips": [{"name": "A", "curves": [{"property": "color", "keys": []}]}])", "_clips",
+            "clip 0 \"A\": curve 0: \"property\" must be \"position\", \"rotation\" or \"scale\", got \"color\""},
         FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"property": "scale", "interpolation": "cubic",
                          "keys": [{"time": 0, "value": [1, 1, 1]}]}]}])",
                        "_clips", "\"interpolation\" must be \"linear\" or \"smooth\""},
         FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"property": "position",
                          "keys": [{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 1, 0]}]}]}])",
                        "_clips", "clip 0 \"A\": curve 0: key 1 at time 0.2 does not come after key 0 at time 0.5"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"property": "position", "keys": [{"time": 1, "value": [0, 0]}]}]}])",
-                       "_clips", "curve 0: key 0: \"value\" must be an array of 3 numbers"},
+        FieldErrorCase{
+            R"("_clips": [{"name": "A", "curves": [{"property": "position", "keys": [{"time": 1, "value": [0, 0]}]}]}])",
+            "_clips", "curve 0: key 0: \"value\" must be an array of 3 numbers"},
         FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"target": "Model/Arm", "property": "position",
                          "keys": [{"time": 1, "value": [0, 0, 0]}]}]}])",
                        "_clips", "clip 0 \"A\": curve 0: target \"Model/Arm\" is not a child of 'Bad'"},
@@ -459,22 +458,26 @@ INSTANTIATE_TEST_SUITE_P(
                        "no procedural clip is registered as \"Moonwalk\" (registered: Bob, Spin"},
         FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Bob", "length": 1, "parameters": {"height": 2}}])",
                        "_clips", "\"Bob\" has no parameter \"height\" (it has: offset, period)"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Bob", "length": 1, "parameters": {"period": [1, 2, 3]}}])",
-                       "_clips", "parameter \"period\" must be a number"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Bob"}])", "_clips", "a procedural clip needs a \"length\""},
+        FieldErrorCase{
+            R"("_clips": [{"name": "A", "procedural": "Bob", "length": 1, "parameters": {"period": [1, 2, 3]}}])",
+            "_clips", "parameter \"period\" must be a number"},
+        FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Bob"}])", "_clips",
+                       "a procedural clip needs a \"length\""},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1, "events": [{"time": 2, "function": "F"}]}])", "_clips",
                        "clip 0 \"A\": event 0: \"time\" 2 lies outside the clip (0 to 1 s)"},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1, "events": [{"time": 0.5}]}])", "_clips",
                        "event 0: \"function\" is required but missing"},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "B"}])", "_states",
                        "state 0 \"S\": \"clip\" names clip \"B\", which is not in _clips"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A", "next": "T"}])",
-                       "_states", "state 0 \"S\": \"next\" names state \"T\", which is not in _states"},
+        FieldErrorCase{
+            R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A", "next": "T"}])",
+            "_states", "state 0 \"S\": \"next\" names state \"T\", which is not in _states"},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}],
                           "_states": [{"name": "S", "clip": "A", "loop": true, "next": "S"}])",
                        "_states", "a looping state has no \"next\""},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A", "speed": -1}])",
-                       "_states", "\"speed\" must not be negative"},
+        FieldErrorCase{
+            R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A", "speed": -1}])",
+            "_states", "\"speed\" must not be negative"},
         FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
                           "_transitions": [{"trigger": "Go", "to": "Run"}])",
                        "_transitions", "transition 0: \"to\" names state \"Run\", which is not in _states"},

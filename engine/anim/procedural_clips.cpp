@@ -32,8 +32,8 @@ LocalPose Spin(float time, const LocalPose& rest, const ClipParameters& p) {
 
 const bool builtins = [] {
   ProceduralClips::Register("Bob", ClipParameters().Add("offset", Vec3(0.0f, 0.1f, 0.0f)).Add("period", 0.5f), Bob);
-  ProceduralClips::Register("Spin", ClipParameters().Add("axis", Vec3(0.0f, 1.0f, 0.0f)).Add("degreesPerSecond", 360.0f),
-                            Spin);
+  ProceduralClips::Register("Spin",
+                            ClipParameters().Add("axis", Vec3(0.0f, 1.0f, 0.0f)).Add("degreesPerSecond", 360.0f), Spin);
   return true;
 }();
 

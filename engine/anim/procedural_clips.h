@@ -46,7 +46,8 @@ class ClipParameters {
   std::vector<Entry> _entries;
 };
 
-using ProceduralFunction = std::function<LocalPose(float time, const LocalPose& rest, const ClipParameters& parameters)>;
+using ProceduralFunction =
+    std::function<LocalPose(float time, const LocalPose& rest, const ClipParameters& parameters)>;
 
 struct ProceduralClipType {
   std::string Name;

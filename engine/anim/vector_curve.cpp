@@ -40,8 +40,8 @@ VectorCurve::VectorCurve(std::vector<Key> keys, Kind kind) : _keys(std::move(key
 Vec3 VectorCurve::Evaluate(float time) const {
   if (time <= _keys.front().Time) return _keys.front().Value;
   if (time >= _keys.back().Time) return _keys.back().Value;
-  const auto after = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                      [](float t, const Key& k) { return t < k.Time; });
+  const auto after =
+      std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Key& k) { return t < k.Time; });
   const std::size_t i = static_cast<std::size_t>(after - _keys.begin()) - 1;
   const Key& a = _keys[i];
   const Key& b = _keys[i + 1];

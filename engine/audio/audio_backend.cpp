@@ -103,8 +103,7 @@ std::optional<int> AudioBackend::Find(VoiceId voice, std::string_view action) co
   }
   if (voice.Index >= _slots.size() || !_slots[voice.Index].inUse ||
       _slots[voice.Index].generation != voice.Generation) {
-    Log::Errorf("audio: cannot {}: voice {}.{} does not exist or was released", action,
-                voice.Index, voice.Generation);
+    Log::Errorf("audio: cannot {}: voice {}.{} does not exist or was released", action, voice.Index, voice.Generation);
     return std::nullopt;
   }
   return static_cast<int>(voice.Index);

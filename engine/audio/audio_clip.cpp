@@ -122,16 +122,15 @@ AudioClip AudioClip::Load(const std::string& path) {
   } else {
     Fail(path, "not a WAV or Ogg Vorbis file");
   }
-  return AudioClip(std::filesystem::path(path).stem().string(), path, decoded.frames,
-                   decoded.frequency);
+  return AudioClip(std::filesystem::path(path).stem().string(), path, decoded.frames, decoded.frequency);
 }
 
 AudioClip::AudioClip(std::string name, std::string path, std::int64_t frames, int frequency)
     : _name(std::move(name)), _path(std::move(path)), _frames(frames), _frequency(frequency) {
   if (frames < 0 || frequency <= 0) {
-    throw std::invalid_argument(fmt::format(
-        "audio clip \"{}\" needs frames >= 0 and a positive sample rate (got {} frames at {} Hz)",
-        _name, frames, frequency));
+    throw std::invalid_argument(
+        fmt::format("audio clip \"{}\" needs frames >= 0 and a positive sample rate (got {} frames at {} Hz)", _name,
+                    frames, frequency));
   }
 }
 

@@ -13,8 +13,7 @@ Mix_Chunk* AudioClipCache::Get(const AudioClip& clip) {
   if (found == _chunks.end()) {
     Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
     if (!chunk) {
-      Log::Errorf("audio: cannot load the samples of \"{}\" from \"{}\": {}", clip.Name(),
-                  clip.Path(), Mix_GetError());
+      Log::Errorf("audio: cannot load the samples of \"{}\" from \"{}\": {}", clip.Name(), clip.Path(), Mix_GetError());
     }
     found = _chunks.emplace(clip.Path(), chunk).first;
   }

@@ -86,14 +86,12 @@ struct WavFormatCase {
   int frames;
 };
 
-class AudioClipWavFormats : public AudioClipFiles,
-                            public ::testing::WithParamInterface<WavFormatCase> {};
+class AudioClipWavFormats : public AudioClipFiles, public ::testing::WithParamInterface<WavFormatCase> {};
 
 // The frame count must come from the frame size of each format, not from the byte count.
 TEST_P(AudioClipWavFormats, LengthComesFromTheDecodedFrames) {
   const WavFormatCase& c = GetParam();
-  const std::string path =
-      Write("sound.wav", MakeWav(c.formatTag, c.channels, c.bits, c.frequency, c.frames));
+  const std::string path = Write("sound.wav", MakeWav(c.formatTag, c.channels, c.bits, c.frequency, c.frames));
   const AudioClip clip = AudioClip::Load(path);
   EXPECT_EQ(clip.Frames(), c.frames);
   EXPECT_EQ(clip.Frequency(), c.frequency);
@@ -102,14 +100,13 @@ TEST_P(AudioClipWavFormats, LengthComesFromTheDecodedFrames) {
   EXPECT_EQ(clip.Path(), path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, AudioClipWavFormats,
-    ::testing::Values(WavFormatCase{"Mono16Bit44k", 1, 1, 16, 44100, 11025},
-                      WavFormatCase{"Stereo16Bit48k", 1, 2, 16, 48000, 4800},
-                      WavFormatCase{"Mono8Bit22k", 1, 1, 8, 22050, 2205},
-                      WavFormatCase{"StereoFloat44k", 3, 2, 32, 44100, 441},
-                      WavFormatCase{"Empty", 1, 1, 16, 44100, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Formats, AudioClipWavFormats,
+                         ::testing::Values(WavFormatCase{"Mono16Bit44k", 1, 1, 16, 44100, 11025},
+                                           WavFormatCase{"Stereo16Bit48k", 1, 2, 16, 48000, 4800},
+                                           WavFormatCase{"Mono8Bit22k", 1, 1, 8, 22050, 2205},
+                                           WavFormatCase{"StereoFloat44k", 3, 2, 32, 44100, 441},
+                                           WavFormatCase{"Empty", 1, 1, 16, 44100, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AudioClip, OggVorbisLengthIsTheStreamsFrameCount) {
   const AudioClip clip = AudioClip::Load(kOggTone);
@@ -124,12 +121,14 @@ TEST(AudioClip, GameSoundsHaveTheirIntendedLengths) {
     const char* name;
     double minSeconds;
     double maxSeconds;
-  } sounds[] = {{"DM-CGS-01", 0.04, 0.06}, {"coin_15", 0.3, 0.5}, {"hit_01", 0.15, 0.3},
-                {"hit_02", 0.15, 0.3},     {"hit_03", 0.15, 0.3}};
+  } sounds[] = {{"DM-CGS-01", 0.04, 0.06},
+                {"coin_15", 0.3, 0.5},
+                {"hit_01", 0.15, 0.3},
+                {"hit_02", 0.15, 0.3},
+                {"hit_03", 0.15, 0.3}};
   for (const auto& sound : sounds) {
     SCOPED_TRACE(sound.name);
-    const AudioClip clip =
-        AudioClip::Load(std::string(SQUADRUN_ASSETS) + "/Sounds/" + sound.name + ".wav");
+    const AudioClip clip = AudioClip::Load(std::string(SQUADRUN_ASSETS) + "/Sounds/" + sound.name + ".wav");
     EXPECT_EQ(clip.Name(), sound.name);
     EXPECT_EQ(clip.Frequency(), 44100);
     EXPECT_GE(clip.Length(), sound.minSeconds);
@@ -167,28 +166,24 @@ Bytes OggToneWith(const std::function<void(Bytes&)>& change) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioClipBadFiles,
     ::testing::Values(
-        BadFileCase{"Missing", [](AudioClipFiles& f) { return (f._folder / "none.wav").string(); },
-                    "no such file"},
-        BadFileCase{"Folder", [](AudioClipFiles& f) { return f._folder.string(); },
-                    "not a regular file"},
+        BadFileCase{"Missing", [](AudioClipFiles& f) { return (f._folder / "none.wav").string(); }, "no such file"},
+        BadFileCase{"Folder", [](AudioClipFiles& f) { return f._folder.string(); }, "not a regular file"},
         BadFileCase{"EmptyFile", [](AudioClipFiles& f) { return f.Write("empty.wav", {}); },
                     "not a WAV or Ogg Vorbis file"},
         BadFileCase{"Text",
-                    [](AudioClipFiles& f) { return f.Write("text.wav", {'h', 'e', 'l', 'l', 'o'}); },
+                    [](AudioClipFiles& f) {
+                      return f.Write("text.wav", {'h', 'e', 'l', 'l', 'o'});
+                    },
                     "not a WAV or Ogg Vorbis file"},
         BadFileCase{"WavWithoutData",
-                    [](AudioClipFiles& f) {
-                      return f.Write("nodata.wav", MakeWav(1, 1, 16, 44100, 0, false));
-                    },
+                    [](AudioClipFiles& f) { return f.Write("nodata.wav", MakeWav(1, 1, 16, 44100, 0, false)); },
                     "data"},
         BadFileCase{"WavWithZeroChannels",
-                    [](AudioClipFiles& f) { return f.Write("zero.wav", MakeWav(1, 0, 16, 44100, 10)); },
-                    "channel"},
-        BadFileCase{"OggCutShort",
-                    [](AudioClipFiles& f) {
-                      return f.Write("cut.ogg", OggToneWith([](Bytes& b) { b.resize(b.size() / 2); }));
-                    },
-                    "damaged or truncated"},
+                    [](AudioClipFiles& f) { return f.Write("zero.wav", MakeWav(1, 0, 16, 44100, 10)); }, "channel"},
+        BadFileCase{
+            "OggCutShort",
+            [](AudioClipFiles& f) { return f.Write("cut.ogg", OggToneWith([](Bytes& b) { b.resize(b.size() / 2); })); },
+            "damaged or truncated"},
         BadFileCase{"OggNotVorbis",
                     [](AudioClipFiles& f) {
                       return f.Write("opus.ogg", OggToneWith([](Bytes& b) {

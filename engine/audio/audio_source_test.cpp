@@ -47,7 +47,9 @@ class RecordingBackend final : public AudioBackend {
   bool OpenDevice(std::string&) override { return true; }
   void CloseDevice() override {}
   void SetVoiceCount(int count) override { voices.resize(count); }
-  void PlayVoice(int index, const AudioClip& clip, bool loop) override { voices[index] = {voices[index].audible, true, loop, clip.Name()}; }
+  void PlayVoice(int index, const AudioClip& clip, bool loop) override {
+    voices[index] = {voices[index].audible, true, loop, clip.Name()};
+  }
   void StopVoice(int index) override { voices[index].playing = false; }
   void ApplyVolume(int index, float volume) override { voices[index].audible = volume; }
   bool IsVoicePlaying(int index) const override { return voices[index].playing; }
@@ -119,13 +121,12 @@ TEST_P(AudioSourceVolume, IsClampedAndHeardAtOnce) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "volume is not a number"), c.warns ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AudioSourceVolume,
-                         ::testing::Values(VolumeCase{"Within", 0.3f, 0.3f, false},
-                                           VolumeCase{"Negative", -0.5f, 0.0f, false},
-                                           VolumeCase{"AboveOne", 2.0f, 1.0f, false},
-                                           VolumeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f,
-                                                      true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioSourceVolume,
+    ::testing::Values(VolumeCase{"Within", 0.3f, 0.3f, false}, VolumeCase{"Negative", -0.5f, 0.0f, false},
+                      VolumeCase{"AboveOne", 2.0f, 1.0f, false},
+                      VolumeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AudioSourceTest, VolumeAndMuteSetBeforeTheFirstPlayReachTheVoice) {
   _source->SetVolume(0.4f);
@@ -195,8 +196,8 @@ TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
   const FieldCase& c = GetParam();
   Testing::TestRuntime env;
   env.assets.Write("Sounds/hit_01.wav", ReadFile(std::string(SQUADRUN_ASSETS) + "/Sounds/hit_01.wav"));
-  env.assets.Write("Prefabs/Speaker.json", std::string(R"({"name": "Speaker", "components": [{"type": "AudioSource", )") +
-                                               c.fields + "}]}");
+  env.assets.Write("Prefabs/Speaker.json",
+                   std::string(R"({"name": "Speaker", "components": [{"type": "AudioSource", )") + c.fields + "}]}");
   if (c.errorPart) {
     try {
       Templates::Instantiate("Prefabs/Speaker");
@@ -219,11 +220,12 @@ TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioSourceFields,
-    ::testing::Values(
-        FieldCase{"All", R"("clip": "Sounds/hit_01", "loop": true, "mute": true, "volume": 0.5)", nullptr},
-        FieldCase{"MissingClip", R"("clip": "Sounds/nope")", "field 'clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
-        FieldCase{"ClipNotAPath", R"("clip": 3)", "expected a sound path"},
-        FieldCase{"VolumeAboveOne", R"("volume": 3)", "field 'volume' must be within 0 and 1"}),
+    ::testing::Values(FieldCase{"All", R"("clip": "Sounds/hit_01", "loop": true, "mute": true, "volume": 0.5)",
+                                nullptr},
+                      FieldCase{"MissingClip", R"("clip": "Sounds/nope")",
+                                "field 'clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
+                      FieldCase{"ClipNotAPath", R"("clip": 3)", "expected a sound path"},
+                      FieldCase{"VolumeAboveOne", R"("volume": 3)", "field 'volume' must be within 0 and 1"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -68,7 +68,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resource
 }
 
 std::shared_ptr<const AudioClip> FieldCodec<std::shared_ptr<const AudioClip>>::Decode(const nlohmann::json& value,
-                                                                                     FieldReader& reader) {
+                                                                                      FieldReader& reader) {
   if (value.is_null()) return nullptr;
   if (!value.is_string()) reader.Fail("expected a sound path, got " + JsonTypeName(value));
   try {

@@ -26,7 +26,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 const std::string kClickWav = ReadFile(std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav");  // 2205 frames
-const std::string kToneOgg = ReadFile(AudioTest::OggTonePath());                                   // 11025 frames
+const std::string kToneOgg = ReadFile(AudioTest::OggTonePath());                                 // 11025 frames
 
 TEST(AudioSystem, HeadlessRuntimeHasOneSystemWithTheNullBackEnd) {
   Testing::TestRuntime env;
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClipCase{"Wav", {{"Sounds/click.wav", &kClickWav}}, "Sounds/click", 2205, nullptr},
         ClipCase{"OggWhenThereIsNoWav", {{"Sounds/tone.ogg", &kToneOgg}}, "Sounds/tone", 11025, nullptr},
-        ClipCase{"WavBeforeOgg", {{"Sounds/x.wav", &kClickWav}, {"Sounds/x.ogg", &kToneOgg}}, "Sounds/x", 2205, nullptr},
+        ClipCase{
+            "WavBeforeOgg", {{"Sounds/x.wav", &kClickWav}, {"Sounds/x.ogg", &kToneOgg}}, "Sounds/x", 2205, nullptr},
         ClipCase{"Missing", {}, "Sounds/none", 0, "assets/Sounds/none.wav (or .ogg): audio clip not found"},
         ClipCase{"Damaged", {{"Sounds/bad.wav", &kGarbage}}, "Sounds/bad", 0, "assets/Sounds/bad.wav: "},
         ClipCase{"DamagedOgg", {{"Sounds/bad.ogg", &kGarbage}}, "Sounds/bad", 0, "not a WAV or Ogg Vorbis file"}),

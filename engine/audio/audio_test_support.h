@@ -23,9 +23,7 @@ inline std::filesystem::path UniqueTempPath(const std::string& prefix) {
 
 // Table cases print as their label in test names and failures.
 template <typename Case>
-  requires requires(const Case& c) { c.label; }
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.label;
-}
+requires requires(const Case& c) { c.label; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.label; }
 
 }  // namespace Engine::AudioTest

@@ -24,8 +24,8 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
     return false;
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
-    error = fmt::format("SDL_mixer cannot open an audio device on the \"{}\" driver: {}",
-                        SDL_GetCurrentAudioDriver(), Mix_GetError());
+    error = fmt::format("SDL_mixer cannot open an audio device on the \"{}\" driver: {}", SDL_GetCurrentAudioDriver(),
+                        Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -34,8 +34,8 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  Log::Debugf("audio: SDL2_mixer opened on the \"{}\" driver, {} Hz, {} channels",
-              SDL_GetCurrentAudioDriver(), frequency, channels);
+  Log::Debugf("audio: SDL2_mixer opened on the \"{}\" driver, {} Hz, {} channels", SDL_GetCurrentAudioDriver(),
+              frequency, channels);
   return true;
 }
 

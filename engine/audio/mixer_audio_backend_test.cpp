@@ -142,8 +142,7 @@ TEST_P(DiskAudioVolume, OutputScalesWithTheVoiceVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiskAudioVolume,
-                         ::testing::Values(VolumeCase{"Full", 1.0f, false, 1.0},
-                                           VolumeCase{"Half", 0.5f, false, 0.5},
+                         ::testing::Values(VolumeCase{"Full", 1.0f, false, 1.0}, VolumeCase{"Half", 0.5f, false, 0.5},
                                            VolumeCase{"Zero", 0.0f, false, 0.0},
                                            VolumeCase{"HalfMuted", 0.5f, true, 0.0}),
                          [](const auto& info) { return std::string(info.param.label); });
@@ -206,10 +205,9 @@ TEST_P(AudioBackendFactory, PicksTheBackEndAndSaysWhich) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioBackendFactory,
-    ::testing::Values(
-        FactoryCase{"Headless", true, "disk", "null", LogLevel::Debug, "headless run, using the null"},
-        FactoryCase{"NoDevice", false, "nosuchdriver", "null", LogLevel::Warning, "no audio device"},
-        FactoryCase{"Device", false, "disk", "SDL2_mixer", LogLevel::Debug, "using the SDL2_mixer"}),
+    ::testing::Values(FactoryCase{"Headless", true, "disk", "null", LogLevel::Debug, "headless run, using the null"},
+                      FactoryCase{"NoDevice", false, "nosuchdriver", "null", LogLevel::Warning, "no audio device"},
+                      FactoryCase{"Device", false, "disk", "SDL2_mixer", LogLevel::Debug, "using the SDL2_mixer"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

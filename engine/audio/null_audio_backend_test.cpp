@@ -44,22 +44,19 @@ TEST_P(NullAudioTiming, PlaysForTheClipsLengthFromTheStartTime) {
   EXPECT_EQ(_audio.IsPlaying(voice), c.playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NullAudioTiming,
-    ::testing::Values(TimingCase{"AtItsStart", 0.25, false, 1.0, 1.0, true},
-                      TimingCase{"BeforeItsEnd", 0.25, false, 1.0, 1.2, true},
-                      TimingCase{"AtItsEnd", 0.25, false, 1.0, 1.25, false},
-                      TimingCase{"LongAfter", 0.25, false, 1.0, 60.0, false},
-                      TimingCase{"StartedAtZero", 0.05, false, 0.0, 1.0 / 60.0, true},
-                      TimingCase{"EndedAfterFourFrames", 0.05, false, 0.0, 4.0 / 60.0, false},
-                      TimingCase{"LoopPastItsEnd", 0.25, true, 1.0, 100.0, true},
-                      TimingCase{"EmptyClip", 0.0, false, 1.0, 1.0, false},
-                      TimingCase{"EmptyClipLooped", 0.0, true, 1.0, 1.0, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, NullAudioTiming,
+                         ::testing::Values(TimingCase{"AtItsStart", 0.25, false, 1.0, 1.0, true},
+                                           TimingCase{"BeforeItsEnd", 0.25, false, 1.0, 1.2, true},
+                                           TimingCase{"AtItsEnd", 0.25, false, 1.0, 1.25, false},
+                                           TimingCase{"LongAfter", 0.25, false, 1.0, 60.0, false},
+                                           TimingCase{"StartedAtZero", 0.05, false, 0.0, 1.0 / 60.0, true},
+                                           TimingCase{"EndedAfterFourFrames", 0.05, false, 0.0, 4.0 / 60.0, false},
+                                           TimingCase{"LoopPastItsEnd", 0.25, true, 1.0, 100.0, true},
+                                           TimingCase{"EmptyClip", 0.0, false, 1.0, 1.0, false},
+                                           TimingCase{"EmptyClipLooped", 0.0, true, 1.0, 1.0, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(NullAudio, IdleVoiceIsNotPlaying) {
-  EXPECT_FALSE(_audio.IsPlaying(_audio.CreateVoice()));
-}
+TEST_F(NullAudio, IdleVoiceIsNotPlaying) { EXPECT_FALSE(_audio.IsPlaying(_audio.CreateVoice())); }
 
 TEST_F(NullAudio, StopEndsALoopAndReplayRestartsFromNow) {
   const VoiceId voice = _audio.CreateVoice();

@@ -12,8 +12,8 @@ namespace Engine {
 REGISTER_COMPONENT(CameraBrain, "CameraBrain");
 
 CameraBlend FieldCodec<CameraBlend>::Decode(const nlohmann::json& value, FieldReader& reader) {
-  if (!value.is_object()) reader.Fail("expected {\"style\": \"Cut\" or \"EaseInOut\", \"duration\": seconds}, got " +
-                                      JsonTypeName(value));
+  if (!value.is_object())
+    reader.Fail("expected {\"style\": \"Cut\" or \"EaseInOut\", \"duration\": seconds}, got " + JsonTypeName(value));
   CameraBlend blend;
   for (const auto& [key, item] : value.items()) {
     if (key == "style") {
@@ -40,8 +40,10 @@ CameraBlend FieldCodec<CameraBlend>::Decode(const nlohmann::json& value, FieldRe
 void CameraBrain::ReadFields(FieldReader& reader) { reader.Read("_defaultBlend", _defaultBlend); }
 
 void CameraBrain::Start() {
-  if (const Camera* camera = GetComponent<Camera>()) _output.FieldOfView = camera->FieldOfView();
-  else Log::Warningf("CameraBrain on '{}' has no Camera: it moves the object but sets no field of view", Owner().Name());
+  if (const Camera* camera = GetComponent<Camera>())
+    _output.FieldOfView = camera->FieldOfView();
+  else
+    Log::Warningf("CameraBrain on '{}' has no Camera: it moves the object but sets no field of view", Owner().Name());
   _output.Position = GetNode().Position();
   _output.Rotation = GetNode().Rotation();
 }
@@ -60,8 +62,10 @@ VirtualCamera* CameraBrain::PickLive() {
 
 void CameraBrain::LateUpdate() {
   VirtualCamera* next = PickLive();
-  if (next != _live.Get() || (!next && _hasLive)) Switch(next);
-  else if (_blending) _blendElapsed += Time::DeltaTime();
+  if (next != _live.Get() || (!next && _hasLive))
+    Switch(next);
+  else if (_blending)
+    _blendElapsed += Time::DeltaTime();
   if (!next) return;
   const CameraState target = next->State();
   if (_blending && _blendElapsed >= _blendDuration) _blending = false;
@@ -70,7 +74,8 @@ void CameraBrain::LateUpdate() {
 
 void CameraBrain::Switch(VirtualCamera* next) {
   VirtualCamera* previous = _live.Get();
-  const bool cut = !_hasLive || !next || _defaultBlend.Style == CameraBlend::Kind::Cut || _defaultBlend.Duration <= 0.0f;
+  const bool cut =
+      !_hasLive || !next || _defaultBlend.Style == CameraBlend::Kind::Cut || _defaultBlend.Duration <= 0.0f;
   if (cut) {
     _blending = false;
   } else {

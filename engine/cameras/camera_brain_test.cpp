@@ -93,8 +93,7 @@ TEST_P(CameraBrainBlend, BlendsPositionRotationAndFieldOfViewByTheEasedWeight) {
 using Kind = CameraBlend::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Table, CameraBrainBlend,
-    ::testing::Values(BlendCase{{Kind::Cut, 1.0f}, 1, 1.0f, false},
-                      BlendCase{{Kind::EaseInOut, 1.0f}, 1, 0.0f, true},
+    ::testing::Values(BlendCase{{Kind::Cut, 1.0f}, 1, 1.0f, false}, BlendCase{{Kind::EaseInOut, 1.0f}, 1, 0.0f, true},
                       BlendCase{{Kind::EaseInOut, 1.0f}, 16, 0.15625f, true},  // a quarter of the time
                       BlendCase{{Kind::EaseInOut, 1.0f}, 31, 0.5f, true},      // half the time
                       BlendCase{{Kind::EaseInOut, 1.0f}, 60, Smoothstep(59 * Frame), true},
@@ -235,10 +234,10 @@ TEST_P(CameraFieldErrors, NameTheFieldAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CameraFieldErrors,
     ::testing::Values(
-        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"style": "Fade", "duration": 1}})", "_defaultBlend",
-                         "\"style\" must be \"Cut\" or \"EaseInOut\", got \"Fade\""},
-        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"style": "Cut", "duration": -1}})", "_defaultBlend",
-                         "\"duration\" must be a number of seconds, 0 or more, got -1"},
+        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"style": "Fade", "duration": 1}})",
+                         "_defaultBlend", "\"style\" must be \"Cut\" or \"EaseInOut\", got \"Fade\""},
+        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"style": "Cut", "duration": -1}})",
+                         "_defaultBlend", "\"duration\" must be a number of seconds, 0 or more, got -1"},
         CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"time": 1}})", "_defaultBlend",
                          "has no key \"time\""},
         CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": "Cut"})", "_defaultBlend", "expected {\"style\""},

@@ -52,9 +52,10 @@ float Element(const nlohmann::json& value, std::size_t i, FieldReader& reader) {
 
 void ExpectArray(const nlohmann::json& value, std::size_t minSize, std::size_t maxSize, FieldReader& reader) {
   if (!value.is_array() || value.size() < minSize || value.size() > maxSize) {
-    reader.Fail(minSize == maxSize ? fmt::format("expected an array of {} numbers, got {}", minSize, JsonTypeName(value))
-                                   : fmt::format("expected an array of {} to {} numbers, got {}", minSize, maxSize,
-                                                 JsonTypeName(value)));
+    reader.Fail(
+        minSize == maxSize
+            ? fmt::format("expected an array of {} numbers, got {}", minSize, JsonTypeName(value))
+            : fmt::format("expected an array of {} to {} numbers, got {}", minSize, maxSize, JsonTypeName(value)));
   }
 }
 

@@ -18,9 +18,7 @@ Quat Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotat
 
 Vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
 
-void Node::SetPosition(const Vec3& world) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-}
+void Node::SetPosition(const Vec3& world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
 
 void Node::SetRotation(const Quat& world) {
   _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world;
@@ -32,9 +30,7 @@ glm::mat4 Node::LocalMatrix() const {
   return glm::scale(m, _localScale);
 }
 
-glm::mat4 Node::LocalToWorld() const {
-  return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-}
+glm::mat4 Node::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 
 Vec3 Node::TransformPoint(const Vec3& local) const {
   const Vec3 p = _localRotation * (local * _localScale) + _localPosition;

@@ -28,7 +28,10 @@ class Node {
   void SetLocalPosition(const Vec3& p) { _localPosition = p; }
   void SetLocalRotation(const Quat& q) { _localRotation = q; }
   void SetLocalScale(const Vec3& s) { _localScale = s; }
-  void SetLocalPose(const Vec3& p, const Quat& q) { _localPosition = p; _localRotation = q; }
+  void SetLocalPose(const Vec3& p, const Quat& q) {
+    _localPosition = p;
+    _localRotation = q;
+  }
 
   Vec3 Position() const;
   Quat Rotation() const;
@@ -36,7 +39,10 @@ class Node {
   Vec3 LossyScale() const;
   void SetPosition(const Vec3& world);
   void SetRotation(const Quat& world);
-  void SetPose(const Vec3& world, const Quat& rotation) { SetPosition(world); SetRotation(rotation); }
+  void SetPose(const Vec3& world, const Quat& rotation) {
+    SetPosition(world);
+    SetRotation(rotation);
+  }
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;

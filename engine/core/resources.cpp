@@ -65,7 +65,8 @@ std::shared_ptr<const std::string> Resources::Text(std::string_view resourcePath
   const std::string relative = std::string(resourcePath) + ".txt";
   return Load<const std::string>(resourcePath, [&](Resources&) {
     std::string text;
-    if (!ReadFile(FileOf(relative), text)) throw AssetError(fmt::format("{}: text asset not found", DisplayName(relative)));
+    if (!ReadFile(FileOf(relative), text))
+      throw AssetError(fmt::format("{}: text asset not found", DisplayName(relative)));
     return std::make_shared<const std::string>(std::move(text));
   });
 }

@@ -104,7 +104,9 @@ void Runtime::RunFrames(int n) {
   for (int i = 0; i < n; ++i) RunFrame(1.0 / 60.0);
 }
 
-SceneObject& World::Create(std::string name, Node* parent) { return Runtime::Current().Graph().Create(std::move(name), parent); }
+SceneObject& World::Create(std::string name, Node* parent) {
+  return Runtime::Current().Graph().Create(std::move(name), parent);
+}
 void World::Destroy(SceneObject& object) { Runtime::Current().Graph().Destroy(object); }
 void World::Destroy(Component& component) { Runtime::Current().Graph().Destroy(component); }
 void World::DontDestroyOnLoad(SceneObject& object) { Runtime::Current().Graph().MarkPersistent(object); }

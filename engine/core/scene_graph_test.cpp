@@ -112,8 +112,7 @@ TEST_F(SceneGraphTest, FindFirstSkipsInactiveAndDisabled) {
 }
 
 TEST_F(SceneGraphTest, InactiveObjectWakesWhenFirstActivated) {
-  env.assets.Write("Prefabs/Sleeper.json",
-                   R"({"active": false, "components": [{"type": "Recorder", "label": "s"}]})");
+  env.assets.Write("Prefabs/Sleeper.json", R"({"active": false, "components": [{"type": "Recorder", "label": "s"}]})");
   SceneObject& o = Templates::Instantiate("Prefabs/Sleeper");
   EXPECT_TRUE(Journal().empty());
   o.SetActive(true);
@@ -121,7 +120,8 @@ TEST_F(SceneGraphTest, InactiveObjectWakesWhenFirstActivated) {
 }
 
 TEST_F(SceneGraphTest, SceneLoadKeepsOnlyPersistentObjects) {
-  env.assets.Write("Scenes/Next.json", R"({"objects": [{"name": "fresh", "components": [{"type": "Recorder", "label": "n"}]}]})");
+  env.assets.Write("Scenes/Next.json",
+                   R"({"objects": [{"name": "fresh", "components": [{"type": "Recorder", "label": "n"}]}]})");
   SceneObject& keep = World::Create("keep");
   World::Create("keepChild", &keep.GetNode());
   World::DontDestroyOnLoad(keep);

@@ -162,7 +162,8 @@ class PlanCompiler {
       PlanCompiler compiler(*plan, 0);
       for (const json& entry : doc["objects"]) {
         std::string name = "Object";
-        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) name = entry["name"].get<std::string>();
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+          name = entry["name"].get<std::string>();
         plan->roots.push_back(compiler.Compile(entry, name, name, name));
       }
       return std::shared_ptr<const TemplatePlan>(std::move(plan));

@@ -95,7 +95,8 @@ TEST_F(TemplatesTest, BadTemplatesNameFileObjectAndField) {
   };
   const Case cases[] = {
       {"{ not json", {"assets/Prefabs/Bad.json", "not valid JSON"}},
-      {R"({"components": [{"type": "Nope"}]})", {"assets/Prefabs/Bad.json", "object 'Bad'", "unknown component type \"Nope\""}},
+      {R"({"components": [{"type": "Nope"}]})",
+       {"assets/Prefabs/Bad.json", "object 'Bad'", "unknown component type \"Nope\""}},
       {R"({"children": [{"name": "Kid", "components": [{"type": "Sample", "speed": "fast"}]}]})",
        {"assets/Prefabs/Bad.json", "object 'Bad/Kid'", "field 'speed'", "expected a number, got a string"}},
       {R"({"components": [{"type": "Sample", "count": 1.5}]})", {"field 'count'", "expected an integer"}},

@@ -12,9 +12,15 @@ TEST(PointerInputTest, ScriptedPressHoldReleaseGivesOneDownAndOneUp) {
   env.runtime.SetPointerSource(&pointer);
   pointer.Press({100, 200}, 3);
   pointer.Release({120, 200});
-  struct Expect { bool down, held, up; float x; };
-  const Expect frames[] = {{true, true, false, 100}, {false, true, false, 100}, {false, true, false, 100},
-                           {false, false, true, 120}, {false, false, false, 120}};
+  struct Expect {
+    bool down, held, up;
+    float x;
+  };
+  const Expect frames[] = {{true, true, false, 100},
+                           {false, true, false, 100},
+                           {false, true, false, 100},
+                           {false, false, true, 120},
+                           {false, false, false, 120}};
   for (const Expect& e : frames) {
     env.runtime.RunFrames(1);
     EXPECT_EQ(Input::GetPointerDown(), e.down);

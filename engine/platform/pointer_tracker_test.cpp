@@ -46,8 +46,8 @@ TEST_F(PointerTrackerTest, ATapWithinOneFrameIsDownAndUp) {
 TEST_F(PointerTrackerTest, OnlyTheFirstSourceDrivesThePointer) {
   tracker.BeginFrame();
   tracker.Press(finger1, {1, 1});
-  tracker.Press(finger2, {9, 9});   // a second finger is ignored
-  tracker.Press(mouse, {7, 7});     // and so is the mouse while a finger holds
+  tracker.Press(finger2, {9, 9});  // a second finger is ignored
+  tracker.Press(mouse, {7, 7});    // and so is the mouse while a finger holds
   tracker.Move(finger2, {8, 8});
   tracker.Move(mouse, {6, 6});
   ExpectState(true, true, false, {1, 1});

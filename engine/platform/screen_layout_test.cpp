@@ -11,12 +11,12 @@ TEST(ScreenLayoutTest, LetterboxKeepsNineBySixteenCentred) {
     Viewport expected;
   };
   const Case cases[] = {
-      {{720, 1280}, {0, 0, 720, 1280}},       // exact: no bars
-      {{1440, 2560}, {0, 0, 1440, 2560}},     // HiDPI double
-      {{1280, 1280}, {280, 0, 720, 1280}},    // square: bars left and right
-      {{1920, 1080}, {656, 0, 607, 1080}},    // landscape
-      {{720, 1600}, {0, 160, 720, 1280}},     // tall phone: bars above and below
-      {{721, 1280}, {0, 0, 720, 1280}},       // one spare column goes to the right bar
+      {{720, 1280}, {0, 0, 720, 1280}},     // exact: no bars
+      {{1440, 2560}, {0, 0, 1440, 2560}},   // HiDPI double
+      {{1280, 1280}, {280, 0, 720, 1280}},  // square: bars left and right
+      {{1920, 1080}, {656, 0, 607, 1080}},  // landscape
+      {{720, 1600}, {0, 160, 720, 1280}},   // tall phone: bars above and below
+      {{721, 1280}, {0, 0, 720, 1280}},     // one spare column goes to the right bar
       {{1, 1}, {0, 0, 0, 1}},
       {{0, 1280}, {0, 0, 0, 0}},
       {{-5, 10}, {0, 0, 0, 0}},
@@ -36,11 +36,20 @@ TEST(ScreenLayoutTest, ParseSize) {
     std::optional<PixelSize> expected;
   };
   const Case cases[] = {
-      {"720x1280", PixelSize{720, 1280}}, {"1x1", PixelSize{1, 1}}, {"16384x16384", PixelSize{16384, 16384}},
-      {"720", std::nullopt},              {"720x", std::nullopt},   {"x1280", std::nullopt},
-      {"720X1280", std::nullopt},         {"0x10", std::nullopt},   {"-720x1280", std::nullopt},
-      {"720x1280x3", std::nullopt},       {"72ox1280", std::nullopt}, {"16385x10", std::nullopt},
-      {"99999999999x1", std::nullopt},    {"", std::nullopt},
+      {"720x1280", PixelSize{720, 1280}},
+      {"1x1", PixelSize{1, 1}},
+      {"16384x16384", PixelSize{16384, 16384}},
+      {"720", std::nullopt},
+      {"720x", std::nullopt},
+      {"x1280", std::nullopt},
+      {"720X1280", std::nullopt},
+      {"0x10", std::nullopt},
+      {"-720x1280", std::nullopt},
+      {"720x1280x3", std::nullopt},
+      {"72ox1280", std::nullopt},
+      {"16385x10", std::nullopt},
+      {"99999999999x1", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

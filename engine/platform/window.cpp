@@ -36,8 +36,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (window == nullptr) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error(fmt::format("cannot open a {}x{} window: {}", options.Size.Width,
-                                         options.Size.Height, reason));
+    throw std::runtime_error(
+        fmt::format("cannot open a {}x{} window: {}", options.Size.Width, options.Size.Height, reason));
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
@@ -93,18 +93,29 @@ const WindowEvents& Window::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: _events.Quit = true; break;
-          case SDL_WINDOWEVENT_MINIMIZED: SetSuspended(true, _focused); break;
-          case SDL_WINDOWEVENT_RESTORED: SetSuspended(false, _focused); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: SetSuspended(_minimised, false); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: SetSuspended(_minimised, true); break;
+          case SDL_WINDOWEVENT_CLOSE:
+            _events.Quit = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            SetSuspended(true, _focused);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            SetSuspended(false, _focused);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetSuspended(_minimised, false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetSuspended(_minimised, true);
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const PixelSize before = _layout.DrawableSize();
             UpdateLayout();
             _events.Resized = _events.Resized || !(before == _layout.DrawableSize());
             break;
           }
-          default: break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -125,9 +136,12 @@ const WindowEvents& Window::PollEvents() {
       case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         const Vec2 at = _layout.NormalizedToPicture({e.tfinger.x, e.tfinger.y});
-        if (e.type == SDL_FINGERDOWN) _pointer.Press(Finger(e.tfinger.fingerId), at);
-        else if (e.type == SDL_FINGERMOTION) _pointer.Move(Finger(e.tfinger.fingerId), at);
-        else _pointer.Release(Finger(e.tfinger.fingerId), at);
+        if (e.type == SDL_FINGERDOWN)
+          _pointer.Press(Finger(e.tfinger.fingerId), at);
+        else if (e.type == SDL_FINGERMOTION)
+          _pointer.Move(Finger(e.tfinger.fingerId), at);
+        else
+          _pointer.Release(Finger(e.tfinger.fingerId), at);
         break;
       }
       default:

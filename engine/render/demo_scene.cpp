@@ -56,8 +56,10 @@ RenderList DemoScene::Build(float aspect) {
   list.Meshes.push_back({MeshFactory::Strip(4.0f, -20.0f, RunWayLength, 4.0f), surface, glm::mat4(1.0f), {}});
   auto skirt = Material::Create(Material::Kind::Lit, Math::FromBytes(118, 126, 196), "DemoSideWall");
   const float skirtLength = RunWayLength + 20.0f;
-  list.Meshes.push_back({MeshFactory::Box(Vec3(3.98f, 6.0f, skirtLength)), skirt,
-                         At(Vec3(0.0f, -3.01f, skirtLength * 0.5f - 20.0f)), {}});
+  list.Meshes.push_back({MeshFactory::Box(Vec3(3.98f, 6.0f, skirtLength)),
+                         skirt,
+                         At(Vec3(0.0f, -3.01f, skirtLength * 0.5f - 20.0f)),
+                         {}});
 
   // Obstacle rows: one box mesh, a material per colour.
   const std::array<std::shared_ptr<Material>, 3> colors{

@@ -21,8 +21,7 @@ std::string ProblemOf(const MeshDraw& draw) {
   if (draw.Mesh == nullptr) return "no mesh";
   if (draw.Material == nullptr) return fmt::format("mesh \"{}\" has no material", draw.Mesh->Name());
   if (draw.Material->ShaderKind() == Material::Kind::SkyGradient) {
-    return fmt::format("mesh \"{}\": material \"{}\" is a sky material", draw.Mesh->Name(),
-                       draw.Material->Name());
+    return fmt::format("mesh \"{}\": material \"{}\" is a sky material", draw.Mesh->Name(), draw.Material->Name());
   }
   return draw.Mesh->Problem();
 }
@@ -41,8 +40,7 @@ DrawPlan DrawPlan::Build(std::span<const MeshDraw> draws, const Vec3& cameraPosi
       continue;
     }
     if (draw.Mesh->Triangles().empty()) continue;
-    const bool transparent =
-        draw.Material->IsTransparent() || (draw.ColorOverride && draw.ColorOverride->a < 1.0f);
+    const bool transparent = draw.Material->IsTransparent() || (draw.ColorOverride && draw.ColorOverride->a < 1.0f);
     if (transparent) {
       const Vec3 center = Vec3(draw.World * glm::vec4(draw.Mesh->GetBounds().Center(), 1.0f));
       const Vec3 offset = center - cameraPosition;
@@ -55,8 +53,7 @@ DrawPlan DrawPlan::Build(std::span<const MeshDraw> draws, const Vec3& cameraPosi
     plan.Opaque[it->second].Draws.push_back(i);
   }
 
-  std::stable_sort(blended.begin(), blended.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [distance, i] : blended) {
     plan.Transparent.push_back({draws[i].Mesh.get(), draws[i].Material.get(), {i}});
   }

@@ -22,8 +22,8 @@ class DrawPlanTest : public ::testing::Test {
 };
 
 TEST_F(DrawPlanTest, GroupsByMeshAndMaterialInOrderOfFirstAppearance) {
-  const std::vector<MeshDraw> draws{Draw(box, red), Draw(box, green), Draw(strip, red), Draw(box, red),
-                                    Draw(box, green), Draw(box, red)};
+  const std::vector<MeshDraw> draws{Draw(box, red), Draw(box, green), Draw(strip, red),
+                                    Draw(box, red), Draw(box, green), Draw(box, red)};
   const DrawPlan plan = DrawPlan::Build(draws, Vec3(0.0f));
   ASSERT_EQ(plan.Opaque.size(), 3u);
   EXPECT_EQ(plan.Opaque[0].MeshData, box.get());
@@ -66,8 +66,12 @@ TEST_F(DrawPlanTest, RefusedDrawsKeepTheirReasonAndEmptyMeshesAreSkipped) {
   broken->SetVertices({{0, 0, 0}});
   broken->SetTriangles({0, 0, 4});
   auto sky = Material::Create(Material::Kind::SkyGradient);
-  const std::vector<MeshDraw> draws{Draw(nullptr, red), Draw(box, nullptr), Draw(broken, red), Draw(box, sky),
-                                    Draw(std::make_shared<Mesh>("Empty"), red), Draw(box, red)};
+  const std::vector<MeshDraw> draws{Draw(nullptr, red),
+                                    Draw(box, nullptr),
+                                    Draw(broken, red),
+                                    Draw(box, sky),
+                                    Draw(std::make_shared<Mesh>("Empty"), red),
+                                    Draw(box, red)};
   const DrawPlan plan = DrawPlan::Build(draws, Vec3(0.0f));
   ASSERT_EQ(plan.Rejected.size(), 4u);
   EXPECT_EQ(plan.Rejected[0].Reason, "no mesh");

@@ -62,8 +62,8 @@ struct Framebuffer {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
       Destroy();
-      throw std::runtime_error(fmt::format("render target {}x{} ({} samples) is incomplete (status 0x{:x})",
-                                           width, height, samples, status));
+      throw std::runtime_error(fmt::format("render target {}x{} ({} samples) is incomplete (status 0x{:x})", width,
+                                           height, samples, status));
     }
   }
 
@@ -85,7 +85,7 @@ struct GlRenderer::State {
   std::unique_ptr<GlProgram> Unlit;
   std::unique_ptr<GlProgram> Sky;
   std::unique_ptr<GlProgram> Particles;
-  GLuint EmptyVao = 0;       // attribute-less draws (sky)
+  GLuint EmptyVao = 0;  // attribute-less draws (sky)
   GLuint ParticleVao = 0;
   GLuint InstanceBuffer = 0;
   GLuint ParticleBuffer = 0;
@@ -159,8 +159,8 @@ struct GlRenderer::State {
       const Vec3 n = normals.empty() ? Vec3(0, 1, 0) : normals[i];
       const Vec2 t = uv.empty() ? Vec2(0.0f) : uv[i];
       const Rgba c = colors.empty() ? Rgba(1.0f) : colors[i];
-      const float values[vertexFloats] = {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z,
-                                          t.x, t.y, c.r, c.g, c.b, c.a};
+      const float values[vertexFloats] = {
+          positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
       std::memcpy(v, values, sizeof(values));
     }
     glBindVertexArray(gpu.Vao);
@@ -181,8 +181,8 @@ struct GlRenderer::State {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
     const auto& triangles = mesh->Triangles();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)),
-                 triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)), triangles.data(),
+                 GL_STATIC_DRAW);
     gpu.IndexCount = static_cast<GLsizei>(triangles.size());
     glBindVertexArray(0);
     return gpu;
@@ -349,8 +349,8 @@ struct GlRenderer::State {
     ParticleData.clear();
     for (std::uint32_t i : ParticleOrder) {
       const ParticleDraw& p = list.Particles[i];
-      ParticleData.insert(ParticleData.end(),
-                          {p.Position.x, p.Position.y, p.Position.z, p.Size, p.Color.r, p.Color.g, p.Color.b, p.Color.a});
+      ParticleData.insert(ParticleData.end(), {p.Position.x, p.Position.y, p.Position.z, p.Size, p.Color.r, p.Color.g,
+                                               p.Color.b, p.Color.a});
     }
     SetSceneUniforms(*Particles, list, viewProjection);
     glUniform3fv(Particles->Uniform("uCameraRight"), 1, glm::value_ptr(list.Camera.Right()));
@@ -374,8 +374,8 @@ GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   if (epoxy_gl_version() < 33) {
-    throw std::runtime_error(fmt::format("OpenGL 3.3 is needed, the context offers {}.{}",
-                                         epoxy_gl_version() / 10, epoxy_gl_version() % 10));
+    throw std::runtime_error(fmt::format("OpenGL 3.3 is needed, the context offers {}.{}", epoxy_gl_version() / 10,
+                                         epoxy_gl_version() % 10));
   }
   auto state = std::make_unique<State>();
   GLint maxSamples = 0;
@@ -476,8 +476,8 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
   if (s.Samples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Multisampled.Fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.Resolved.Fbo);
-    glBlitFramebuffer(0, 0, picture.Width, picture.Height, 0, 0, picture.Width, picture.Height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, picture.Width, picture.Height, 0, 0, picture.Width, picture.Height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, target.Width, target.Height);
@@ -512,8 +512,8 @@ void GlRenderer::Screenshot(const std::string& path) {
   std::vector<std::uint8_t> flipped(pixels.size());
   for (int y = 0; y < h; ++y) std::memcpy(&flipped[row * (h - 1 - y)], &pixels[row * y], row);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), w, h, 32, static_cast<int>(row),
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) throw std::runtime_error(fmt::format("{}: {}", path, SDL_GetError()));
   const int result = IMG_SavePNG(surface, path.c_str());
   SDL_FreeSurface(surface);

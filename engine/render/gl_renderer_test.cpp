@@ -57,7 +57,10 @@ class GlRendererTest : public ::testing::Test {
   }
 
   MeshDraw Box(const Rgba& color, const Vec3& position, float size = 1.0f) {
-    return {box, Material::Create(Material::Kind::Unlit, color), glm::scale(glm::translate(glm::mat4(1.0f), position), Vec3(size)), {}};
+    return {box,
+            Material::Create(Material::Kind::Unlit, color),
+            glm::scale(glm::translate(glm::mat4(1.0f), position), Vec3(size)),
+            {}};
   }
 
   static inline GlRenderer* renderer = nullptr;
@@ -115,8 +118,8 @@ TEST_F(GlRendererTest, FogTurnsDistantThingsIntoTheFogColour) {
   list.Meshes = {Box({1, 0, 0, 1}, {-1.5f, 0, 6}), Box({1, 0, 0, 1}, {9.0f, 0, 40}, 6.0f),
                  Box({1, 0, 0, 1}, {0, 0, 20.5f})};
   const auto shot = Shoot();
-  ExpectColor(At(*shot, 0.25f, 0.5f), {1, 0, 0, 1});           // nearer than the start
-  ExpectColor(At(*shot, 0.8f, 0.5f), {0.5f, 0.5f, 0.5f, 1});   // beyond the end
+  ExpectColor(At(*shot, 0.25f, 0.5f), {1, 0, 0, 1});                    // nearer than the start
+  ExpectColor(At(*shot, 0.8f, 0.5f), {0.5f, 0.5f, 0.5f, 1});            // beyond the end
   ExpectColor(At(*shot, 0.5f, 0.5f), {0.75f, 0.25f, 0.25f, 1}, 0.04f);  // half way
 }
 

@@ -3,13 +3,13 @@
 namespace Engine::GlShaders {
 
 // Fog shared by every shader that draws geometry: linear in the distance to the camera.
-#define SQUADRUN_FOG_GLSL                                                        \
-  "uniform vec4 uFogColor;\n"                                                    \
-  "uniform vec3 uFogRange; // start, 1 / (end - start), on (0 or 1)\n"           \
-  "vec3 ApplyFog(vec3 color, vec3 worldPosition) {\n"                            \
-  "  float d = length(worldPosition - uCameraPosition);\n"                       \
+#define SQUADRUN_FOG_GLSL                                                         \
+  "uniform vec4 uFogColor;\n"                                                     \
+  "uniform vec3 uFogRange; // start, 1 / (end - start), on (0 or 1)\n"            \
+  "vec3 ApplyFog(vec3 color, vec3 worldPosition) {\n"                             \
+  "  float d = length(worldPosition - uCameraPosition);\n"                        \
   "  float f = clamp((d - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogRange.z;\n" \
-  "  return mix(color, uFogColor.rgb, f);\n"                                     \
+  "  return mix(color, uFogColor.rgb, f);\n"                                      \
   "}\n"
 
 const std::string_view MeshVertex = R"(

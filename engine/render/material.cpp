@@ -18,8 +18,8 @@ constexpr std::array<std::pair<Material::Kind, std::string_view>, 4> kindNames{{
     {Material::Kind::Particle, "Particle"},
 }};
 
-constexpr std::array<std::string_view, 8> knownKeys{
-    "Shader", "Color", "Texture", "TextureScale", "TextureOffset", "SkyTop", "SkyHorizon", "SkyBottom"};
+constexpr std::array<std::string_view, 8> knownKeys{"Shader",        "Color",  "Texture",    "TextureScale",
+                                                    "TextureOffset", "SkyTop", "SkyHorizon", "SkyBottom"};
 
 class FieldReader {
  public:
@@ -39,16 +39,20 @@ class FieldReader {
         "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] with numbers in 0..1";
     if (value.is_string()) {
       const std::string& text = value.get_ref<const std::string&>();
-      if ((text.size() != 7 && text.size() != 9) || text[0] != '#') Fail(key, fmt::format("{}, got \"{}\"", expected, text));
+      if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        Fail(key, fmt::format("{}, got \"{}\"", expected, text));
       std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
       for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
         int byte = 0;
         for (std::size_t j = i + 1; j <= i + 2; ++j) {
           const char c = text[j];
           int digit = -1;
-          if (c >= '0' && c <= '9') digit = c - '0';
-          else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-          else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+          if (c >= '0' && c <= '9')
+            digit = c - '0';
+          else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+          else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
           if (digit < 0) Fail(key, fmt::format("{}, got \"{}\"", expected, text));
           byte = byte * 16 + digit;
         }
@@ -83,8 +87,7 @@ class FieldReader {
 
 }  // namespace
 
-Material::Material(Kind kind, Rgba color, std::string name)
-    : _kind(kind), _color(color), _name(std::move(name)) {}
+Material::Material(Kind kind, Rgba color, std::string name) : _kind(kind), _color(color), _name(std::move(name)) {}
 
 std::shared_ptr<Material> Material::Create(Kind kind, Rgba color, std::string name) {
   return std::make_shared<Material>(kind, color, std::move(name));
@@ -108,16 +111,17 @@ std::string_view Material::KindName(Kind kind) {
 std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::string_view sourceName,
                                              const TextureResolver& resolve) {
   if (!json.is_object()) {
-    throw std::runtime_error(fmt::format("{}: a material file must hold a JSON object, got {}", sourceName,
-                                         json.type_name()));
+    throw std::runtime_error(
+        fmt::format("{}: a material file must hold a JSON object, got {}", sourceName, json.type_name()));
   }
   const FieldReader reader(json, sourceName);
   for (const auto& [key, value] : json.items()) {
     bool known = false;
     for (std::string_view k : knownKeys) known = known || k == key;
     if (!known) {
-      reader.Fail(key, "unknown field (known: Shader, Color, Texture, TextureScale, TextureOffset, "
-                       "SkyTop, SkyHorizon, SkyBottom)");
+      reader.Fail(key,
+                  "unknown field (known: Shader, Color, Texture, TextureScale, TextureOffset, "
+                  "SkyTop, SkyHorizon, SkyBottom)");
     }
   }
 
@@ -125,16 +129,18 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
   if (shader == nullptr) reader.Fail("Shader", "missing; expected \"Lit\", \"Unlit\", \"SkyGradient\" or \"Particle\"");
   if (!shader->is_string()) reader.Fail("Shader", fmt::format("expected a string, got {}", shader->dump()));
   const std::string& shaderName = shader->get_ref<const std::string&>();
-  const auto kind = std::find_if(kindNames.begin(), kindNames.end(),
-                                 [&](const auto& entry) { return entry.second == shaderName; });
+  const auto kind =
+      std::find_if(kindNames.begin(), kindNames.end(), [&](const auto& entry) { return entry.second == shaderName; });
   if (kind == kindNames.end()) {
-    reader.Fail("Shader", fmt::format("unknown shader \"{}\"; expected \"Lit\", \"Unlit\", \"SkyGradient\" or \"Particle\"",
-                                      shaderName));
+    reader.Fail(
+        "Shader",
+        fmt::format("unknown shader \"{}\"; expected \"Lit\", \"Unlit\", \"SkyGradient\" or \"Particle\"", shaderName));
   }
 
   auto material = Create(kind->first, Rgba(1.0f), std::string(sourceName));
   if (const auto* color = reader.Find("Color")) material->_color = reader.ReadColor("Color", *color);
-  if (const auto* scale = reader.Find("TextureScale")) material->_textureScale = reader.ReadVec2("TextureScale", *scale);
+  if (const auto* scale = reader.Find("TextureScale"))
+    material->_textureScale = reader.ReadVec2("TextureScale", *scale);
   if (const auto* offset = reader.Find("TextureOffset")) {
     material->_textureOffset = reader.ReadVec2("TextureOffset", *offset);
   }
@@ -144,10 +150,12 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
   for (std::size_t i = 0; i < skyKeys.size(); ++i) {
     const auto* value = reader.Find(skyKeys[i]);
     if (material->_kind == Kind::SkyGradient) {
-      if (value == nullptr) reader.Fail(skyKeys[i], "missing; a \"SkyGradient\" material needs SkyTop, SkyHorizon and SkyBottom");
+      if (value == nullptr)
+        reader.Fail(skyKeys[i], "missing; a \"SkyGradient\" material needs SkyTop, SkyHorizon and SkyBottom");
       sky[i] = reader.ReadColor(skyKeys[i], *value);
     } else if (value != nullptr) {
-      reader.Fail(skyKeys[i], fmt::format("only a \"SkyGradient\" material has sky colours, this one is \"{}\"", shaderName));
+      reader.Fail(skyKeys[i],
+                  fmt::format("only a \"SkyGradient\" material has sky colours, this one is \"{}\"", shaderName));
     }
   }
   material->SetSkyColors(sky[0], sky[1], sky[2]);
@@ -163,7 +171,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
       } catch (const std::exception& e) {
         reader.Fail("Texture", e.what());
       }
-      if (material->_texture == nullptr) reader.Fail("Texture", fmt::format("no texture \"{}\"", material->_texturePath));
+      if (material->_texture == nullptr)
+        reader.Fail("Texture", fmt::format("no texture \"{}\"", material->_texturePath));
     }
   }
   return material;

@@ -19,7 +19,8 @@ std::string ErrorOf(const json& j, const Material::TextureResolver& resolve = {}
 
 TEST(MaterialTest, ReadsEveryField) {
   const auto m = Material::FromJson(json::parse(R"({"Shader": "Unlit", "Color": "#F82040",
-      "TextureScale": [2, 0.5], "TextureOffset": [0.25, 0]})"), "Materials/Red.json");
+      "TextureScale": [2, 0.5], "TextureOffset": [0.25, 0]})"),
+                                    "Materials/Red.json");
   EXPECT_EQ(m->ShaderKind(), Material::Kind::Unlit);
   EXPECT_EQ(m->Color(), Math::FromBytes(248, 32, 64));
   EXPECT_EQ(m->TextureScale(), Vec2(2.0f, 0.5f));
@@ -28,7 +29,8 @@ TEST(MaterialTest, ReadsEveryField) {
   EXPECT_EQ(m->MainTexture(), nullptr);
 
   const auto sky = Material::FromJson(json::parse(R"({"Shader": "SkyGradient",
-      "SkyTop": [0, 0, 1], "SkyHorizon": "#FFFFFF80", "SkyBottom": [0.5, 0.5, 0.5, 1]})"), "Sky.json");
+      "SkyTop": [0, 0, 1], "SkyHorizon": "#FFFFFF80", "SkyBottom": [0.5, 0.5, 0.5, 1]})"),
+                                      "Sky.json");
   EXPECT_EQ(sky->SkyTop(), Rgba(0, 0, 1, 1));
   EXPECT_EQ(sky->SkyHorizon(), Math::FromBytes(255, 255, 255, 128));
   EXPECT_EQ(sky->SkyBottom(), Rgba(0.5f, 0.5f, 0.5f, 1.0f));
@@ -79,9 +81,10 @@ TEST(MaterialTest, TexturesComeThroughTheResolver) {
   EXPECT_EQ(m->TexturePath(), "Textures/RunWay");
 
   EXPECT_EQ(Material::FromJson(j, "M.json")->MainTexture(), nullptr);  // no resolver: path only
-  EXPECT_EQ(ErrorOf(j, [](const std::string&) -> std::shared_ptr<Texture> {
-              throw std::runtime_error("Textures/RunWay.png: cannot read image");
-            }),
+  EXPECT_EQ(ErrorOf(j,
+                    [](const std::string&) -> std::shared_ptr<Texture> {
+                      throw std::runtime_error("Textures/RunWay.png: cannot read image");
+                    }),
             "Materials/Test.json: field \"Texture\": Textures/RunWay.png: cannot read image");
   EXPECT_NE(ErrorOf(j, [](const std::string&) { return std::shared_ptr<Texture>(); })
                 .find("field \"Texture\": no texture \"Textures/RunWay\""),

@@ -86,15 +86,14 @@ const std::string& Mesh::Problem() const {
   attributeProblem("colours", _colors.size());
   if (!_problem.empty()) return _problem;
   if (_triangles.size() % 3 != 0) {
-    _problem = fmt::format("mesh \"{}\": {} triangle indices is not a multiple of 3", _name,
-                           _triangles.size());
+    _problem = fmt::format("mesh \"{}\": {} triangle indices is not a multiple of 3", _name, _triangles.size());
     return _problem;
   }
   for (std::size_t i = 0; i < _triangles.size(); ++i) {
     const int index = _triangles[i];
     if (index < 0 || static_cast<std::size_t>(index) >= n) {
-      _problem = fmt::format("mesh \"{}\": triangle index {} at position {} is outside 0..{}",
-                             _name, index, i, static_cast<long long>(n) - 1);
+      _problem = fmt::format("mesh \"{}\": triangle index {} at position {} is outside 0..{}", _name, index, i,
+                             static_cast<long long>(n) - 1);
       break;
     }
   }

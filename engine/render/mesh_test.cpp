@@ -22,13 +22,33 @@ TEST(MeshTest, ProblemNamesTheMeshAndWhatDisagrees) {
   };
   const Case cases[] = {
       {"consistent", [](Mesh&) {}, ""},
-      {"normals short", [](Mesh& m) { m.SetNormals({{0, 1, 0}}); }, "1 normals for 3 vertices"},
+      {"normals short",
+       [](Mesh& m) {
+         m.SetNormals({{0, 1, 0}});
+       },
+       "1 normals for 3 vertices"},
       {"uv long", [](Mesh& m) { m.SetUv(std::vector<Vec2>(4)); }, "4 texture coordinates for 3 vertices"},
       {"colours short", [](Mesh& m) { m.SetColors(std::vector<Rgba>(2)); }, "2 colours for 3 vertices"},
-      {"index past the end", [](Mesh& m) { m.SetTriangles({0, 1, 3}); }, "index 3 at position 2 is outside 0..2"},
-      {"negative index", [](Mesh& m) { m.SetTriangles({-1, 1, 2}); }, "index -1 at position 0"},
-      {"partial triangle", [](Mesh& m) { m.SetTriangles({0, 1, 2, 0}); }, "4 triangle indices is not a multiple of 3"},
-      {"vertices removed after triangles", [](Mesh& m) { m.SetVertices({{0, 0, 0}}); }, "index 1 at position 1"},
+      {"index past the end",
+       [](Mesh& m) {
+         m.SetTriangles({0, 1, 3});
+       },
+       "index 3 at position 2 is outside 0..2"},
+      {"negative index",
+       [](Mesh& m) {
+         m.SetTriangles({-1, 1, 2});
+       },
+       "index -1 at position 0"},
+      {"partial triangle",
+       [](Mesh& m) {
+         m.SetTriangles({0, 1, 2, 0});
+       },
+       "4 triangle indices is not a multiple of 3"},
+      {"vertices removed after triangles",
+       [](Mesh& m) {
+         m.SetVertices({{0, 0, 0}});
+       },
+       "index 1 at position 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,9 +78,9 @@ TEST(MeshTest, EveryChangeRaisesTheRevisionAndVerticesSetTheBounds) {
   EXPECT_GT(mesh.Revision(), revision);
   EXPECT_EQ(mesh.GetBounds().Min, Vec3(-1, -5, 0));
   EXPECT_EQ(mesh.GetBounds().Max, Vec3(4, 2, 3));
-  for (auto change : {+[](Mesh& m) { m.SetNormals({}); }, +[](Mesh& m) { m.SetUv({}); },
-                      +[](Mesh& m) { m.SetColors({}); }, +[](Mesh& m) { m.SetTriangles({}); },
-                      +[](Mesh& m) { m.Clear(); }}) {
+  for (auto change :
+       {+[](Mesh& m) { m.SetNormals({}); }, +[](Mesh& m) { m.SetUv({}); }, +[](Mesh& m) { m.SetColors({}); },
+        +[](Mesh& m) { m.SetTriangles({}); }, +[](Mesh& m) { m.Clear(); }}) {
     revision = mesh.Revision();
     change(mesh);
     EXPECT_GT(mesh.Revision(), revision);

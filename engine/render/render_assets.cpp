@@ -89,7 +89,7 @@ std::shared_ptr<Material> RenderAssets::LoadMaterial(std::string_view path) {
 }
 
 std::shared_ptr<Material> FieldCodec<std::shared_ptr<Material>>::Decode(const nlohmann::json& value,
-                                                                         FieldReader& reader) {
+                                                                        FieldReader& reader) {
   if (value.is_null()) return nullptr;
   if (!value.is_string()) reader.Fail("expected a material path, got " + JsonTypeName(value));
   try {

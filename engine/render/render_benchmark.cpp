@@ -6,8 +6,7 @@
 
 namespace Engine {
 
-RenderTiming RenderBenchmark::Run(IRenderer& renderer, const RenderList& list, const RenderTarget& target,
-                                  int frames) {
+RenderTiming RenderBenchmark::Run(IRenderer& renderer, const RenderList& list, const RenderTarget& target, int frames) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(std::max(frames, 0)));
   for (int i = 0; i < frames; ++i) {

@@ -15,11 +15,7 @@ TEST(RenderBenchmarkTest, SummarizesMedianAndNearestRankP95) {
   std::vector<double> hundred;
   for (int i = 100; i >= 1; --i) hundred.push_back(i);
   const Case cases[] = {
-      {{}, 0.0, 0.0},
-      {{4.0}, 4.0, 4.0},
-      {{3.0, 1.0}, 2.0, 3.0},
-      {{5.0, 1.0, 3.0}, 3.0, 5.0},
-      {hundred, 50.5, 95.0},
+      {{}, 0.0, 0.0}, {{4.0}, 4.0, 4.0}, {{3.0, 1.0}, 2.0, 3.0}, {{5.0, 1.0, 3.0}, 3.0, 5.0}, {hundred, 50.5, 95.0},
   };
   for (const Case& c : cases) {
     const RenderTiming t = RenderBenchmark::Summarize(c.times);

@@ -13,8 +13,9 @@ class RenderSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env.assets.Write("Materials/Red.json", R"({"Shader": "Lit", "Color": "#F82040"})");
-    env.assets.Write("Materials/Sky.json",
-                     R"({"Shader": "SkyGradient", "SkyTop": "#3060C0", "SkyHorizon": "#C0D8F0", "SkyBottom": "#8090A0"})");
+    env.assets.Write(
+        "Materials/Sky.json",
+        R"({"Shader": "SkyGradient", "SkyTop": "#3060C0", "SkyHorizon": "#C0D8F0", "SkyBottom": "#8090A0"})");
     env.assets.Write("Prefabs/Block.json",
                      R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Box"},
                                         {"type": "MeshRenderer", "material": "Materials/Red"}]})");
@@ -46,8 +47,7 @@ TEST_F(RenderSystemTest, GathersCameraLightLookAndActiveRenderers) {
 }
 
 TEST_F(RenderSystemTest, UnknownMaterialOrMeshNamesTheField) {
-  env.assets.Write("Prefabs/Broken.json",
-                   R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Teapot"}]})");
+  env.assets.Write("Prefabs/Broken.json", R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Teapot"}]})");
   try {
     Templates::Instantiate("Prefabs/Broken");
     FAIL();

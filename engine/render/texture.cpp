@@ -14,19 +14,16 @@ std::atomic<std::uint64_t> nextTextureId{1};
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
-    : _width(width), _height(height), _pixels(std::move(rgba)), _name(std::move(name)),
-      _id(nextTextureId++) {}
+    : _width(width), _height(height), _pixels(std::move(rgba)), _name(std::move(name)), _id(nextTextureId++) {}
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba,
-                                         std::string name) {
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
   if (width <= 0 || height <= 0) {
-    throw std::invalid_argument(
-        fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
+    throw std::invalid_argument(fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
   }
   const std::size_t expected = static_cast<std::size_t>(width) * height * 4;
   if (rgba.size() != expected) {
-    throw std::invalid_argument(fmt::format("texture \"{}\": {} bytes for {}x{} RGBA pixels ({} expected)",
-                                            name, rgba.size(), width, height, expected));
+    throw std::invalid_argument(fmt::format("texture \"{}\": {} bytes for {}x{} RGBA pixels ({} expected)", name,
+                                            rgba.size(), width, height, expected));
   }
   return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
 }

@@ -12,8 +12,7 @@ namespace Engine {
 class Texture {
  public:
   // Throws std::invalid_argument when the pixel count does not match width × height × 4.
-  static std::shared_ptr<Texture> Create(int width, int height, std::vector<std::uint8_t> rgba,
-                                         std::string name = {});
+  static std::shared_ptr<Texture> Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
   // Reads a PNG (or any format SDL_image knows); throws std::runtime_error naming the file.
   static std::shared_ptr<Texture> Load(const std::string& path);
 

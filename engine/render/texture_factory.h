@@ -10,14 +10,14 @@ namespace Engine {
 
 // Lane markings of a runway surface texture; lengths are in track units.
 struct LaneMarkingStyle {
-  int Width = 256;        // pixels across the track (u)
-  int Height = 256;       // pixels along one texture repeat (v)
+  int Width = 256;   // pixels across the track (u)
+  int Height = 256;  // pixels along one texture repeat (v)
   float TrackWidth = 4.0f;
   float LanePitch = 1.75f;  // distance between lane centres
   int Lanes = 3;
-  float LineWidth = 0.07f;  // lane divider width
-  float EdgeWidth = 0.12f;  // edge line width
-  float EdgeInset = 0.10f;  // gap between the track's edge and the edge line
+  float LineWidth = 0.07f;    // lane divider width
+  float EdgeWidth = 0.12f;    // edge line width
+  float EdgeInset = 0.10f;    // gap between the track's edge and the edge line
   float DashFraction = 0.5f;  // share of a repeat painted by a divider dash (centred)
   Rgba Surface = Math::FromBytes(178, 186, 212);
   Rgba SurfaceShade = Math::FromBytes(156, 164, 196);  // near the edges

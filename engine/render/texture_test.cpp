@@ -20,7 +20,11 @@ TEST(TextureTest, LoadNamesAMissingOrBrokenFile) {
   const auto dir = std::filesystem::temp_directory_path();
   const std::string missing = (dir / "squadrun_no_such_texture.png").string();
   const std::string broken = (dir / "squadrun_broken_texture.png").string();
-  { std::FILE* f = std::fopen(broken.c_str(), "wb"); std::fputs("not a png", f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(broken.c_str(), "wb");
+    std::fputs("not a png", f);
+    std::fclose(f);
+  }
   for (const std::string& path : {missing, broken}) {
     try {
       Texture::Load(path);

@@ -67,8 +67,8 @@ class Routine {
   };
 
   struct promise_type {
-    RoutineState* state = nullptr;      // the top-level routine this frame belongs to
-    std::coroutine_handle<> parent;     // set while running as a nested routine
+    RoutineState* state = nullptr;   // the top-level routine this frame belongs to
+    std::coroutine_handle<> parent;  // set while running as a nested routine
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -14,8 +14,10 @@ constexpr double TimeTolerance = 1e-7;
 bool IsReady(const RoutineWait& wait) {
   if (Time::FrameCount() <= wait.suspendedFrame) return false;
   switch (wait.kind) {
-    case Routine::WaitAwaiter::Kind::Frame: return true;
-    case Routine::WaitAwaiter::Kind::Seconds: return Time::Now() + TimeTolerance >= wait.resumeAt;
+    case Routine::WaitAwaiter::Kind::Frame:
+      return true;
+    case Routine::WaitAwaiter::Kind::Seconds:
+      return Time::Now() + TimeTolerance >= wait.resumeAt;
     case Routine::WaitAwaiter::Kind::Other: {
       auto other = wait.other.lock();
       return !other || other->done || other->stopped;
@@ -66,7 +68,8 @@ void RoutineScheduler::StopAll(const Object& owner) {
 }
 
 void RoutineScheduler::Prune() {
-  std::erase_if(_routines, [](const auto& s) { return s->done || s->stopped || !s->owner || s->owner->IsDestroying(); });
+  std::erase_if(_routines,
+                [](const auto& s) { return s->done || s->stopped || !s->owner || s->owner->IsDestroying(); });
 }
 
 RoutineHandle StartRoutine(Object& owner, Routine routine) {

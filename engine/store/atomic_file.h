@@ -18,8 +18,7 @@ class AtomicFile {
 
   // Replaces the file's contents. Returns an empty string on success, else what went wrong
   // (the old file is then untouched and the temporary file removed).
-  static std::string Write(const std::filesystem::path& path, std::string_view bytes,
-                           const WriteFunction& write = {});
+  static std::string Write(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write = {});
 };
 
 }  // namespace Engine

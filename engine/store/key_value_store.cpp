@@ -92,7 +92,9 @@ bool KeyValueStore::Save() const {
   return error.empty();
 }
 
-int Store::GetInt(const std::string& key, int defaultValue) { return Runtime::Current().Prefs().GetInt(key, defaultValue); }
+int Store::GetInt(const std::string& key, int defaultValue) {
+  return Runtime::Current().Prefs().GetInt(key, defaultValue);
+}
 float Store::GetFloat(const std::string& key, float defaultValue) {
   return Runtime::Current().Prefs().GetFloat(key, defaultValue);
 }

@@ -42,7 +42,8 @@ class TestRuntime {
  public:
   TestRuntime() : runtime(RuntimeOptions{assets.Path(), std::nullopt, true}) {}
   // Over the project's own assets.
-  explicit TestRuntime(std::filesystem::path assetsDir) : runtime(RuntimeOptions{std::move(assetsDir), std::nullopt, true}) {}
+  explicit TestRuntime(std::filesystem::path assetsDir)
+      : runtime(RuntimeOptions{std::move(assetsDir), std::nullopt, true}) {}
 
   TempDir assets;
   Runtime runtime;

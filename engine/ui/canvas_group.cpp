@@ -11,7 +11,8 @@ namespace Engine {
 REGISTER_COMPONENT(CanvasGroup, "CanvasGroup");
 
 void CanvasGroup::ReadFields(FieldReader& reader) {
-  if (reader.Read("_alpha", _alpha) && !(_alpha >= 0.0f && _alpha <= 1.0f)) reader.Fail("_alpha", "must be from 0 to 1");
+  if (reader.Read("_alpha", _alpha) && !(_alpha >= 0.0f && _alpha <= 1.0f))
+    reader.Fail("_alpha", "must be from 0 to 1");
   reader.Read("_interactable", _interactable);
   reader.Read("_blocksRaycasts", _blocksRaycasts);
 }

@@ -34,7 +34,9 @@ void Visit(const SceneObject& object, const UiPlacement& placement, Inherited in
       graphic = g;
     }
   }
-  if (graphic) out.push_back({graphic, placement, inherited.Alpha, inherited.BlocksRaycasts, inherited.Clip, inherited.ScaleFactor});
+  if (graphic)
+    out.push_back(
+        {graphic, placement, inherited.Alpha, inherited.BlocksRaycasts, inherited.Clip, inherited.ScaleFactor});
   for (const Node* child : object.GetNode().Children()) {
     const SceneObject& next = child->Owner();
     if (!next.ActiveSelf() || next.IsDestroying()) continue;
@@ -79,7 +81,8 @@ UiPlacement CanvasLayout::PlacementOf(const SceneObject& object) {
 float CanvasLayout::ScaleFactorOf(const SceneObject& object) {
   float scale = 1.0f;
   for (const Node* n = &object.GetNode(); n; n = n->Parent()) {
-    if (const Canvas* canvas = n->Owner().GetComponent<Canvas>(); canvas && canvas->Enabled()) scale = canvas->ScaleFactor();
+    if (const Canvas* canvas = n->Owner().GetComponent<Canvas>(); canvas && canvas->Enabled())
+      scale = canvas->ScaleFactor();
   }
   return scale;
 }

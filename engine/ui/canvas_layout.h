@@ -17,8 +17,8 @@ class Graphic;
 class SceneObject;
 
 struct UiPlacement {
-  UiRect Rect;            // in the object's own space
-  UiTransform ToScreen;   // own space to screen pixels
+  UiRect Rect;           // in the object's own space
+  UiTransform ToScreen;  // own space to screen pixels
 };
 
 struct UiElement {

@@ -21,11 +21,11 @@ TEST(CanvasScalerTest, BlendsTheWidthAndHeightRatiosInLogSpace) {
       {{1080, 1920}, 1.0f, 1.0f},
       {{720, 1280}, 0.0f, 2.0f / 3.0f},
       {{720, 1280}, 0.5f, 2.0f / 3.0f},
-      {{1080, 2340}, 0.0f, 1.0f},  // a tall phone: fit the width ...
+      {{1080, 2340}, 0.0f, 1.0f},               // a tall phone: fit the width ...
       {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},  // ... or the height
       {{1080, 2340}, 0.5f, std::sqrt(2340.0f / 1920.0f)},
       {{2160, 1920}, 0.5f, std::sqrt(2.0f)},  // twice as wide, as high
-      {{1920, 1080}, 1.0f, 0.5625f},  // landscape, fitted by height
+      {{1920, 1080}, 1.0f, 0.5625f},          // landscape, fitted by height
       {{1920, 1080}, 0.0f, 16.0f / 9.0f},
       {{540, 1920}, 0.25f, std::pow(0.5f, 0.75f)},
   };
@@ -33,7 +33,8 @@ TEST(CanvasScalerTest, BlendsTheWidthAndHeightRatiosInLogSpace) {
   CanvasScaler& scaler = World::Create("Canvas").AddComponent<CanvasScaler>();
   for (const Case& c : cases) {
     scaler.SetMatchWidthOrHeight(c.match);
-    EXPECT_NEAR(scaler.ScaleFactor(c.screen), c.expected, 1e-5f) << c.screen.x << " x " << c.screen.y << ", match " << c.match;
+    EXPECT_NEAR(scaler.ScaleFactor(c.screen), c.expected, 1e-5f)
+        << c.screen.x << " x " << c.screen.y << ", match " << c.match;
   }
   EXPECT_EQ(scaler.ScaleFactor({0, 0}), 1.0f);
 }

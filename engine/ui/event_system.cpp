@@ -19,7 +19,8 @@ std::vector<Ref<Component>> HandlersOn(const SceneObject& object, PointerEventMa
   std::vector<Ref<Component>> found;
   for (const auto& c : object.Components()) {
     if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
-    if (const auto* handler = dynamic_cast<const IPointerHandler*>(c.get()); handler && (handler->HandledEvents() & mask)) {
+    if (const auto* handler = dynamic_cast<const IPointerHandler*>(c.get());
+        handler && (handler->HandledEvents() & mask)) {
       found.emplace_back(c.get());
     }
   }
@@ -38,7 +39,8 @@ void Send(SceneObject* object, PointerEventType type, const PointerEventData& da
   if (object == nullptr) return;
   for (const Ref<Component>& ref : HandlersOn(*object, MaskOf(type))) {
     Component* c = ref.Get();
-    if (c && !c->IsDestroying() && c->IsActiveAndEnabled()) dynamic_cast<IPointerHandler*>(c)->OnPointerEvent(type, data);
+    if (c && !c->IsDestroying() && c->IsActiveAndEnabled())
+      dynamic_cast<IPointerHandler*>(c)->OnPointerEvent(type, data);
   }
 }
 
@@ -103,7 +105,8 @@ void EventSystem::UpdateHover(SceneObject* hit, const PointerEventData& data) {
     if (std::find(chain.begin(), chain.end(), old) == chain.end()) Send(old.Get(), PointerEventType::PointerExit, data);
   }
   for (const Ref<SceneObject>& now : chain) {
-    if (std::find(_hovered.begin(), _hovered.end(), now) == _hovered.end()) Send(now.Get(), PointerEventType::PointerEnter, data);
+    if (std::find(_hovered.begin(), _hovered.end(), now) == _hovered.end())
+      Send(now.Get(), PointerEventType::PointerEnter, data);
   }
   _hovered = std::move(chain);
 }

@@ -12,8 +12,8 @@ namespace Engine {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using Testing::EventRecorder;
+using ::testing::IsEmpty;
 
 // Two overlapping images: Back (0..600 x 0..600) and Front (300..900 x 300..900), drawn after it.
 class EventSystemTest : public ::testing::Test {
@@ -88,7 +88,7 @@ TEST_F(EventSystemTest, ATapWithinOneFrameIsDownUpAndClick) {
 
 TEST_F(EventSystemTest, MovingAcrossTargetsEntersAndExitsAndLosesTheClick) {
   ui.pointer.Press(OnlyBack);
-  ui.pointer.Press(Both);       // the front image covers the back one here
+  ui.pointer.Press(Both);  // the front image covers the back one here
   ui.pointer.Release(OnlyFront);
   ui.pointer.Release(Nothing);
   ui.env.runtime.RunFrames(4);
@@ -100,7 +100,7 @@ TEST_F(EventSystemTest, EnterAndExitReachTheParentsOfTheHitObject) {
   SceneObject& child = ui.AddImage("Child", UiRect::FromPositionSize({0, 0}, {100, 100}), &front.Owner()).Owner();
   EventRecorder& childEvents = child.AddComponent<EventRecorder>();
   ui.pointer.Release({350, 350});  // over the child, inside the front image
-  ui.pointer.Release(OnlyFront);  // the front image only
+  ui.pointer.Release(OnlyFront);   // the front image only
   ui.pointer.Release(Nothing);
   ui.env.runtime.RunFrames(3);
   EXPECT_THAT(childEvents.events, ElementsAre("Enter", "Exit"));
@@ -119,7 +119,9 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestParentThatTakesThem) {
 
 class ButtonTest : public EventSystemTest {
  protected:
-  ButtonTest() { button.OnClick().AddListener([this] { ++clicks; }); }
+  ButtonTest() {
+    button.OnClick().AddListener([this] { ++clicks; });
+  }
   Button& button = front.Owner().AddComponent<Button>();
   int clicks = 0;
 };
@@ -221,7 +223,8 @@ TEST_F(EventSystemTest, EventTriggersCallTheirEntriesWithThePosition) {
     calls.push_back("down at " + std::to_string(int(d.Position.x)));
   });
   trigger.AddListener(PointerEventType::PointerClick, [&](const PointerEventData& d) {
-    calls.push_back("click at " + std::to_string(int(d.Position.x)) + " pressed at " + std::to_string(int(d.PressPosition.x)));
+    calls.push_back("click at " + std::to_string(int(d.Position.x)) + " pressed at " +
+                    std::to_string(int(d.PressPosition.x)));
   });
   trigger.AddListener(PointerEventType::PointerExit, [&](const PointerEventData&) { calls.push_back("exit"); });
   ui.pointer.Press({100, 100});

@@ -24,8 +24,9 @@ TTF_Font* FontLibrary::FontFor(bool bold, int pixelSize) {
   const char* file = bold ? BoldFile : RegularFile;
   TTF_Font* font = ttf->OpenFont(file, pixelSize);
   if (font == nullptr) {
-    const bool reported = std::any_of(_fonts.begin(), _fonts.end(),
-                                      [&](const auto& entry) { return entry.first.first == bold && entry.second == nullptr; });
+    const bool reported = std::any_of(_fonts.begin(), _fonts.end(), [&](const auto& entry) {
+      return entry.first.first == bold && entry.second == nullptr;
+    });
     if (!reported) Log::Errorf("text: cannot open the font {} ({}); its labels stay empty", file, SDL_GetError());
   }
   _fonts.emplace(key, font);
@@ -50,7 +51,8 @@ GlyphMetrics FontLibrary::Glyph(bool bold, int pixelSize, char32_t c) {
     _glyphs.clear();
     _glyphsEpoch = _atlas.Epoch();
   }
-  const std::uint64_t key = static_cast<std::uint64_t>(c) | static_cast<std::uint64_t>(std::clamp(pixelSize, 1, MaxPixelSize)) << 21 |
+  const std::uint64_t key = static_cast<std::uint64_t>(c) |
+                            static_cast<std::uint64_t>(std::clamp(pixelSize, 1, MaxPixelSize)) << 21 |
                             static_cast<std::uint64_t>(bold) << 40;
   if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
   TTF_Font* font = FontFor(bold, pixelSize);
@@ -77,7 +79,8 @@ GlyphMetrics FontLibrary::Rasterise(TTF_Font* font, char32_t c) {
   ++_rasterised;
   SDL_LockSurface(surface);
   auto alphaAt = [&](int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
   };
   // The bitmap is as wide as the advance and as high as the font; keep only the inked part.

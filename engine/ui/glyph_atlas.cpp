@@ -16,8 +16,8 @@ std::optional<AtlasRect> GlyphAtlas::Add(int w, int h, const std::uint8_t* cover
   }
   if (!place) return std::nullopt;
   for (int row = 0; row < h; ++row) {
-    std::memcpy(&_pixels[static_cast<std::size_t>(place->Y + row) * Width + place->X], coverage + static_cast<std::size_t>(row) * w,
-                static_cast<std::size_t>(w));
+    std::memcpy(&_pixels[static_cast<std::size_t>(place->Y + row) * Width + place->X],
+                coverage + static_cast<std::size_t>(row) * w, static_cast<std::size_t>(w));
   }
   if (_changedFirst == _changedLast) {
     _changedFirst = place->Y;

@@ -29,7 +29,8 @@ class MeshModifierTest : public ::testing::Test {
     return frame;
   }
   Testing::UiTestScene ui;
-  Image& image = ui.AddImage("Panel", UiRect::FromPositionSize({100, 200}, {300, 100}), nullptr, {0.8f, 0.8f, 0.8f, 1.0f});
+  Image& image =
+      ui.AddImage("Panel", UiRect::FromPositionSize({100, 200}, {300, 100}), nullptr, {0.8f, 0.8f, 0.8f, 1.0f});
   RecordingEffect& effect = image.Owner().AddComponent<RecordingEffect>();
   UiFrame frame;
 };

@@ -8,7 +8,16 @@
 
 namespace Engine {
 
-enum class PointerEventType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class PointerEventType {
+  PointerEnter,
+  PointerExit,
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  BeginDrag,
+  Drag,
+  EndDrag
+};
 
 using PointerEventMask = std::uint32_t;
 constexpr PointerEventMask MaskOf(PointerEventType type) { return 1u << static_cast<int>(type); }

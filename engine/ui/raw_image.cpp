@@ -25,6 +25,8 @@ void RawImage::SetUvRect(const UiRect& uv) {
   SetVerticesDirty();
 }
 
-void RawImage::PopulateMesh(UiMesh& mesh, const UiMeshContext& context) { mesh.AddQuad(context.Rect, _uvRect, Color()); }
+void RawImage::PopulateMesh(UiMesh& mesh, const UiMeshContext& context) {
+  mesh.AddQuad(context.Rect, _uvRect, Color());
+}
 
 }  // namespace Engine

@@ -53,7 +53,10 @@ class RectNode : public Component {
   Vec2 SizeDelta() const { return _anchoring.SizeDelta; }
   void SetAnchorMin(Vec2 v) { _anchoring.AnchorMin = v; }
   void SetAnchorMax(Vec2 v) { _anchoring.AnchorMax = v; }
-  void SetAnchors(Vec2 min, Vec2 max) { _anchoring.AnchorMin = min; _anchoring.AnchorMax = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    _anchoring.AnchorMin = min;
+    _anchoring.AnchorMax = max;
+  }
   void SetPivot(Vec2 v) { _anchoring.Pivot = v; }
   void SetAnchoredPosition(Vec2 v) { _anchoring.AnchoredPosition = v; }
   void SetSizeDelta(Vec2 v) { _anchoring.SizeDelta = v; }

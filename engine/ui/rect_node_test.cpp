@@ -32,11 +32,26 @@ TEST(RectAnchoringTest, PlacesRectanglesByAnchorsPivotPositionAndSizeDelta) {
       {"centred defaults", {}, {300, 150}, {{-50, -50}, {50, 50}}},
       {"bottom-left corner, pivot there", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}}, {110, 70}, {{0, 0}, {30, 40}}},
       {"top-right corner, pivot there", {{1, 1}, {1, 1}, {1, 1}, {-5, -5}, {60, 20}}, {495, 245}, {{-60, -20}, {0, 0}}},
-      {"stretched over the parent", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {300, 150}, {{-200, -100}, {200, 100}}},
-      {"stretched with a margin of 10", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, {300, 150}, {{-190, -90}, {190, 90}}},
-      {"stretched across, a band of 30 at the top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}}, {300, 250}, {{-200, -30}, {200, 0}}},
-      {"left half, pivot at the right edge", {{0, 0}, {0.5f, 1}, {1, 0.5f}, {0, 0}, {0, 0}}, {300, 150}, {{-200, -100}, {0, 100}}},
-      {"anchored x -700 from the centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-700, 0}, {100, 100}}, {-400, 150}, {{-50, -50}, {50, 50}}},
+      {"stretched over the parent",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+       {300, 150},
+       {{-200, -100}, {200, 100}}},
+      {"stretched with a margin of 10",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
+       {300, 150},
+       {{-190, -90}, {190, 90}}},
+      {"stretched across, a band of 30 at the top",
+       {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}},
+       {300, 250},
+       {{-200, -30}, {200, 0}}},
+      {"left half, pivot at the right edge",
+       {{0, 0}, {0.5f, 1}, {1, 0.5f}, {0, 0}, {0, 0}},
+       {300, 150},
+       {{-200, -100}, {0, 100}}},
+      {"anchored x -700 from the centre",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-700, 0}, {100, 100}},
+       {-400, 150},
+       {{-50, -50}, {50, 50}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,7 +121,7 @@ class UiTemplateTest : public ::testing::Test {
     const std::string path = "Prefabs/Ui" + std::to_string(++spawned);
     env.assets.Write(path + ".json", R"({"name": "Canvas", "components": [{"type": "Canvas", "_sortOrder": 3},
       {"type": "CanvasScaler", "_matchWidthOrHeight": 1}], "children": [{"name": "Label", "components": [)" +
-                                             components + "]}]}");
+                                         components + "]}]}");
     try {
       Templates::Instantiate(path);
       return "";

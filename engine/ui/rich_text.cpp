@@ -120,13 +120,21 @@ std::vector<TextSpan> RichText::Parse(std::string_view text) {
     if (t.IsTag && t.Valid) {
       const int step = t.Closing ? -1 : 1;
       switch (t.Kind) {
-        case TagKind::Bold: bold += step; break;
-        case TagKind::Color: t.Closing ? colors.pop_back() : colors.push_back(t.Color); break;
-        case TagKind::Size: t.Closing ? sizes.pop_back() : sizes.push_back(t.Size); break;
+        case TagKind::Bold:
+          bold += step;
+          break;
+        case TagKind::Color:
+          t.Closing ? colors.pop_back() : colors.push_back(t.Color);
+          break;
+        case TagKind::Size:
+          t.Closing ? sizes.pop_back() : sizes.push_back(t.Size);
+          break;
       }
       continue;
     }
-    TextSpan style{{}, bold > 0, sizes.empty() ? std::nullopt : std::optional(sizes.back()),
+    TextSpan style{{},
+                   bold > 0,
+                   sizes.empty() ? std::nullopt : std::optional(sizes.back()),
                    colors.empty() ? std::nullopt : std::optional(colors.back())};
     if (!spans.empty() && spans.back().Bold == style.Bold && spans.back().Size == style.Size &&
         spans.back().Color == style.Color) {

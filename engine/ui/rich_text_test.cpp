@@ -17,7 +17,9 @@ namespace {
 TextSpan Plain(std::string text) { return {std::move(text), false, std::nullopt, std::nullopt}; }
 TextSpan Bold(std::string text) { return {std::move(text), true, std::nullopt, std::nullopt}; }
 TextSpan Sized(std::string text, float size) { return {std::move(text), false, size, std::nullopt}; }
-TextSpan Colored(std::string text, Rgba color, bool bold = false) { return {std::move(text), bold, std::nullopt, color}; }
+TextSpan Colored(std::string text, Rgba color, bool bold = false) {
+  return {std::move(text), bold, std::nullopt, color};
+}
 
 TEST(RichTextTest, SplitsTextIntoRunsOfOneStyle) {
   const Rgba red(1, 0, 0, 1);

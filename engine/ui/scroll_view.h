@@ -39,9 +39,9 @@ class ScrollView : public Component, public IPointerHandler {
 
  private:
   struct Limits {
-    float Top;     // the content's top edge now, screen pixels
-    float Lowest;  // where its top may go: the viewport's top ...
-    float Highest; // ... up to where its bottom meets the viewport's bottom
+    float Top;      // the content's top edge now, screen pixels
+    float Lowest;   // where its top may go: the viewport's top ...
+    float Highest;  // ... up to where its bottom meets the viewport's bottom
   };
   std::optional<Limits> CurrentLimits() const;
   // Moves the content's top by screen pixels, within its limits.

@@ -44,11 +44,20 @@ PointerEventMask Selectable::HandledEvents() const {
 
 void Selectable::OnPointerEvent(PointerEventType type, const PointerEventData&) {
   switch (type) {
-    case PointerEventType::PointerEnter: _pointerInside = true; break;
-    case PointerEventType::PointerExit: _pointerInside = false; break;
-    case PointerEventType::PointerDown: _pointerDown = true; break;
-    case PointerEventType::PointerUp: _pointerDown = false; break;
-    default: return;
+    case PointerEventType::PointerEnter:
+      _pointerInside = true;
+      break;
+    case PointerEventType::PointerExit:
+      _pointerInside = false;
+      break;
+    case PointerEventType::PointerDown:
+      _pointerDown = true;
+      break;
+    case PointerEventType::PointerUp:
+      _pointerDown = false;
+      break;
+    default:
+      return;
   }
   ApplyTint();
 }

@@ -14,7 +14,8 @@ REGISTER_COMPONENT(Slider, "Slider");
 
 void Slider::ReadFields(FieldReader& reader) {
   Selectable::ReadFields(reader);
-  if (reader.Read("_value", _value) && !(_value >= 0.0f && _value <= 1.0f)) reader.Fail("_value", "must be from 0 to 1");
+  if (reader.Read("_value", _value) && !(_value >= 0.0f && _value <= 1.0f))
+    reader.Fail("_value", "must be from 0 to 1");
   reader.Read("_wholeNumbers", _wholeNumbers);
   reader.Read("_fillRect", _fillRect);
   reader.Read("_handleRect", _handleRect);
@@ -78,8 +79,8 @@ PointerEventMask Slider::HandledEvents() const {
 
 void Slider::OnPointerEvent(PointerEventType type, const PointerEventData& data) {
   Selectable::OnPointerEvent(type, data);
-  const bool moves = type == PointerEventType::PointerDown || type == PointerEventType::BeginDrag ||
-                     type == PointerEventType::Drag;
+  const bool moves =
+      type == PointerEventType::PointerDown || type == PointerEventType::BeginDrag || type == PointerEventType::Drag;
   if (moves && IsInteractable()) SetValue(ValueAt(data.Position));
 }
 

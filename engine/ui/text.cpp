@@ -29,9 +29,10 @@ TextAnchor FieldCodec<TextAnchor>::Decode(const nlohmann::json& value, FieldRead
       if (value.get<std::string>() == AnchorNames[i]) return static_cast<TextAnchor>(i);
     }
   }
-  reader.Fail("expected one of \"UpperLeft\", \"UpperCenter\", \"UpperRight\", \"MiddleLeft\", \"MiddleCenter\", "
-              "\"MiddleRight\", \"LowerLeft\", \"LowerCenter\", \"LowerRight\", got " +
-              value.dump());
+  reader.Fail(
+      "expected one of \"UpperLeft\", \"UpperCenter\", \"UpperRight\", \"MiddleLeft\", \"MiddleCenter\", "
+      "\"MiddleRight\", \"LowerLeft\", \"LowerCenter\", \"LowerRight\", got " +
+      value.dump());
 }
 
 void Text::ReadFields(FieldReader& reader) {
@@ -131,7 +132,8 @@ void Text::LateUpdate() {
   const float height = HeightIn(r, scale);
   _fitStale = false;
   _fitted = {r, scale};
-  if (std::abs(height - r.Height()) > 0.01f) rect->SetSizeDelta({rect->SizeDelta().x, rect->SizeDelta().y + height - r.Height()});
+  if (std::abs(height - r.Height()) > 0.01f)
+    rect->SetSizeDelta({rect->SizeDelta().x, rect->SizeDelta().y + height - r.Height()});
 }
 
 }  // namespace Engine

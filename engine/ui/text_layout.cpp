@@ -125,8 +125,8 @@ TextLayout TextLayout::Build(const std::vector<TextSpan>& spans, const TextSetti
   for (const TextSpan& span : spans) {
     Rgba color = settings.Color;
     if (span.Color) color = {span.Color->r, span.Color->g, span.Color->b, span.Color->a * settings.Color.a};
-    styles.push_back(MakeStyle(settings.Bold || span.Bold, span.Size.value_or(settings.FontSize), color, scaleFactor,
-                               glyphs));
+    styles.push_back(
+        MakeStyle(settings.Bold || span.Bold, span.Size.value_or(settings.FontSize), color, scaleFactor, glyphs));
     const Style& s = styles.back();
     char32_t previous = 0;
     for (char32_t code : DecodeUtf8(span.Text)) {

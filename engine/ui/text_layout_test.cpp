@@ -60,12 +60,8 @@ TEST_F(TextLayoutTest, BreaksLinesAtTheLastSpaceThatFitsOrInsideLongWords) {
     std::vector<float> lineStarts;  // x of each line's first glyph box
   };
   const Case cases[] = {
-      {"aaaa bbbb cc", true, 2, 90, {1, 1}},
-      {"aaaa bbbb", true, 1, 90, {1}},
-      {"aaaaaaaaaaaa", true, 2, 100, {1, 1}},
-      {"aaaaaaaaaaaa", false, 1, 120, {1}},
-      {"a\n\nb", true, 3, 10, {1, 1}},
-      {"aaaa   bbbb cc", true, 2, 70, {1, 1}},
+      {"aaaa bbbb cc", true, 2, 90, {1, 1}}, {"aaaa bbbb", true, 1, 90, {1}}, {"aaaaaaaaaaaa", true, 2, 100, {1, 1}},
+      {"aaaaaaaaaaaa", false, 1, 120, {1}},  {"a\n\nb", true, 3, 10, {1, 1}}, {"aaaa   bbbb cc", true, 2, 70, {1, 1}},
   };
   for (const Case& c : cases) {
     TextSettings s = Size10();
@@ -92,9 +88,9 @@ TEST_F(TextLayoutTest, AlignsLinesInTheRectangle) {
     Vec2 firstGlyph;  // bottom-left of the first box
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, {1, 92}},    {TextAnchor::UpperCenter, {41, 92}},  {TextAnchor::UpperRight, {81, 92}},
-      {TextAnchor::MiddleLeft, {1, 48}},   {TextAnchor::MiddleCenter, {41, 48}}, {TextAnchor::MiddleRight, {81, 48}},
-      {TextAnchor::LowerLeft, {1, 4}},     {TextAnchor::LowerCenter, {41, 4}},   {TextAnchor::LowerRight, {81, 4}},
+      {TextAnchor::UpperLeft, {1, 92}},  {TextAnchor::UpperCenter, {41, 92}},  {TextAnchor::UpperRight, {81, 92}},
+      {TextAnchor::MiddleLeft, {1, 48}}, {TextAnchor::MiddleCenter, {41, 48}}, {TextAnchor::MiddleRight, {81, 48}},
+      {TextAnchor::LowerLeft, {1, 4}},   {TextAnchor::LowerCenter, {41, 4}},   {TextAnchor::LowerRight, {81, 4}},
   };
   for (const Case& c : cases) {
     TextSettings s = Size10();
@@ -126,7 +122,7 @@ TEST_F(TextLayoutTest, RunsOfOtherSizesAndColoursShareALine) {
   const std::vector<TextSpan> spans = {{"a", false, std::nullopt, std::nullopt}, {"b", false, 20.0f, Rgba(1, 0, 0, 1)}};
   const TextLayout t = TextLayout::Build(spans, s, {{0, 0}, {100, 100}}, 1.0f, font);
   ASSERT_EQ(t.Glyphs.size(), 2u);
-  EXPECT_EQ(t.Height, 24);  // the larger run's line skip
+  EXPECT_EQ(t.Height, 24);                                 // the larger run's line skip
   EXPECT_EQ(t.Glyphs[0].Box, (UiRect{{1, 84}, {9, 92}}));  // on the larger run's baseline
   EXPECT_EQ(t.Glyphs[1].Box, (UiRect{{12, 84}, {28, 100}}));
   EXPECT_EQ(t.Glyphs[0].Color, Rgba(1, 1, 1, 0.5f));

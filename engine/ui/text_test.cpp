@@ -43,7 +43,8 @@ TEST_F(FontTest, DejaVuGlyphsSitOnTheBaselineAndAreRasterisedOnce) {
   const auto& pixels = fonts.Atlas().Pixels();
   const int middle = h.Atlas.Y + h.Atlas.H / 2;
   int inked = 0;
-  for (int x = h.Atlas.X; x < h.Atlas.X + h.Atlas.W; ++x) inked += pixels[static_cast<std::size_t>(middle) * GlyphAtlas::Width + x] > 128;
+  for (int x = h.Atlas.X; x < h.Atlas.X + h.Atlas.W; ++x)
+    inked += pixels[static_cast<std::size_t>(middle) * GlyphAtlas::Width + x] > 128;
   EXPECT_GT(inked, 10) << "the bar of the H";
 }
 

@@ -27,9 +27,7 @@ struct UiRect {
   // Min edges inside, max edges outside, so that neighbours never both hold a point.
   bool Contains(Vec2 p) const { return p.x >= Min.x && p.x < Max.x && p.y >= Min.y && p.y < Max.y; }
   // The overlap; empty (Min beyond Max) when there is none.
-  UiRect Intersect(const UiRect& other) const {
-    return {glm::max(Min, other.Min), glm::min(Max, other.Max)};
-  }
+  UiRect Intersect(const UiRect& other) const { return {glm::max(Min, other.Min), glm::min(Max, other.Max)}; }
   bool operator==(const UiRect&) const = default;
 };
 

@@ -102,7 +102,8 @@ struct UiRenderPass::GlState {
     glBindBuffer(GL_ARRAY_BUFFER, Buffer);
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, Position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Color)));
     glEnableVertexAttribArray(2);
@@ -189,7 +190,8 @@ std::shared_ptr<UiRenderPass> UiRenderPass::ForFrame() {
 void UiRenderPass::Draw(const Viewport& picture) {
   _lastDraw = {};
   const UiFrame& f = _frame;
-  if (f.Batches.empty() || picture.Width <= 0 || picture.Height <= 0 || f.ScreenSize.x <= 0.0f || f.ScreenSize.y <= 0.0f) {
+  if (f.Batches.empty() || picture.Width <= 0 || picture.Height <= 0 || f.ScreenSize.x <= 0.0f ||
+      f.ScreenSize.y <= 0.0f) {
     return;
   }
   SDL_GLContext context = SDL_GL_GetCurrentContext();
@@ -224,7 +226,7 @@ void UiRenderPass::Draw(const Viewport& picture) {
   const float sy = static_cast<float>(picture.Height) / f.ScreenSize.y;
   for (const UiBatch& batch : f.Batches) {
     const bool coverage = batch.Texture.Glyphs != nullptr;
-    const GLuint texture = coverage ? gl.AtlasTexture(*batch.Texture.Glyphs, _lastDraw)
+    const GLuint texture = coverage              ? gl.AtlasTexture(*batch.Texture.Glyphs, _lastDraw)
                            : batch.Texture.Image ? gl.ImageTexture(batch.Texture.Image, _lastDraw)
                                                  : gl.White;
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -41,7 +41,8 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     Canvas* canvas = ref.Get();
     if (canvas && !canvas->IsDestroying() && canvas->IsActiveAndEnabled() && canvas->IsRoot()) roots.push_back(canvas);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
   return roots;
 }
 

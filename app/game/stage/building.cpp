@@ -19,7 +19,8 @@ constexpr const char* TemplatePath = "Prefabs/Props/Building";
 }
 
 Building& Building::Create(int numFloors, Engine::Node* root, const Vec3& worldPosition, const Vec3& forward) {
-  Building& building = SpawnedComponent<Building>(Engine::Templates::Instantiate(TemplatePath, root), TemplatePath, "Building");
+  Building& building =
+      SpawnedComponent<Building>(Engine::Templates::Instantiate(TemplatePath, root), TemplatePath, "Building");
   building.Build(numFloors);
   Engine::Node& node = building.GetNode();
   node.SetPosition(worldPosition);

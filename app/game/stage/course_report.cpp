@@ -97,7 +97,8 @@ nlohmann::json CourseReport::ToJson(const Stage& stage) {
           {"startDistance", Number(runWay.StartDistance())},
           {"seed", stage.Seed()},
           {"ratios", stage.PatternRatios()},
-          {"spans", {{"swap1Block", Number(stage.SpanForSwap1Block())}, {"swap2Blocks", Number(stage.SpanForSwap2Blocks())}}},
+          {"spans",
+           {{"swap1Block", Number(stage.SpanForSwap1Block())}, {"swap2Blocks", Number(stage.SpanForSwap2Blocks())}}},
           {"answer", std::move(answer)},
           {"obstacles", std::move(obstacles)},
           {"buildings", std::move(buildings)},
@@ -123,7 +124,8 @@ std::string CourseReport::ToSvg(const Stage& stage) {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"{:.2f} {:.2f} {:.2f} {:.2f}\" width=\"{:.0f}\" "
       "height=\"{:.0f}\">\n",
       x0, y0, w, h, w * 2, h * 2);
-  svg += fmt::format("<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"{:.2f}\" height=\"{:.2f}\" fill=\"#EEF1F6\"/>\n", x0, y0, w, h);
+  svg += fmt::format("<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"{:.2f}\" height=\"{:.2f}\" fill=\"#EEF1F6\"/>\n", x0, y0,
+                     w, h);
   svg += fmt::format(
       "<text x=\"{:.2f}\" y=\"{:.2f}\" font-family=\"sans-serif\" font-size=\"5\" fill=\"#222\">{} length {} seed {} "
       "groups {}</text>\n",
@@ -148,9 +150,11 @@ std::string CourseReport::ToSvg(const Stage& stage) {
     const auto across = [&](float d, const char* id, const char* color) {
       const Entities::PositionInfo info = runWay.GetPointAt(d);
       const Vec3 side = Math::Normalize(Math::Cross(info.Forward, info.Normal)) * (runWay.Width() * 0.5f);
-      svg += fmt::format("<line id=\"{}\" x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"{}\" stroke-width=\"0.8\"/>\n",
-                         id, (info.Position + side).x, -(info.Position + side).z, (info.Position - side).x,
-                         -(info.Position - side).z, color);
+      svg += fmt::format(
+          "<line id=\"{}\" x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"{}\" "
+          "stroke-width=\"0.8\"/>\n",
+          id, (info.Position + side).x, -(info.Position + side).z, (info.Position - side).x, -(info.Position - side).z,
+          color);
     };
     across(runWay.StartDistance(), "start", "#2E7D32");
     across(runWay.Length(), "goal", "#111111");

@@ -18,7 +18,8 @@ class CourseReportTest : public testing::Test {
   Stage& Build(int seed) {
     Testing::WriteCourseTemplates(env.assets);
     Testing::WriteStage(env.assets, "Stage9", Testing::Straight(150.0f),
-                        {{"_seed", seed}, {"_patternRatios", {1, 1, 1}},
+                        {{"_seed", seed},
+                         {"_patternRatios", {1, 1, 1}},
                          {"_cloudTemplates", {"Prefabs/Clouds/A", "Prefabs/Clouds/B"}}});
     Stage& stage = Stage::Create(9, nullptr);
     stage.Initialize();
@@ -49,7 +50,8 @@ TEST_F(CourseReportTest, JsonCarriesTheCourseItsSolutionAndItsScenery) {
       {{"numSwap", 0}, {"swapIndices", 0}, {"endDistance", 145.0}, {"swaps", json::array()}}};
   EXPECT_EQ(report["answer"], expectedAnswer);
   ASSERT_EQ(report["obstacles"].size(), stage.Placements().size());
-  EXPECT_EQ(report["obstacles"][0], json({{"distance", 16.0}, {"lane", 2}, {"color", "Red"}, {"position", {-1.75, 0.0, 16.0}}}));
+  EXPECT_EQ(report["obstacles"][0],
+            json({{"distance", 16.0}, {"lane", 2}, {"color", "Red"}, {"position", {-1.75, 0.0, 16.0}}}));
   // Group 2 is a yellow column in lane 2 from 68.
   EXPECT_EQ(report["obstacles"][4]["distance"], 68.0);
   EXPECT_EQ(report["obstacles"][4]["color"], "Yellow");

@@ -38,7 +38,8 @@ void Garbage::ReadFields(Engine::FieldReader& reader) {
 void Garbage::Initialize(UnitColor color, const Vec3& position) {
   GetNode().SetPosition(position);
   _renderers.clear();
-  for (Engine::MeshRenderer* r : Owner().GetComponentsInChildren<Engine::MeshRenderer>(true)) _renderers.emplace_back(r);
+  for (Engine::MeshRenderer* r : Owner().GetComponentsInChildren<Engine::MeshRenderer>(true))
+    _renderers.emplace_back(r);
   _material = _baseMaterial->Copy();
   _material->SetColor(ToColor(color));
   for (const auto& r : _renderers) r->SetSharedMaterial(_material);

@@ -129,8 +129,9 @@ TEST_F(ObstacleTest, ABrokenBurstTemplateCostsTheEffectNotTheSmash) {
 }
 
 TEST_F(ObstacleTest, TemplatesMustCarrySingleColoursAndABurst) {
-  env.assets.Write("Prefabs/Obstacles/Yellow.json",
-                   R"({"components": [{"type": "Obstacle", "_color": 3, "_garbageTemplate": "Prefabs/Effects/Garbage"}]})");
+  env.assets.Write(
+      "Prefabs/Obstacles/Yellow.json",
+      R"({"components": [{"type": "Obstacle", "_color": 3, "_garbageTemplate": "Prefabs/Effects/Garbage"}]})");
   env.assets.Write("Prefabs/Obstacles/Green.json", R"({"components": [{"type": "Obstacle", "_color": "Green"}]})");
   EXPECT_THROW(Obstacle::Create(UnitColor::Yellow, Vec3(0.0f), Math::Identity()), Engine::AssetError);
   EXPECT_THROW(Obstacle::Create(UnitColor::Green, Vec3(0.0f), Math::Identity()), Engine::AssetError);

@@ -14,7 +14,8 @@ class ParticleEffectTest : public testing::Test {
  protected:
   ParticleEffect& Spawn(int emitCount) {
     env.assets.Write("Prefabs/Puff.json", R"({"name": "Puff", "components": [{"type": "ParticleEffect",
-        "_particles": [{"ref": "Sparks"}, {"ref": "Smoke"}], "_emitCount": )" + std::to_string(emitCount) + R"(}],
+        "_particles": [{"ref": "Sparks"}, {"ref": "Smoke"}], "_emitCount": )" +
+                                              std::to_string(emitCount) + R"(}],
       "children": [{"name": "Sparks", "position": [0, 4, 0], "components": [{"type": "ParticleSystem"}]},
                    {"name": "Smoke", "components": [{"type": "ParticleSystem"}]}]})");
     return *Engine::Templates::Instantiate("Prefabs/Puff").GetComponent<ParticleEffect>();

@@ -15,8 +15,8 @@ template <typename T>
 T& SpawnedComponent(Engine::SceneObject& object, std::string_view path, std::string_view typeName) {
   if (auto* component = object.GetComponent<T>()) return *component;
   Engine::World::Destroy(object);
-  throw Engine::AssetError(Engine::Runtime::Current().Assets().DisplayName(std::string(path) + ".json") + ": the template's root has no " +
-                           std::string(typeName) + " component");
+  throw Engine::AssetError(Engine::Runtime::Current().Assets().DisplayName(std::string(path) + ".json") +
+                           ": the template's root has no " + std::string(typeName) + " component");
 }
 
 }  // namespace App::GameScene::Entities

@@ -99,13 +99,15 @@ void Stage::Override(const Overrides& overrides) {
   };
   if (_initialized) throw std::logic_error("Stage '" + Owner().Name() + "': overrides must come before Initialize");
   if (overrides.PatternRatios) {
-    if (auto problem = PatternRatiosProblem(*overrides.PatternRatios); !problem.empty()) fail("_patternRatios", problem);
+    if (auto problem = PatternRatiosProblem(*overrides.PatternRatios); !problem.empty())
+      fail("_patternRatios", problem);
   }
   if (overrides.SpanForSwap1Block) {
     if (auto problem = SpanProblem(*overrides.SpanForSwap1Block); !problem.empty()) fail("_spanForSwap1Block", problem);
   }
   if (overrides.SpanForSwap2Blocks) {
-    if (auto problem = SpanProblem(*overrides.SpanForSwap2Blocks); !problem.empty()) fail("_spanForSwap2Blocks", problem);
+    if (auto problem = SpanProblem(*overrides.SpanForSwap2Blocks); !problem.empty())
+      fail("_spanForSwap2Blocks", problem);
   }
   // Checked as a whole first, so a refused override changes nothing.
   if (overrides.Seed) _seed = *overrides.Seed;

@@ -153,7 +153,8 @@ std::vector<std::uint8_t> Pixels(int width, int height) {
 
 void Put(std::vector<std::uint8_t>& pixels, int width, int x, int y, const Rgba& c) {
   const std::size_t at = static_cast<std::size_t>((y * width + x) * 4);
-  for (int k = 0; k < 4; ++k) pixels[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+  for (int k = 0; k < 4; ++k)
+    pixels[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
 }
 
 }  // namespace
@@ -189,8 +190,10 @@ std::shared_ptr<Engine::Mesh> StageArt::Cloud(int kind) {
   };
   static const std::vector<Puff> three = {
       {{0, 0, 0}, {16, 4.5f, 10}}, {{7, 1.2f, 2}, {9, 4, 7}}, {{-6.5f, 0.6f, -1}, {10, 3.5f, 7}}};
-  static const std::vector<Puff> four = {
-      {{0, 0, 0}, {11, 4, 8}}, {{6, 0.8f, -2}, {8, 3.5f, 6}}, {{-5, 1.5f, 1.5f}, {8, 5, 7}}, {{1, 2.2f, 0.5f}, {6, 3, 5}}};
+  static const std::vector<Puff> four = {{{0, 0, 0}, {11, 4, 8}},
+                                         {{6, 0.8f, -2}, {8, 3.5f, 6}},
+                                         {{-5, 1.5f, 1.5f}, {8, 5, 7}},
+                                         {{1, 2.2f, 0.5f}, {6, 3, 5}}};
   MeshData m;
   const auto sphere = Sphere();
   for (const Puff& p : kind == 0 ? three : four) m.Append(*sphere, p.size, false, p.at, Rgba(1.0f));

@@ -28,7 +28,8 @@ std::shared_ptr<const App::GameScene::Entities::StageColorConfig>
 Engine::FieldCodec<std::shared_ptr<const App::GameScene::Entities::StageColorConfig>>::Decode(
     const nlohmann::json& value, FieldReader& reader) {
   if (value.is_null()) return nullptr;
-  if (!value.is_string()) reader.Fail("expected the resource path of a colour configuration, got " + JsonTypeName(value));
+  if (!value.is_string())
+    reader.Fail("expected the resource path of a colour configuration, got " + JsonTypeName(value));
   try {
     return App::GameScene::Entities::StageColorConfig::Load(value.get<std::string>());
   } catch (const AssetError& e) {

@@ -89,9 +89,8 @@ TEST_P(StageContent, BuildingsStandClearOfTheTrack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageContent, testing::Range(1, 8), [](const auto& info) {
-  return "Stage" + std::to_string(info.param);
-});
+INSTANTIATE_TEST_SUITE_P(Stages, StageContent, testing::Range(1, 8),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
 
 // Built one after another: lengths and difficulty rise through the game.
 TEST(StageContentProgression, StagesGrowLongerAndHarder) {

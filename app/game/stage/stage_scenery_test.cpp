@@ -64,8 +64,7 @@ TEST_P(BuildingFloors, StackStoreysTwelveApartUnderTheRoof) {
 
 INSTANTIATE_TEST_SUITE_P(Building, BuildingFloors,
                          testing::Values(FloorsCase{7, {0, 12, 24, 36, 48, 60}, 72},
-                                         FloorsCase{9, {0, 12, 24, 36, 48, 60, 72, 84}, 96},
-                                         FloorsCase{1, {}, 0}));
+                                         FloorsCase{9, {0, 12, 24, 36, 48, 60, 72, 84}, 96}, FloorsCase{1, {}, 0}));
 
 struct YawCase {
   Vec3 forward;
@@ -156,8 +155,9 @@ TEST_F(SceneryTest, WithoutCloudTemplatesThereAreNoCloudsAndNothingElseChanges) 
   {
     Engine::Testing::TestRuntime local;
     Testing::WriteCourseTemplates(local.assets);
-    Testing::WriteStage(local.assets, "Stage9", Testing::Straight(300.0f),
-                        {{"_seed", 5}, {"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/A", "Prefabs/Clouds/B"}}});
+    Testing::WriteStage(
+        local.assets, "Stage9", Testing::Straight(300.0f),
+        {{"_seed", 5}, {"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/A", "Prefabs/Clouds/B"}}});
     Stage& stage = Stage::Create(9, nullptr);
     stage.Initialize();
     ASSERT_FALSE(stage.Clouds().empty());
@@ -188,8 +188,9 @@ TEST_F(SceneryTest, ASingleCloudTemplateServesBothDraws) {
 class StageColorsTest : public SceneryTest {
  protected:
   StageColorsTest() {
-    env.assets.Write("Materials/TestSky.json",
-                     R"({"Shader": "SkyGradient", "SkyTop": "#102040", "SkyHorizon": "#FF8040", "SkyBottom": "#201008"})");
+    env.assets.Write(
+        "Materials/TestSky.json",
+        R"({"Shader": "SkyGradient", "SkyTop": "#102040", "SkyHorizon": "#FF8040", "SkyBottom": "#201008"})");
     env.assets.Write("Stages/Colors/Test.json",
                      R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFB070", "FogColor": "#F0A070"})");
   }
@@ -248,14 +249,14 @@ TEST_P(BadColorConfig, IsRefusedNamingTheAssetAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     StageColorConfig, BadColorConfig,
-    testing::Values(BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF"})", "'FogColor'"},
-                    BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF", "Fog": 1})",
-                                  "'Fog'"},
-                    BadConfigCase{R"({"SkyBox": "Materials/Nope", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF"})",
-                                  "'SkyBox'"},
-                    BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "pink", "FogColor": "#FFFFFF"})",
-                                  "'LightColor'"},
-                    BadConfigCase{R"([1, 2])", "JSON object"}));
+    testing::Values(
+        BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF"})", "'FogColor'"},
+        BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF", "Fog": 1})",
+                      "'Fog'"},
+        BadConfigCase{R"({"SkyBox": "Materials/Nope", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF"})", "'SkyBox'"},
+        BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "pink", "FogColor": "#FFFFFF"})",
+                      "'LightColor'"},
+        BadConfigCase{R"([1, 2])", "JSON object"}));
 
 }  // namespace
 }  // namespace App::GameScene::Entities

@@ -19,8 +19,8 @@
 namespace App::GameScene::Entities {
 namespace {
 
-using Testing::ControlPoint;
 using nlohmann::json;
+using Testing::ControlPoint;
 
 class StageTest : public testing::Test {
  protected:
@@ -90,24 +90,24 @@ TEST_P(WorkedCourse, MatchesTheHandWorkedGroupsAndRecords) {
   Testing::ExpectAnswerSolvesCourse(stage, "worked course");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stage, WorkedCourse,
-    testing::Values(WorkedCase{0,
-                               {{16, 5, {G, std::nullopt, R}, 0, 0x00000000, 31},
-                                {51, 6, {G, R, Y}, 1, 0x00000201, 69},
-                                {89, 6, {G, Y, std::nullopt}, 1, 0x00000102, 107},
-                                {127, 6, {G, std::nullopt, std::nullopt}, 1, 0x00000201, 145}}},
-                    WorkedCase{49,
-                               {{16, 4, {std::nullopt, std::nullopt, R}, 0, 0x00000000, 28},
-                                {68, 8, {std::nullopt, std::nullopt, Y}, 2, 0x01000201, 92},
-                                {112, 7, {R, Y, G}, 1, 0x00000102, 133},
-                                {133, 4, {R, Y, G}, 0, 0x00000000, 145}}}),
-    [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+INSTANTIATE_TEST_SUITE_P(Stage, WorkedCourse,
+                         testing::Values(WorkedCase{0,
+                                                    {{16, 5, {G, std::nullopt, R}, 0, 0x00000000, 31},
+                                                     {51, 6, {G, R, Y}, 1, 0x00000201, 69},
+                                                     {89, 6, {G, Y, std::nullopt}, 1, 0x00000102, 107},
+                                                     {127, 6, {G, std::nullopt, std::nullopt}, 1, 0x00000201, 145}}},
+                                         WorkedCase{49,
+                                                    {{16, 4, {std::nullopt, std::nullopt, R}, 0, 0x00000000, 28},
+                                                     {68, 8, {std::nullopt, std::nullopt, Y}, 2, 0x01000201, 92},
+                                                     {112, 7, {R, Y, G}, 1, 0x00000102, 133},
+                                                     {133, 4, {R, Y, G}, 0, 0x00000000, 145}}}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 TEST_F(StageTest, ObstaclesStandAtTheSceneRootInTheirLanesTurnedAlongTheTrack) {
   // A banked bend, so the lane offsets and rotations are not trivial.
-  const Stage& stage = Build({{"_seed", 0}, {"_patternRatios", {0, 0, 1}}},
-                             {{Vec3(0, 0, 0)}, {Vec3(0, 0, 60), Vec3(0, 0, -10)}, {Vec3(60, 5, 120), Vec3(0, 45, -18)}});
+  const Stage& stage =
+      Build({{"_seed", 0}, {"_patternRatios", {0, 0, 1}}},
+            {{Vec3(0, 0, 0)}, {Vec3(0, 0, 60), Vec3(0, 0, -10)}, {Vec3(60, 5, 120), Vec3(0, 45, -18)}});
   const RunWay& runWay = stage.RunWay();
   const auto obstacles = env.runtime.Graph().FindAll<Obstacle>();
   ASSERT_EQ(obstacles.size(), stage.Placements().size());
@@ -217,13 +217,15 @@ TEST_P(PatternRatios, ChooseOnlyThePatternsWithWeight) {
     ASSERT_FALSE(stage.Answer().empty());
     std::map<float, int> perRow;
     for (const auto& p : stage.Placements()) ++perRow[p.Distance];
-    for (const auto& [distance, count] : perRow) EXPECT_EQ(count, GetParam().lanesPerRow) << "seed " << seed << " at " << distance;
+    for (const auto& [distance, count] : perRow)
+      EXPECT_EQ(count, GetParam().lanesPerRow) << "seed " << seed << " at " << distance;
     Testing::ExpectAnswerSolvesCourse(stage, fmt::format("seed {}", seed));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, PatternRatios,
-                         testing::Values(PatternCase{{1, 0, 0}, 1}, PatternCase{{0, 1, 0}, 2}, PatternCase{{0, 0, 1}, 3},
+                         testing::Values(PatternCase{{1, 0, 0}, 1}, PatternCase{{0, 1, 0}, 2},
+                                         PatternCase{{0, 0, 1}, 3},
                                          // weights past the third choose full rows as well
                                          PatternCase{{0, 0, 0, 4}, 3}));
 
@@ -232,7 +234,9 @@ TEST_F(StageTest, AnswersSolveTheirCoursesAcrossSeedsAndSpans) {
     Engine::Testing::TestRuntime local;
     Testing::WriteCourseTemplates(local.assets);
     Testing::WriteStage(local.assets, "Stage9", Testing::Straight(400.0f),
-                        {{"_seed", seed}, {"_patternRatios", {3, 2, 1}}, {"_spanForSwap1Block", seed % 7},
+                        {{"_seed", seed},
+                         {"_patternRatios", {3, 2, 1}},
+                         {"_spanForSwap1Block", seed % 7},
                          {"_spanForSwap2Blocks", 11.5}});
     Stage& stage = Stage::Create(9, nullptr);
     stage.Initialize();
@@ -289,18 +293,19 @@ TEST_P(BadStageTemplate, IsRefusedNamingTheTemplateAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, BadStageTemplate,
-    testing::Values(BadStageCase{json::object(), "_patternRatios", "required"},
-                    BadStageCase{{{"_patternRatios", {1, -2, 1}}}, "_patternRatios", "negative weight (-2 at index 1)"},
-                    BadStageCase{{{"_patternRatios", {0, 0, 0}}}, "_patternRatios", "no positive weight"},
-                    BadStageCase{{{"_patternRatios", json::array()}}, "_patternRatios", "no positive weight"},
-                    BadStageCase{{{"_patternRatios", {2147483647, 1}}}, "_patternRatios", "adds up to more than"},
-                    BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_spanForSwap1Block", -1}}, "_spanForSwap1Block",
-                                 "zero or more"},
-                    BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_spanForSwap2Blocks", -40}}, "_spanForSwap2Blocks",
-                                 "zero or more"},
-                    BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_runWay", nullptr}}, "_runWay", "runway"},
-                    BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/Nope"}}},
-                                 "_cloudTemplates", "does not exist"}));
+    testing::Values(
+        BadStageCase{json::object(), "_patternRatios", "required"},
+        BadStageCase{{{"_patternRatios", {1, -2, 1}}}, "_patternRatios", "negative weight (-2 at index 1)"},
+        BadStageCase{{{"_patternRatios", {0, 0, 0}}}, "_patternRatios", "no positive weight"},
+        BadStageCase{{{"_patternRatios", json::array()}}, "_patternRatios", "no positive weight"},
+        BadStageCase{{{"_patternRatios", {2147483647, 1}}}, "_patternRatios", "adds up to more than"},
+        BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_spanForSwap1Block", -1}}, "_spanForSwap1Block", "zero or more"},
+        BadStageCase{
+            {{"_patternRatios", {1, 1, 1}}, {"_spanForSwap2Blocks", -40}}, "_spanForSwap2Blocks", "zero or more"},
+        BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_runWay", nullptr}}, "_runWay", "runway"},
+        BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/Nope"}}},
+                     "_cloudTemplates",
+                     "does not exist"}));
 
 TEST_F(StageTest, OverridesReplaceTemplateValuesBeforeInitialize) {
   Stage& overridden = Spawn({{"_seed", 3}, {"_patternRatios", {5, 0, 0}}});
@@ -340,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadOverrideCase{{7, std::vector<int>{1, -1, 0}, std::nullopt, std::nullopt}, "_patternRatios"},
                     BadOverrideCase{{7, std::vector<int>{}, std::nullopt, std::nullopt}, "_patternRatios"},
                     BadOverrideCase{{7, std::nullopt, -3.0f, std::nullopt}, "_spanForSwap1Block"},
-                    BadOverrideCase{{7, std::nullopt, 10.0f, std::numeric_limits<float>::infinity()}, "_spanForSwap2Blocks"}));
+                    BadOverrideCase{{7, std::nullopt, 10.0f, std::numeric_limits<float>::infinity()},
+                                    "_spanForSwap2Blocks"}));
 
 TEST_F(StageTest, CreateSpawnsTheNumberedTemplateUnderTheRootKeepingItsLocalPose) {
   Testing::WriteStage(env.assets, "Stage12", Testing::Straight(60.0f), {{"_patternRatios", {1}}});

@@ -56,7 +56,9 @@ PositionInfo RunWay::Bezier::GetPosition(float ratio) const {
   return {a + d * ratio, d, na + (nb - na) * ratio};
 }
 
-RunWay::Bezier RunWay::SegmentAt(std::size_t k) const { return Bezier(*_path[2 * k], *_path[2 * k + 1], *_path[2 * k + 2]); }
+RunWay::Bezier RunWay::SegmentAt(std::size_t k) const {
+  return Bezier(*_path[2 * k], *_path[2 * k + 1], *_path[2 * k + 2]);
+}
 
 void RunWay::ReadFields(Engine::FieldReader& reader) {
   reader.Read("_path", _path);

@@ -103,7 +103,10 @@ TEST_F(RunWayMeshTest, SurfaceTrianglesFaceUpWithTheLeftEdgeOnTheRunnersLeft) {
 
 TEST_F(RunWayMeshTest, SkirtsHangSixBelowAndFaceOutwardWithFixedNormalsOnATurningTrack) {
   // Heading +z, then turning to +x and banked.
-  Build({{Vec3(0, 0, 0)}, {Vec3(0, 0, 20)}, {Vec3(20, 2, 40), Vec3(0, 45, -15)}, {Vec3(40, 2, 40), Vec3(0, 90, -10)},
+  Build({{Vec3(0, 0, 0)},
+         {Vec3(0, 0, 20)},
+         {Vec3(20, 2, 40), Vec3(0, 45, -15)},
+         {Vec3(40, 2, 40), Vec3(0, 90, -10)},
          {Vec3(60, 2, 40), Vec3(0, 90, 0)}});
   const Engine::Mesh& skirts = MeshOf(Named("SideWall"));
   const auto& v = skirts.Vertices();
@@ -132,8 +135,7 @@ TEST_F(RunWayMeshTest, SkirtTrianglesFaceAwayFromTheTrack) {
 }
 
 TEST_F(RunWayMeshTest, GoalLineFloatsAboveTheLastTwoUnitsWithThePathNormals) {
-  const std::vector<ControlPoint> bend = {
-      {Vec3(0, 0, 0)}, {Vec3(0, 0, 20)}, {Vec3(10, 3, 35), Vec3(0, 30, -12)}};
+  const std::vector<ControlPoint> bend = {{Vec3(0, 0, 0)}, {Vec3(0, 0, 20)}, {Vec3(10, 3, 35), Vec3(0, 30, -12)}};
   const RunWay& runWay = Build(bend);
   Engine::SceneObject& line = Named("GoalLine");
   EXPECT_EQ(line.GetNode().Parent(), &stage->GetNode());
@@ -170,7 +172,8 @@ TEST_F(RunWayMeshTest, SurfaceCarriesTheMaterialsAndACollider) {
   const auto* collider = runWay.GetComponent<Engine::MeshCollider>();
   ASSERT_NE(collider, nullptr);
   EXPECT_EQ(collider->SharedMesh(), runWay.GetComponent<Engine::MeshFilter>()->Mesh());
-  EXPECT_EQ(runWay.GetComponent<Engine::MeshRenderer>()->SharedMaterial(), Engine::RenderAssets::LoadMaterial("Materials/Surface"));
+  EXPECT_EQ(runWay.GetComponent<Engine::MeshRenderer>()->SharedMaterial(),
+            Engine::RenderAssets::LoadMaterial("Materials/Surface"));
   EXPECT_EQ(Named("SideWall").GetComponent<Engine::MeshRenderer>()->SharedMaterial(),
             Engine::RenderAssets::LoadMaterial("Materials/Skirt"));
   EXPECT_EQ(Named("GoalLine").GetComponent<Engine::MeshRenderer>()->SharedMaterial(),

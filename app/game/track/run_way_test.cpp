@@ -82,16 +82,16 @@ TEST_P(SamplingTable, EvaluatesTheSegmentAtTheDistancesShareOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     RunWay, SamplingTable,
-    testing::Values(
-        SampleCase{"Start", [](auto&) { return 0.0f; }, 0, [](auto&) { return 0.0f; }},
-        SampleCase{"InsideFirst", [](auto&) { return 5.0f; }, 0, [](auto& d) { return 5.0f / d[0]; }},
-        // exactly at the boundary: the end of segment 0, not the start of segment 1
-        SampleCase{"Boundary", [](auto& d) { return d[0]; }, 0, [](auto&) { return 1.0f; }},
-        SampleCase{"InsideSecond", [](auto& d) { return d[0] + 3.0f; }, 1, [](auto& d) { return 3.0f / d[1]; }},
-        SampleCase{"Goal", [](auto& d) { return d[0] + d[1]; }, 1, [](auto&) { return 1.0f; }},
-        SampleCase{"PastGoal", [](auto& d) { return d[0] + d[1] + 7.5f; }, 1,
-                   [](auto& d) { return 1.0f + 7.5f / d[1]; }},
-        SampleCase{"BeforeStart", [](auto&) { return -20.0f; }, 0, [](auto& d) { return -20.0f / d[0]; }}),
+    testing::Values(SampleCase{"Start", [](auto&) { return 0.0f; }, 0, [](auto&) { return 0.0f; }},
+                    SampleCase{"InsideFirst", [](auto&) { return 5.0f; }, 0, [](auto& d) { return 5.0f / d[0]; }},
+                    // exactly at the boundary: the end of segment 0, not the start of segment 1
+                    SampleCase{"Boundary", [](auto& d) { return d[0]; }, 0, [](auto&) { return 1.0f; }},
+                    SampleCase{"InsideSecond", [](auto& d) { return d[0] + 3.0f; }, 1,
+                               [](auto& d) { return 3.0f / d[1]; }},
+                    SampleCase{"Goal", [](auto& d) { return d[0] + d[1]; }, 1, [](auto&) { return 1.0f; }},
+                    SampleCase{"PastGoal", [](auto& d) { return d[0] + d[1] + 7.5f; }, 1,
+                               [](auto& d) { return 1.0f + 7.5f / d[1]; }},
+                    SampleCase{"BeforeStart", [](auto&) { return -20.0f; }, 0, [](auto& d) { return -20.0f / d[0]; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunWayTest, MeasuresEachSegmentAsATwentyChordPolylineJustShortOfTheArc) {
@@ -222,7 +222,8 @@ TEST_P(RunWayBadFields, AreRefusedNamingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunWay, RunWayBadFields,
-                         testing::Values(BadFieldCase{{{"_width", 0}}, "_width"}, BadFieldCase{{{"_width", -6}}, "_width"},
+                         testing::Values(BadFieldCase{{{"_width", 0}}, "_width"},
+                                         BadFieldCase{{{"_width", -6}}, "_width"},
                                          BadFieldCase{{{"_path", {nullptr}}}, "_path"},
                                          BadFieldCase{{{"_path", {{{"ref", "Nowhere"}}}}}, "_path"}));
 

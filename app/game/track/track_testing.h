@@ -61,8 +61,8 @@ inline void WriteTrack(const Engine::Testing::TempDir& assets, const std::vector
 // burst, buildings with storeys, two clouds and the goal floor.
 inline void WriteCourseTemplates(const Engine::Testing::TempDir& assets) {
   for (const char* color : {"Red", "Yellow", "Green"}) {
-    assets.Write(std::string("Prefabs/Obstacles/") + color + ".json",
-                 std::string(R"({"name": ")") + color + R"(Obstacle", "components": [
+    assets.Write(std::string("Prefabs/Obstacles/") + color + ".json", std::string(R"({"name": ")") + color +
+                                                                          R"(Obstacle", "components": [
                    {"type": "Obstacle", "_color": ")" + color + R"(", "_garbageTemplate": "Prefabs/Effects/Garbage"},
                    {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.8, 0], "size": [1.4, 1.6, 0.6]}]})");
   }
@@ -75,8 +75,9 @@ inline void WriteCourseTemplates(const Engine::Testing::TempDir& assets) {
         {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 1.5, "useGravity": false}]},
       {"name": "Loose", "position": [0, 2, 0], "components": [
         {"type": "MeshFilter", "mesh": "Builtin/Box"}, {"type": "MeshRenderer", "material": "Materials/Plain"}]}]})");
-  assets.Write("Prefabs/Props/Building.json",
-               R"({"name": "Building", "components": [{"type": "Building", "_floor": "Prefabs/Props/Floor", "_top": "Prefabs/Props/Top"}]})");
+  assets.Write(
+      "Prefabs/Props/Building.json",
+      R"({"name": "Building", "components": [{"type": "Building", "_floor": "Prefabs/Props/Floor", "_top": "Prefabs/Props/Top"}]})");
   assets.Write("Prefabs/Props/Floor.json", R"({"name": "Floor"})");
   assets.Write("Prefabs/Props/Top.json", R"({"name": "Top"})");
   assets.Write("Prefabs/Clouds/A.json", R"({"name": "CloudA", "position": [0, 3, 0]})");

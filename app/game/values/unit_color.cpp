@@ -50,7 +50,7 @@ bool UnitColorExtension::IsSingle(UnitColor color) {
 }  // namespace App::GameScene
 
 App::GameScene::UnitColor Engine::FieldCodec<App::GameScene::UnitColor>::Decode(const nlohmann::json& value,
-                                                                                 FieldReader& reader) {
+                                                                                FieldReader& reader) {
   using App::GameScene::UnitColor;
   if (value.is_string()) {
     const auto name = value.get<std::string>();

@@ -40,8 +40,8 @@ TEST(UnitColor, NamesRoundTripAndCombinationsAreNotSingle) {
 
 struct CodecCase {
   const char* json;
-  int expected;            // the decoded value, or -1 when refused
-  const char* complaint;   // a fragment of the refusal
+  int expected;           // the decoded value, or -1 when refused
+  const char* complaint;  // a fragment of the refusal
 };
 
 class UnitColorCodec : public testing::TestWithParam<CodecCase> {};

@@ -27,7 +27,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   course->add_option("--template", c.TemplateFile, "A stage template file to read instead");
   course->add_option("--seed", c.Seed, "Override the template's seed");
   course->add_option("--ratios", c.Ratios, "Override the pattern ratios: A,B,C")->delimiter(',')->expected(3);
-  course->add_option("--spans", c.Spans, "Override the spans after one and two swaps: X,Y")->delimiter(',')->expected(2);
+  course->add_option("--spans", c.Spans, "Override the spans after one and two swaps: X,Y")
+      ->delimiter(',')
+      ->expected(2);
   course->add_option("--svg", c.SvgFile, "Also write a top-down map of the track as SVG");
   course->add_option("--assets", o.AssetsDir, "The assets folder");
 

@@ -16,8 +16,8 @@ ParseResult Parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLineTest, ReadsTheCourseCommandWithOverrides) {
-  const ParseResult r = Parse({"course", "--stage", "3", "--seed", "49", "--ratios", "1,2,3", "--spans", "25,45",
-                               "--svg", "map.svg"});
+  const ParseResult r =
+      Parse({"course", "--stage", "3", "--seed", "49", "--ratios", "1,2,3", "--spans", "25,45", "--svg", "map.svg"});
   ASSERT_TRUE(r.Options) << r.Output;
   const CourseCommand& c = r.Options->CourseArgs;
   EXPECT_TRUE(r.Options->Course);
@@ -30,8 +30,13 @@ TEST(CommandLineTest, ReadsTheCourseCommandWithOverrides) {
 
 TEST(CommandLineTest, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"course", "--stage", "8"}, {"course", "--stage", "0"}, {"course"},
-      {"course", "--stage", "2", "--ratios", "1,2"}, {"--stage", "9"}, {"--seconds", "-1"}, {"--bogus"},
+      {"course", "--stage", "8"},
+      {"course", "--stage", "0"},
+      {"course"},
+      {"course", "--stage", "2", "--ratios", "1,2"},
+      {"--stage", "9"},
+      {"--seconds", "-1"},
+      {"--bogus"},
   };
   for (const auto& args : bad) {
     const ParseResult r = Parse(args);

@@ -37,9 +37,8 @@ TEST(ScreenshotEndToEnd, PreviewOfStage3ShowsItsSkyAndObstacles) {
   // Mesa's driver is unloaded at exit, so a leak checker cannot name what it kept; our own
   // code's leaks are checked by the unit tests.
   const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
-                              SQUADRUN_BINARY +
-                              " --preview --stage 3 --seconds 2 --window 720x1280 --screenshot " + shot +
-                              " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
+                              SQUADRUN_BINARY + " --preview --stage 3 --seconds 2 --window 720x1280 --screenshot " +
+                              shot + " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
                               " 2>&1";
   if (std::system(command.c_str()) != 0) {
     std::ifstream log(dir.Path() / "log.txt");
