@@ -10,6 +10,10 @@
 #include "engine/core/runtime.h"
 #include "engine/store/atomic_file.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser/browser_storage.h"
+#endif
+
 namespace Engine {
 
 KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : _path(std::move(dataDir) / FileName) { Load(); }
@@ -88,8 +92,14 @@ bool KeyValueStore::Save() const {
   if (_path.empty()) return true;  // an in-memory store (tests) has nowhere to go
   nlohmann::json doc = {{"ints", _ints}, {"floats", _floats}};
   const std::string error = AtomicFile::Write(_path, doc.dump(2) + "\n");
-  if (!error.empty()) Log::Errorf("settings not saved: {}", error);
-  return error.empty();
+  if (!error.empty()) {
+    Log::Errorf("settings not saved: {}", error);
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  BrowserStorage::Persist();
+#endif
+  return true;
 }
 
 int Store::GetInt(const std::string& key, int defaultValue) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/game/values/global_var.h"
 #include "app/shell/program/course_printer.h"
@@ -46,7 +47,8 @@ int Program::RunScene() {
   runtimeOptions.dataDir =
       _options.DataDir.empty() ? Engine::KeyValueStore::DefaultDataDir() : std::filesystem::path(_options.DataDir);
   runtimeOptions.headless = _options.Headless;
-  Engine::Runtime runtime(runtimeOptions);
+  // On the heap: in a browser the host's Run never returns and the stack under it is reused.
+  auto runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
   if (_options.Stage > 0) GameScene::GlobalVar::StageNo = _options.Stage;
 
   std::string scene = _options.Scene;
@@ -57,12 +59,12 @@ int Program::RunScene() {
     scene = PreviewScene;
   }
   Engine::StartupHooks::RunAll();
-  runtime.LoadSceneNow(scene);
+  runtime->LoadSceneNow(scene);
 
   if (_options.Headless && _options.Screenshot.empty()) {
     const double seconds = _options.Seconds.value_or(10.0);
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    runtime.RunFrames(frames);
+    runtime->RunFrames(frames);
     std::printf("squadrun: ran scene \"%s\" headless for %d frames (%.2f s of game time)\n", scene.c_str(), frames,
                 Engine::Time::Now());
     return 0;
@@ -74,7 +76,8 @@ int Program::RunScene() {
     host.ScreenshotSeconds = _options.Seconds;
     host.ScreenshotPath = _options.Screenshot;
   }
-  Engine::GameHost(runtime, host).Run();
+  auto gameHost = std::make_unique<Engine::GameHost>(*runtime, host);
+  gameHost->Run();
   return 0;
 }
 
