@@ -1,7 +1,7 @@
 #include "app/game/values/context.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene {
 
