@@ -220,12 +220,12 @@ TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioSourceFields,
-    ::testing::Values(FieldCase{"All", R"("clip": "Sounds/hit_01", "loop": true, "mute": true, "volume": 0.5)",
+    ::testing::Values(FieldCase{"All", R"("_clip": "Sounds/hit_01", "_loop": true, "_mute": true, "_volume": 0.5)",
                                 nullptr},
-                      FieldCase{"MissingClip", R"("clip": "Sounds/nope")",
-                                "field 'clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
-                      FieldCase{"ClipNotAPath", R"("clip": 3)", "expected a sound path"},
-                      FieldCase{"VolumeAboveOne", R"("volume": 3)", "field 'volume' must be within 0 and 1"}),
+                      FieldCase{"MissingClip", R"("_clip": "Sounds/nope")",
+                                "field '_clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
+                      FieldCase{"ClipNotAPath", R"("_clip": 3)", "expected a sound path"},
+                      FieldCase{"VolumeAboveOne", R"("_volume": 3)", "field '_volume' must be within 0 and 1"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

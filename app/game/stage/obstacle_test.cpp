@@ -118,7 +118,7 @@ TEST_F(ObstacleTest, ABrokenBurstTemplateCostsTheEffectNotTheSmash) {
   env.assets.Write("Prefabs/Effects/NoGarbage.json", R"({"name": "NoGarbage"})");
   env.assets.Write("Prefabs/Obstacles/Red.json", R"({"name": "RedObstacle", "components": [
       {"type": "Obstacle", "_color": "Red", "_garbageTemplate": "Prefabs/Effects/NoGarbage"},
-      {"type": "BoxCollider", "isTrigger": true, "size": [1.4, 1.6, 0.6]}]})");
+      {"type": "BoxCollider", "_isTrigger": true, "_size": [1.4, 1.6, 0.6]}]})");
   Engine::Ref<Obstacle> obstacle(&Obstacle::Create(UnitColor::Red, Vec3(0.0f), Math::Identity()));
   Engine::LogCapture log;
   RunInto(Runner("PlayerUnit", true, UnitColor::Red), Vec3(0.0f));
