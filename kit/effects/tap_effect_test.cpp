@@ -11,7 +11,7 @@ namespace Pavobox::Effects {
 namespace {
 
 // Still particles that live long enough to be counted where they were emitted.
-constexpr const char* Sparks = R"({"type": "ParticleSystem", "startSpeed": 0, "gravity": 0, "lifetime": 100})";
+constexpr const char* Sparks = R"({"type": "ParticleSystem", "_startSpeed": 0, "_gravity": 0, "_lifetime": 100})";
 
 class TapEffectTest : public ::testing::Test {
  protected:
