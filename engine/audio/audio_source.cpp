@@ -76,11 +76,11 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::ReadFields(FieldReader& reader) {
-  reader.Read("clip", _clip);
-  reader.Read("loop", _loop);
-  reader.Read("mute", _mute);
-  if (reader.Read("volume", _volume) && !(_volume >= 0.0f && _volume <= 1.0f)) {
-    reader.Fail("volume", "must be within 0 and 1");
+  reader.Read("_clip", _clip);
+  reader.Read("_loop", _loop);
+  reader.Read("_mute", _mute);
+  if (reader.Read("_volume", _volume) && !(_volume >= 0.0f && _volume <= 1.0f)) {
+    reader.Fail("_volume", "must be within 0 and 1");
   }
 }
 

@@ -1,7 +1,7 @@
 // A component that plays one clip at a time on one voice of the audio system's back end.
 // The voice is created at the first need and released when the source is destroyed; a source
 // never plays by itself (there is no play-on-awake), and disabling it stops what it plays.
-// Template fields: "clip" (sound path, "Sounds/hit_01"), "loop", "volume" (0..1), "mute".
+// Template fields: "_clip" (sound path, "Sounds/hit_01"), "_loop", "_volume" (0..1), "_mute".
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -106,7 +107,7 @@ TEST_F(AudioSourceTest, StartTimeIsTheGameTimeOfTheLastPlay) {
 }
 
 struct VolumeCase {
-  const char* label;
+  const char* name;
   float set;
   float read;
   bool warns;
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VolumeCase{"Within", 0.3f, 0.3f, false}, VolumeCase{"Negative", -0.5f, 0.0f, false},
                       VolumeCase{"AboveOne", 2.0f, 1.0f, false},
                       VolumeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 TEST_F(AudioSourceTest, VolumeAndMuteSetBeforeTheFirstPlayReachTheVoice) {
   _source->SetVolume(0.4f);
@@ -188,7 +189,7 @@ TEST_F(AudioSourceTest, AfterABackEndSwapTheSourcePlaysOnANewVoice) {
 }
 
 struct FieldCase {
-  const char* label;
+  const char* name;
   const char* fields;
   const char* errorPart;
 };
@@ -223,13 +224,13 @@ TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioSourceFields,
-    ::testing::Values(FieldCase{"All", R"("clip": "Sounds/hit_01", "loop": true, "mute": true, "volume": 0.5)",
+    ::testing::Values(FieldCase{"All", R"("_clip": "Sounds/hit_01", "_loop": true, "_mute": true, "_volume": 0.5)",
                                 nullptr},
-                      FieldCase{"MissingClip", R"("clip": "Sounds/nope")",
-                                "field 'clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
-                      FieldCase{"ClipNotAPath", R"("clip": 3)", "expected a sound path"},
-                      FieldCase{"VolumeAboveOne", R"("volume": 3)", "field 'volume' must be within 0 and 1"}),
-    [](const auto& info) { return std::string(info.param.label); });
+                      FieldCase{"MissingClip", R"("_clip": "Sounds/nope")",
+                                "field '_clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
+                      FieldCase{"ClipNotAPath", R"("_clip": 3)", "expected a sound path"},
+                      FieldCase{"VolumeAboveOne", R"("_volume": 3)", "field '_volume' must be within 0 and 1"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_backend_factory.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(DiskAudio, ClickReachesTheDeviceAndEnds) {
 }
 
 struct VolumeCase {
-  const char* label;
+  const char* name;
   float volume;
   bool mute;
   double peakRatio;
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskAudioVolume,
                          ::testing::Values(VolumeCase{"Full", 1.0f, false, 1.0}, VolumeCase{"Half", 0.5f, false, 0.5},
                                            VolumeCase{"Zero", 0.0f, false, 0.0},
                                            VolumeCase{"HalfMuted", 0.5f, true, 0.0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(DiskAudio, LoopPlaysPastTheClipsEndUntilStopped) {
   const AudioClip click = AudioClip::Load(kClick);
@@ -198,7 +199,7 @@ TEST_F(DiskAudio, ClipWhoseFileIsGoneIsReportedOnceAndStaysSilent) {
 }
 
 struct FactoryCase {
-  const char* label;
+  const char* name;
   bool headless;
   const char* driver;
   const char* backend;
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FactoryCase{"Headless", true, "disk", "null", LogLevel::Debug, "headless run, using the null"},
                       FactoryCase{"NoDevice", false, "nosuchdriver", "null", LogLevel::Warning, "no audio device"},
                       FactoryCase{"Device", false, "disk", "SDL2_mixer", LogLevel::Debug, "using the SDL2_mixer"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -25,7 +26,7 @@ class NullAudio : public ::testing::Test {
 };
 
 struct TimingCase {
-  const char* label;
+  const char* name;
   double length;
   bool loop;
   double startTime;
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NullAudioTiming,
                                            TimingCase{"LoopPastItsEnd", 0.25, true, 1.0, 100.0, true},
                                            TimingCase{"EmptyClip", 0.0, false, 1.0, 1.0, false},
                                            TimingCase{"EmptyClipLooped", 0.0, true, 1.0, 1.0, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(NullAudio, AStreamIsReadAtThePaceOfTheTimeGivenUntilStopped) {
   const auto stream = std::make_shared<AudioStream>(_audio.OutputFormat(), 44100);

@@ -63,9 +63,9 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::ReadFields(FieldReader& reader) {
-  if (reader.Read("mass", _mass) && !IsMass(_mass)) reader.Fail("mass", "must be a positive number");
-  reader.Read("useGravity", _useGravity);
-  reader.Read("isKinematic", _isKinematic);
+  if (reader.Read("_mass", _mass) && !IsMass(_mass)) reader.Fail("_mass", "must be a positive number");
+  reader.Read("_useGravity", _useGravity);
+  reader.Read("_isKinematic", _isKinematic);
 }
 
 void Rigidbody::OnEnable() {

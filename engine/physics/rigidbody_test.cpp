@@ -99,8 +99,8 @@ TEST_F(RigidbodyTest, TorqueActsForExactlyOneStep) {
 
 TEST_F(RigidbodyTest, ForceAddedInTheSpawnFrameActsOnTheNextStep) {
   env.assets.Write("Prefabs/Debris.json", R"({"components": [
-      {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
-      {"type": "Rigidbody", "mass": 4, "useGravity": false}]})");
+      {"type": "BoxCollider", "_size": [0.5, 0.5, 0.5]},
+      {"type": "Rigidbody", "_mass": 4, "_useGravity": false}]})");
   clock.RunSteps(2);
   SceneObject& debris = Templates::Instantiate("Prefabs/Debris", {0, 5, 0}, Math::Identity());
   Rigidbody& body = *debris.GetComponent<Rigidbody>();
@@ -187,12 +187,12 @@ TEST_F(RigidbodyTest, RemovedRigidbodyLeavesItsColliderFollowingTheNode) {
 
 TEST_F(RigidbodyTest, BadMassIsReported) {
   env.assets.Write("Prefabs/Weightless.json",
-                   R"({"components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "mass": 0}]})");
+                   R"({"components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "_mass": 0}]})");
   try {
     Templates::Instantiate("Prefabs/Weightless");
     FAIL() << "a zero mass was accepted";
   } catch (const AssetError& e) {
-    EXPECT_NE(std::string(e.what()).find("mass"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("field '_mass'"), std::string::npos) << e.what();
   }
   Rigidbody& ball = Ball({0, 0, 0}, 3.0f, false);
   LogCapture log;
