@@ -12,6 +12,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
+# No FFmpeg in the browser: videos report that they are not available and the game goes on.
+set(SQUADRUN_FFMPEG OFF)
+
 if(NOT SQUADRUN_WEB_PREFIX)
   message(FATAL_ERROR "SQUADRUN_WEB_PREFIX names the folder web/libraries.sh built; ./dev web sets it")
 endif()

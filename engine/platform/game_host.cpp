@@ -7,7 +7,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "engine/platform/browser/browser_page.h"
+#include "engine/platform/browser_page.h"
 #endif
 
 #include "engine/core/log.h"

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extension constants, after the types they use.
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif

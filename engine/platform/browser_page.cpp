@@ -1,4 +1,4 @@
-#include "engine/platform/browser/browser_page.h"
+#include "engine/platform/browser_page.h"
 
 #include <emscripten.h>
 

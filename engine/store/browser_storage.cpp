@@ -1,4 +1,4 @@
-#include "engine/platform/browser/browser_storage.h"
+#include "engine/store/browser_storage.h"
 
 #include <emscripten.h>
 
