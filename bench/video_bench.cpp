@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bench/bench_window.h"
-#include "engine/core/runtime.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"

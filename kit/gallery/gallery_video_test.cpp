@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/video/video_decoder.h"
 
