@@ -1,5 +1,5 @@
 // Test support for the shell: a headless runtime over the game's assets with a data folder
-// of its own, the application's start-up done as the program does it, a scripted pointer on
+// of its own (which may hold a stand-in "BuildSettings.json"), the application's start-up done as the program does it, a scripted pointer on
 // a 1080 x 1920 screen, and taps on a widget's screen position. Used only by *_test.cpp files.
 #pragma once
 
@@ -23,6 +23,9 @@ class ShellScene {
   explicit ShellScene(std::unique_ptr<Engine::Testing::TempDir> data)
       : data(std::move(data)), runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, this->data->Path(), true}) {
     runtime.SetPointerSource(&pointer);
+    // A "BuildSettings.json" in the data folder stands in for the game's own.
+    const auto buildSettings = this->data->Path() / "BuildSettings.json";
+    if (std::filesystem::exists(buildSettings)) runtime.Assets().MapFile("BuildSettings.json", buildSettings);
     Bootstrap::InitializeApplication();
   }
 
