@@ -130,10 +130,12 @@ struct PhysicsWorld::Impl {
     Enter(body);
   }
 
-  // Node-driven bodies take their nodes' poses (and rebuild after a change of scale or mesh).
-  void FollowNodes() {
+  // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
+  // change of scale or mesh).
+  void FollowNodes(std::uint32_t layerMask = Layers::All) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic()) continue;
+      if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Reshape(*b, b->Driver());
@@ -235,7 +237,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   }
   if (!(maxDistance > 0.0f)) return std::nullopt;
   const float reach = std::min(maxDistance, MaxRayLength);
-  _impl->FollowNodes();
+  // Only what the ray can hit needs its place now; the step syncs the rest.
+  _impl->FollowNodes(layerMask);
   const Vec3 end = origin + unit * reach;
   LayerRayCallback callback(layerMask);
   _impl->world->rayTest(ToBullet(origin), ToBullet(end), callback);
