@@ -1,6 +1,6 @@
 // Test support for the shell: a headless runtime over the game's assets with a data folder
-// of its own (which may hold a stand-in "BuildSettings.json"), the application's start-up done as the program does it, a scripted pointer on
-// a 1080 x 1920 screen, and taps on a widget's screen position. Used only by *_test.cpp files.
+// of its own (which may hold a stand-in "BuildSettings.json"), the application's start-up done as the program does it,
+// a scripted pointer on a 1080 x 1920 screen, and taps on a widget's screen position. Used only by *_test.cpp files.
 #pragma once
 
 #include <string>
@@ -9,8 +9,8 @@
 
 #include "app/shell/boot/bootstrap.h"
 #include "base/sounds/sound_manager.h"
-#include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/canvas_layout.h"
 

@@ -10,9 +10,9 @@
 #include "engine/core/asset_error.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/platform/url_opener.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Settings {
 
