@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_test_support.h"
 #include "kit/events/event_system_manager.h"

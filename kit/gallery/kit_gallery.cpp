@@ -5,9 +5,9 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/ui/rect_node.h"
 #include "kit/fader/screen_fader.h"

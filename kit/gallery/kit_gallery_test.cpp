@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 #include "kit/numbers/number_culture.h"
