@@ -17,14 +17,20 @@ test("the page loads and the stage preview shows stage 1's sky and the three col
   await firstFrame(page, lines);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display), "none",
                "the loading screen is still up");
-  // A few seconds of play, in the game's own frames: the browser gives SwiftShader its time.
-  await frames(page, 90);
+  // The scene fades in; a software rasteriser on a busy machine may take many seconds of
+  // wall time for the game's first seconds, so look again until the stage is there.
+  const sky = skyColours(1);
+  const shown = (c) => c.sky > 2000 && c.red > 50 && c.yellow > 50 && c.green > 50;
+  let counts;
+  for (let look = 0; look < 60 && !(counts && shown(counts)); ++look) {
+    await frames(page, 10);
+    counts = await countColours(page, sky);
+  }
   const shot = process.env.SQUADRUN_SCREENSHOT;
   if (shot) {
     mkdirSync(dirname(shot), {recursive: true});
     await page.screenshot({path: shot});
   }
-  const counts = await countColours(page, skyColours(1));
   assert.equal(counts.width, Width);
   assert.equal(counts.height, Height);
   assert.ok(counts.distinct > 50, `the picture is blank (${counts.distinct} colours)`);
