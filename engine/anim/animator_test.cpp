@@ -307,13 +307,21 @@ TEST_F(AnimatorTest, ATriggerToThePlayingStateIsUsedUpWithoutRestartUnlessAsked)
   EXPECT_NEAR(animator.StateTime(), Frame, 1e-6f);
 }
 
-TEST_F(AnimatorTest, UnknownTriggersAreReported) {
+TEST_F(AnimatorTest, UnknownTriggersAreReportedOnceAndOtherwiseIgnored) {
   Animator& animator = Spawn(RunStopFields);
+  rt.RunFrames(1);
+  const std::string state = animator.CurrentStateName();
   LogCapture log;
-  animator.SetTrigger("Jump");
-  animator.SetTrigger(Animator::StringToHash("Jump"));
+  for (int i = 0; i < 3; ++i) {
+    animator.SetTrigger("Jump");
+    animator.SetTrigger(Animator::StringToHash("Jump"));
+    rt.RunFrames(1);
+  }
+  animator.SetTrigger("Dive");
   EXPECT_EQ(log.Count(LogLevel::Warning, "Animator on 'Runner': no transition uses the trigger \"Jump\""), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "no transition uses a trigger with hash"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "no transition uses the trigger \"Dive\""), 1);
+  EXPECT_EQ(animator.CurrentStateName(), state);
 }
 
 TEST_F(AnimatorTest, StringToHashIsStableFnv1a) {

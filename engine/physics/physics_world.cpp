@@ -144,7 +144,7 @@ struct PhysicsWorld::Impl {
   }
 
   // Dynamic bodies take teleports and the forces added since the last step.
-  void PrepareDynamic() {
+  void PrepareDynamic(float step) {
     for (PhysicsBody* b : bodies) {
       Rigidbody* rb = b->Driver();
       if (!b->IsDynamic()) {
@@ -156,11 +156,25 @@ struct PhysicsWorld::Impl {
       b->TakeNodeTeleport(pose);
       if (rb->_force != Vec3(0.0f) || rb->_torque != Vec3(0.0f)) {
         b->Object()->applyCentralForce(ToBullet(rb->_force));
-        b->Object()->applyTorque(ToBullet(rb->_torque));
+        if (rb->_maxAngularVelocity > 0.0f) {
+          // The torque's step as an impulse now, so that the limit holds from this step on.
+          b->Object()->applyTorqueImpulse(ToBullet(rb->_torque * step));
+          LimitSpin(*b);
+        } else {
+          b->Object()->applyTorque(ToBullet(rb->_torque));
+        }
         b->Object()->activate(true);
         rb->_force = rb->_torque = Vec3(0.0f);
       }
     }
+  }
+
+  static void LimitSpin(PhysicsBody& b) {
+    const float limit = b.Driver()->_maxAngularVelocity;
+    if (!(limit > 0.0f)) return;
+    const btVector3 spin = b.Object()->getAngularVelocity();
+    const btScalar rate = spin.length();
+    if (rate > limit) b.Object()->setAngularVelocity(spin * (limit / rate));
   }
 
   // The trigger contacts that began in this step, in id order.
@@ -237,13 +251,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
   w.FollowNodes();
-  w.PrepareDynamic();
+  w.PrepareDynamic(step);
   for (PhysicsBody* b : w.bodies) {
     if (b->Object()) b->BeginStep();
   }
   w.world->stepSimulation(step, 0);
   for (PhysicsBody* b : w.bodies) {
-    if (b->IsDynamic()) b->WriteToNode();
+    if (!b->IsDynamic()) continue;
+    Impl::LimitSpin(*b);
+    b->WriteToNode();
   }
   // Callbacks may destroy, disable or add colliders: gather first, then report.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;
