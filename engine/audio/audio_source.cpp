@@ -55,6 +55,17 @@ void AudioSource::Play() {
   _startTime = Time::Now();
 }
 
+void AudioSource::PlayStream(std::shared_ptr<AudioStream> stream) {
+  if (!IsActiveAndEnabled()) {
+    Log::Warningf("audio: AudioSource on '{}' is disabled and cannot play a stream", Owner().Name());
+    return;
+  }
+  AudioSystem& system = AudioSystem::Current();
+  if (!AcquireVoice(system)) return;
+  system.Backend().PlayStream(*_voice, std::move(stream));
+  _startTime = Time::Now();
+}
+
 void AudioSource::Stop() {
   if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) system->Backend().Stop(*_voice);
 }

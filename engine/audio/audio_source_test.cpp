@@ -51,6 +51,9 @@ class RecordingBackend final : public AudioBackend {
   void PlayVoice(int index, const AudioClip& clip, bool loop) override {
     voices[index] = {voices[index].audible, true, loop, clip.Name()};
   }
+  void PlayStreamVoice(int index, std::shared_ptr<AudioStream>) override {
+    voices[index] = {voices[index].audible, true, true, "stream"};
+  }
   void StopVoice(int index) override { voices[index].playing = false; }
   void ApplyVolume(int index, float volume) override { voices[index].audible = volume; }
   bool IsVoicePlaying(int index) const override { return voices[index].playing; }

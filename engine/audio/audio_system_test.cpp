@@ -87,6 +87,7 @@ class SilentBackend : public AudioBackend {
   void CloseDevice() override {}
   void SetVoiceCount(int) override {}
   void PlayVoice(int, const AudioClip&, bool) override {}
+  void PlayStreamVoice(int, std::shared_ptr<AudioStream>) override {}
   void StopVoice(int) override {}
   void ApplyVolume(int, float) override {}
   bool IsVoicePlaying(int) const override { return false; }

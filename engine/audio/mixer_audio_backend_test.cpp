@@ -158,6 +158,28 @@ TEST_F(DiskAudio, LoopPlaysPastTheClipsEndUntilStopped) {
   EXPECT_GT(AudibleSeconds(CloseAndReadOutput(), _channels, _frequency), 2 * click.Length());
 }
 
+TEST_F(DiskAudio, AStreamReachesTheDeviceAtItsVoicesVolume) {
+  const AudioFormat format = _audio.OutputFormat();
+  ASSERT_EQ(format.Frequency, _frequency);
+  ASSERT_EQ(format.Channels, _channels);
+  const auto stream = std::make_shared<AudioStream>(format, format.Frequency);
+  const std::size_t frames = format.Frequency / 5;  // 0.2 s of a steady level
+  const Samples level(frames * format.Channels, 16000);
+  ASSERT_EQ(stream->Write(level.data(), frames), frames);
+  stream->Finish();
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.SetVolume(voice, 0.5f);
+  _audio.PlayStream(voice, stream);
+  const Uint64 deadline = SDL_GetTicks64() + 3000;
+  while (!stream->Drained() && SDL_GetTicks64() < deadline) SDL_Delay(5);
+  ASSERT_TRUE(stream->Drained());
+  EXPECT_EQ(stream->PlayedFrames(), static_cast<std::int64_t>(frames));
+  _audio.Stop(voice);
+  const Samples output = CloseAndReadOutput();
+  EXPECT_NEAR(Peak(output), 8000, 200) << "half of the stream's level";
+  EXPECT_NEAR(AudibleSeconds(output, _channels, _frequency), 0.2, 0.01);
+}
+
 TEST_F(DiskAudio, OggVorbisClipPlays) {
   const VoiceId voice = _audio.CreateVoice();
   _audio.Play(voice, AudioClip::Load(kOggTone), false);

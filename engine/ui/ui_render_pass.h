@@ -3,7 +3,8 @@
 // renderer calls Draw with the picture as viewport (the null renderer only counts it).
 // Draw streams the frame's vertices into one buffer and issues one draw per batch with
 // alpha blending, scissoring the batches of scroll views; textures go to the GPU once
-// (the glyph atlas again only for rows that changed). The GL objects belong to the context
+// (a streamed texture again into the same GPU texture when its pixels change, the glyph
+// atlas again only for rows that changed). The GL objects belong to the context
 // current at the first Draw; they are released with the pass if that context is still
 // current then, and otherwise left to the context, which frees them when it goes.
 #pragma once
@@ -21,6 +22,7 @@ class UiRenderPass final : public IUiPass {
     int DrawCalls = 0;
     int Vertices = 0;
     int TexturesCreated = 0;  // GPU textures made during the draw
+    int TexturesUpdated = 0;  // streamed textures whose new pixels were uploaded
     int AtlasRowsUploaded = 0;
   };
 
