@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
@@ -130,10 +131,12 @@ struct PhysicsWorld::Impl {
     Enter(body);
   }
 
-  // Node-driven bodies take their nodes' poses (and rebuild after a change of scale or mesh).
-  void FollowNodes() {
+  // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
+  // change of scale or mesh).
+  void FollowNodes(std::uint32_t layerMask = Layers::All) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic()) continue;
+      if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Reshape(*b, b->Driver());
@@ -205,11 +208,7 @@ PhysicsWorld::~PhysicsWorld() {
   while (!_impl->bodies.empty()) _impl->bodies.back()->Owner()._body.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (auto* existing = runtime.GetSystem<PhysicsWorld>()) return *existing;
-  return runtime.AddSystem(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::Current() { return Service<PhysicsWorld>::Get(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   _impl->gravity = gravity;
@@ -235,7 +234,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   }
   if (!(maxDistance > 0.0f)) return std::nullopt;
   const float reach = std::min(maxDistance, MaxRayLength);
-  _impl->FollowNodes();
+  // Only what the ray can hit needs its place now; the step syncs the rest.
+  _impl->FollowNodes(layerMask);
   const Vec3 end = origin + unit * reach;
   LayerRayCallback callback(layerMask);
   _impl->world->rayTest(ToBullet(origin), ToBullet(end), callback);

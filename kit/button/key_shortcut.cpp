@@ -5,7 +5,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
-#include "engine/core/runtime.h"
+#include "engine/core/world.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/selectable.h"
 

@@ -7,9 +7,9 @@
 #include "app/game/values/context.h"
 #include "app/game/values/global_var.h"
 #include "base/sounds/sound_manager.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
 #include "kit/fader/screen_fader.h"
 

@@ -12,7 +12,7 @@
 #include "engine/cameras/camera_brain.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
-#include "engine/core/runtime.h"
+#include "engine/core/world.h"
 
 namespace App::GameScene::Controllers {
 

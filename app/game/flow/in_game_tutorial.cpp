@@ -57,8 +57,8 @@ void InGameTutorial::Update(Entities::PlayerUnitDolly& dolly) {
   const Info& info = _answers[_index];
   if (dolly.CurrentDistance() < info.Distance) return;
   // Lower slot numbers lie to the right.
-  _controller.ShowTutorial(info.From,
-                           info.To < info.From ? TutorialHandIcon::Anim::SwipeRight : TutorialHandIcon::Anim::SwipeLeft);
+  _controller.ShowTutorial(
+      info.From, info.To < info.From ? TutorialHandIcon::Anim::SwipeRight : TutorialHandIcon::Anim::SwipeLeft);
   dolly.Pause(true);
 }
 

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"OneAndTwoSwaps",
                     {{1, Answer::MakeIndices(2, 1, 0, 0), 40}, {2, Answer::MakeIndices(0, 1, 1, 2), 90}},
                     {{3, 2, 1}, {43, 0, 1}, {50, 1, 2}}},
-        ConvertCase{"AGroupWithoutSwapsOnlyMovesOn", {{0, 0, 25}, {1, Answer::MakeIndices(1, 0, 0, 0), 60}}, {{28, 1, 0}}},
+        ConvertCase{
+            "AGroupWithoutSwapsOnlyMovesOn", {{0, 0, 25}, {1, Answer::MakeIndices(1, 0, 0, 0), 60}}, {{28, 1, 0}}},
         ConvertCase{"WorkedCourseSeed0",
                     {{0, 0x00000000, 31}, {1, 0x00000201, 69}, {1, 0x00000102, 107}, {1, 0x00000201, 145}},
                     {{34, 1, 2}, {72, 2, 1}, {110, 1, 2}}},

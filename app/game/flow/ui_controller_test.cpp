@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/game/values/global_var.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Controllers {

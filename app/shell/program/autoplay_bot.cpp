@@ -13,7 +13,7 @@
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/values/context.h"
 #include "app/game/values/global_var.h"
-#include "engine/core/runtime.h"
+#include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
 #include "engine/ui/rect_node.h"
 

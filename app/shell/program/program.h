@@ -25,6 +25,7 @@ class Program {
   static constexpr const char* TitleScene = "TitleScene";
   // An hour of game time: a bot that has not cleared its stages by then is stuck.
   static constexpr std::int64_t AutoplayFrameLimit = 60 * 60 * 60;
+  static constexpr const char* SquadPreviewScene = "SquadPreview";
 
   explicit Program(ProgramOptions options, std::filesystem::path defaultAssets);
   int Run();
@@ -32,6 +33,8 @@ class Program {
  private:
   int RunScene();
   int RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot);
+  // Runs the squad preview headless until its run is over; prints how far it got.
+  int RunSquadHeadless();
   std::filesystem::path Assets() const;
 
   ProgramOptions _options;
