@@ -32,11 +32,13 @@ configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
 file(GLOB_RECURSE squadrun_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET squadrun APPEND PROPERTY LINK_DEPENDS ${squadrun_assets} ${squadrun_fonts})
 
-# The browser tests: headless Chromium against this build, one node test file each.
+# The browser tests: headless Chromium against this build, one node test file each. Some
+# compare with the desktop build of the same sources.
+set(SQUADRUN_DESKTOP_BINARY ${CMAKE_SOURCE_DIR}/build/release/squadrun CACHE FILEPATH "The desktop program the browser tests compare with")
 file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/test/*.test.mjs)
 foreach(test_file ${browser_tests})
   get_filename_component(name ${test_file} NAME_WE)
   add_test(NAME browser.${name} COMMAND node ${test_file})
   set_tests_properties(browser.${name} PROPERTIES ENVIRONMENT
-    "SQUADRUN_WEB_DIR=${CMAKE_BINARY_DIR};SQUADRUN_SCREENSHOT=${CMAKE_BINARY_DIR}/screenshots/${name}.png")
+    "SQUADRUN_WEB_DIR=${CMAKE_BINARY_DIR};SQUADRUN_DESKTOP_BINARY=${SQUADRUN_DESKTOP_BINARY};SQUADRUN_SCREENSHOT=${CMAKE_BINARY_DIR}/screenshots/${name}.png")
 endforeach()

@@ -50,10 +50,11 @@ export class BrowserSession {
   }
 
   // A new tab at the game's address plus `query` ("?autoplay"), its console gathered in
-  // `lines`; `touch` emulates a phone's touch screen.
-  async page(query = "", {touch = false} = {}) {
+  // `lines`; `touch` emulates a phone's touch screen. A smaller size than the default
+  // 720 x 1280 spares the software rasteriser in tests that play for long.
+  async page(query = "", {touch = false, width = Width, height = Height} = {}) {
     const page = await this.browser.newPage();
-    await page.setViewport({width: Width, height: Height, hasTouch: touch, isMobile: touch});
+    await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
     const lines = [];
     page.on("console", (message) => lines.push(message.text()));
     page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
@@ -91,4 +92,18 @@ export function frames(page, count) {
     const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
     requestAnimationFrame(next);
   }), count);
+}
+
+// Waits until a line of the page's console matches `pattern`, looking from line `from` on;
+// resolves to that line's index and its match.
+export async function consoleLine(lines, pattern, {from = 0, timeout = 120000} = {}) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    for (let i = from; i < lines.length; ++i) {
+      const match = pattern.exec(lines[i]);
+      if (match) return {index: i, match};
+    }
+    if (Date.now() > until) throw new Error(`no console line matched ${pattern}; the page said:\n${lines.join("\n")}`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
 }

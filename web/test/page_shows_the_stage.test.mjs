@@ -12,8 +12,8 @@ let session;
 before(async () => { session = await BrowserSession.open(); });
 after(async () => { await session?.close(); });
 
-test("the page loads and the stage preview shows stage 1's sky and the three colours", async () => {
-  const {page, lines} = await session.page("?preview&stage=1");
+test("the page loads and the squad preview shows stage 1's sky and the three colours", async () => {
+  const {page, lines} = await session.page("?preview&squad&stage=1");
   await firstFrame(page, lines);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display), "none",
                "the loading screen is still up");
