@@ -7,8 +7,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -17,8 +17,8 @@ REGISTER_COMPONENT(AudioSource, "AudioSource");
 
 namespace {
 
-// The audio system if one exists; a source that never played does not create it.
-AudioSystem* ExistingSystem() { return Runtime::Current().GetSystem<AudioSystem>(); }
+// The audio system, or null once the runtime that owned it has ended.
+AudioSystem* ExistingSystem() { return Service<AudioSystem>::Find(); }
 
 }  // namespace
 
@@ -52,6 +52,17 @@ void AudioSource::Play() {
   AudioSystem& system = AudioSystem::Current();
   if (!AcquireVoice(system)) return;
   system.Backend().Play(*_voice, *_clip, _loop);
+  _startTime = Time::Now();
+}
+
+void AudioSource::PlayStream(std::shared_ptr<AudioStream> stream) {
+  if (!IsActiveAndEnabled()) {
+    Log::Warningf("audio: AudioSource on '{}' is disabled and cannot play a stream", Owner().Name());
+    return;
+  }
+  AudioSystem& system = AudioSystem::Current();
+  if (!AcquireVoice(system)) return;
+  system.Backend().PlayStream(*_voice, std::move(stream));
   _startTime = Time::Now();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/core/component.h"
 
 namespace Engine {
@@ -34,6 +35,9 @@ class AudioSource final : public Component {
   // Starts the clip from its beginning, once or looping. Without a clip, or on a disabled
   // source, it logs a warning and does nothing.
   void Play();
+  // Plays a stream made while it plays (a video's sound) until stopped. On a disabled source
+  // it logs a warning and does nothing.
+  void PlayStream(std::shared_ptr<AudioStream> stream);
   void Stop();
   bool IsPlaying() const;
   // Game time (Time::Now) of the last Play that started a clip; none before the first.

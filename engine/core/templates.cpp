@@ -12,7 +12,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/layers.h"
 #include "engine/core/resources.h"
-#include "engine/core/runtime.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/service.h"
 
 namespace Engine {
 namespace {
@@ -82,7 +83,7 @@ class PlanCompiler {
       if (_nesting >= MaxNesting) {
         Fail(displayPath, "templates nest too deeply (does \"" + templatePath + "\" include itself?)");
       }
-      if (!Runtime::Current().Assets().Exists(templatePath + ".json")) {
+      if (!Service<Resources>::Get().Exists(templatePath + ".json")) {
         Fail(displayPath, "refers to template \"" + templatePath + "\", which does not exist");
       }
       plan.nested = LoadPlan(templatePath, _nesting + 1);
@@ -149,7 +150,7 @@ class PlanCompiler {
   }
 
   static std::shared_ptr<const TemplatePlan> LoadPlan(const std::string& path, int nesting) {
-    Resources& assets = Runtime::Current().Assets();
+    Resources& assets = Service<Resources>::Get();
     const std::string relative = path + ".json";
     return assets.Load<const TemplatePlan>(path, [&](Resources&) {
       auto plan = std::make_shared<TemplatePlan>();
@@ -163,7 +164,7 @@ class PlanCompiler {
   }
 
   static std::shared_ptr<const TemplatePlan> LoadScenePlan(const std::string& sceneName) {
-    Resources& assets = Runtime::Current().Assets();
+    Resources& assets = Service<Resources>::Get();
     const std::string relative = "Scenes/" + sceneName + ".json";
     return assets.Load<const TemplatePlan>(relative, [&](Resources&) {
       auto plan = std::make_shared<TemplatePlan>();
@@ -208,11 +209,7 @@ class PlanSpawner {
   void ReadFields() {
     for (Scope& scope : _scopes) {
       const Scope* s = &scope;
-      auto resolve = [s](std::string_view path) -> SceneObject* {
-        const auto& index = s->plan->pathIndex;
-        auto it = index.find(path == "." ? std::string_view() : path);
-        return it == index.end() ? nullptr : s->objects[static_cast<std::size_t>(it->second)];
-      };
+      auto resolve = [s](std::string_view path) { return Resolve(*s, path == "." ? std::string_view() : path); };
       for (const Pending& p : scope.pending) {
         FieldReader reader(*p.plan->fields, s->plan->file, *p.displayPath, p.plan->type, resolve);
         p.component->ReadFields(reader);
@@ -231,10 +228,25 @@ class PlanSpawner {
     const TemplatePlan* plan;
     std::vector<SceneObject*> objects;  // by plan index
     std::vector<Pending> pending;
+    std::map<int, const Scope*> nested;  // the scopes of instances of other templates, by plan index
   };
 
+  // A path of the scope, or one that runs on into an instance of another template
+  // ("Squad/Dolly" names the object "Dolly" inside the instance "Squad").
+  static SceneObject* Resolve(const Scope& scope, std::string_view path) {
+    const auto& index = scope.plan->pathIndex;
+    if (auto it = index.find(path); it != index.end()) return scope.objects[static_cast<std::size_t>(it->second)];
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+      const auto it = index.find(path.substr(0, slash));
+      if (it == index.end()) continue;
+      const auto inner = scope.nested.find(it->second);
+      if (inner != scope.nested.end()) return Resolve(*inner->second, path.substr(slash + 1));
+    }
+    return nullptr;
+  }
+
   Scope& NewScope(const TemplatePlan& plan) {
-    _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}});
+    _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}, {}});
     return _scopes.back();
   }
 
@@ -242,9 +254,10 @@ class PlanSpawner {
     SceneObject* object = nullptr;
     if (plan.nested) {
       Scope& inner = NewScope(*plan.nested);
+      scope.nested.emplace(plan.index, &inner);
       object = &Build(plan.nested->roots.front(), parent, inner);
     } else {
-      object = &Runtime::Current().Graph().CreateDormant(plan.name, parent);
+      object = &Service<SceneGraph>::Get().CreateDormant(plan.name, parent);
     }
     object->SetName(plan.name);
     scope.objects[static_cast<std::size_t>(plan.index)] = object;
@@ -269,13 +282,13 @@ class PlanSpawner {
 
 // Removes whatever a failed build left behind: every object created since the mark.
 void DestroyCreatedSince(std::size_t mark) {
-  SceneGraph& graph = Runtime::Current().Graph();
+  SceneGraph& graph = Service<SceneGraph>::Get();
   for (std::size_t i = mark; i < graph.Objects().size(); ++i) graph.Destroy(*graph.Objects()[i]);
 }
 
 template <typename Place>
 std::vector<SceneObject*> SpawnPlan(const TemplatePlan& plan, Place&& place) {
-  SceneGraph& graph = Runtime::Current().Graph();
+  SceneGraph& graph = Service<SceneGraph>::Get();
   const std::size_t mark = graph.Count();
   PlanSpawner spawner;
   std::vector<SceneObject*> roots;
@@ -309,7 +322,7 @@ SceneObject& Templates::Instantiate(std::string_view path, const Vec3& position,
 }
 
 bool Templates::SceneExists(std::string_view sceneName) {
-  return Runtime::Current().Assets().Exists("Scenes/" + std::string(sceneName) + ".json");
+  return Service<Resources>::Get().Exists("Scenes/" + std::string(sceneName) + ".json");
 }
 
 std::vector<SceneObject*> Templates::SpawnScene(std::string_view sceneName) {

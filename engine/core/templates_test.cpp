@@ -2,8 +2,8 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/layers.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -71,6 +71,25 @@ TEST_F(TemplatesTest, ReadsFieldsAndResolvesReferencesBeforeAwake) {
   ASSERT_NE(grafted, nullptr);
   EXPECT_EQ(grafted->GetNode().Parent(), &tree.GetNode());
   EXPECT_EQ(grafted->GetNode().LocalPosition(), Vec3(0, 2, 0));
+}
+
+TEST_F(TemplatesTest, AReferenceMayRunIntoAnInstanceOfAnotherTemplate) {
+  env.assets.Write("Scenes/Forest.json", R"({"objects": [
+      {"name": "Oak", "template": "Prefabs/Tree"},
+      {"name": "Keeper", "components": [{"type": "Sample", "target": {"ref": "Oak/Branch/Tip"},
+                                          "peer": {"ref": "Oak/Branch"}}]}]})");
+  Templates::SpawnScene("Forest");
+  const Sample* keeper = env.runtime.Graph().FindByName("Keeper")->GetComponent<Sample>();
+  ASSERT_TRUE(keeper->target);
+  EXPECT_EQ(keeper->target->Name(), "Tip");
+  EXPECT_EQ(keeper->target->GetNode().Parent()->Parent()->Owner().Name(), "Oak");
+  ASSERT_TRUE(keeper->peer);
+  EXPECT_EQ(keeper->peer->Owner().Name(), "Branch");
+
+  env.assets.Write("Scenes/Lost.json", R"({"objects": [
+      {"name": "Oak", "template": "Prefabs/Tree"},
+      {"name": "Keeper", "components": [{"type": "Sample", "target": {"ref": "Oak/Twig"}}]}]})");
+  EXPECT_THROW(Templates::SpawnScene("Lost"), AssetError);
 }
 
 TEST_F(TemplatesTest, KeepsLocalPoseUnderParentOrTakesAWorldPose) {

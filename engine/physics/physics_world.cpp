@@ -8,7 +8,8 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_body.h"
@@ -136,10 +137,12 @@ struct PhysicsWorld::Impl {
     Enter(body);
   }
 
-  // Node-driven bodies take their nodes' poses (and rebuild after a change of scale or mesh).
-  void FollowNodes() {
+  // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
+  // change of scale or mesh).
+  void FollowNodes(std::uint32_t layerMask = Layers::All) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic()) continue;
+      if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Reshape(*b, b->Driver());
@@ -150,7 +153,7 @@ struct PhysicsWorld::Impl {
   }
 
   // Dynamic bodies take teleports and the forces added since the last step.
-  void PrepareDynamic() {
+  void PrepareDynamic(float step) {
     for (PhysicsBody* b : bodies) {
       Rigidbody* rb = b->Driver();
       if (!b->IsDynamic()) {
@@ -162,11 +165,25 @@ struct PhysicsWorld::Impl {
       b->TakeNodeTeleport(pose);
       if (rb->_force != Vec3(0.0f) || rb->_torque != Vec3(0.0f)) {
         b->Object()->applyCentralForce(ToBullet(rb->_force));
-        b->Object()->applyTorque(ToBullet(rb->_torque));
+        if (rb->_maxAngularVelocity > 0.0f) {
+          // The torque's step as an impulse now, so that the limit holds from this step on.
+          b->Object()->applyTorqueImpulse(ToBullet(rb->_torque * step));
+          LimitSpin(*b);
+        } else {
+          b->Object()->applyTorque(ToBullet(rb->_torque));
+        }
         b->Object()->activate(true);
         rb->_force = rb->_torque = Vec3(0.0f);
       }
     }
+  }
+
+  static void LimitSpin(PhysicsBody& b) {
+    const float limit = b.Driver()->_maxAngularVelocity;
+    if (!(limit > 0.0f)) return;
+    const btVector3 spin = b.Object()->getAngularVelocity();
+    const btScalar rate = spin.length();
+    if (rate > limit) b.Object()->setAngularVelocity(spin * (limit / rate));
   }
 
   // The trigger contacts that began in this step, in id order.
@@ -197,11 +214,7 @@ PhysicsWorld::~PhysicsWorld() {
   while (!_impl->bodies.empty()) _impl->bodies.back()->Owner()._body.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (auto* existing = runtime.GetSystem<PhysicsWorld>()) return *existing;
-  return runtime.AddSystem(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::Current() { return Service<PhysicsWorld>::Get(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   _impl->gravity = gravity;
@@ -227,7 +240,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   }
   if (!(maxDistance > 0.0f)) return std::nullopt;
   const float reach = std::min(maxDistance, MaxRayLength);
-  _impl->FollowNodes();
+  // Only what the ray can hit needs its place now; the step syncs the rest.
+  _impl->FollowNodes(layerMask);
   const Vec3 end = origin + unit * reach;
   LayerRayCallback callback(layerMask);
   _impl->world->rayTest(ToBullet(origin), ToBullet(end), callback);
@@ -243,13 +257,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
   w.FollowNodes();
-  w.PrepareDynamic();
+  w.PrepareDynamic(step);
   for (PhysicsBody* b : w.bodies) {
     if (b->Object()) b->BeginStep();
   }
   w.world->stepSimulation(step, 0);
   for (PhysicsBody* b : w.bodies) {
-    if (b->IsDynamic()) b->WriteToNode();
+    if (!b->IsDynamic()) continue;
+    Impl::LimitSpin(*b);
+    b->WriteToNode();
   }
   // Callbacks may destroy, disable or add colliders: gather first, then report.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;

@@ -45,8 +45,9 @@ void ParticleSystem::ReadFields(FieldReader& reader) {
   if (_lifetime <= 0.0f) reader.Fail("_lifetime", "must be above 0");
 }
 
-void ParticleSystem::Emit(int count) {
-  const Vec3 origin = GetNode().Position();
+void ParticleSystem::Emit(int count) { EmitAt(GetNode().Position(), count); }
+
+void ParticleSystem::EmitAt(const Vec3& origin, int count) {
   const Quat rotation = GetNode().Rotation();
   for (int i = 0; i < count && static_cast<int>(_particles.size()) < _maxParticles; ++i) {
     Vec3 direction = RandomDirection();

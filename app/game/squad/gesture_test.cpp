@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Gesture, TouchEvents,
                                          TouchCase{"DownThenUp", {420}, 700, 0},
                                          TouchCase{"HeldStill", {300, 300, 300, 300, 300, 300}, 300, 0},
                                          TouchCase{"BackToWhereItBegan", {500, 700, 500}, 500, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(GestureTest, ATapWithinOneFrameReportsNoTravel) {
   env.runtime.RunFrames(1);
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Gesture, Drift,
                                          DriftCase{"DiagonalJustInside", {2.8f, 2.8f}, true},
                                          DriftCase{"DiagonalJustOutside", {3, 3}, false},
                                          DriftCase{"FivePixels", {-5, 0}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(GestureTest, ResetPressDetectionRestartsTheHoldAtAPosition) {
   pointer.Press(Vec2(500, 900), 10);
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Gesture, SlotUnderTouch,
                                          SlotCase{"MiddleStarts", 432, 1}, SlotCase{"Centre", 540, 1},
                                          SlotCase{"JustRightOfMiddle", 647, 1}, SlotCase{"RightStarts", 648, 0},
                                          SlotCase{"RightEdge", 1080, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 TEST(GestureNeighbour, IsTheNextSlotTowardTheOther) {
   EXPECT_EQ(Gesture::GetNeighbourUnitIndex(1, 2), 2);

@@ -1,0 +1,115 @@
+#include "engine/runtime/runtime.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/templates.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_render_pass.h"
+#include "engine/ui/ui_system.h"
+
+namespace Engine {
+
+Runtime::Runtime(RuntimeOptions options)
+    : _options(std::move(options)),
+      _assets(_options.assetsDir),
+      _store(_options.dataDir ? KeyValueStore(*_options.dataDir) : KeyValueStore()) {
+  Bind(*this);
+  Bind(_time);
+  Bind(_pointer);
+  Bind(_assets);
+  Bind(_store);
+  Bind(_sceneRequest);
+  Bind(_routines);
+  Bind(_tweens);
+  Bind(_graph);
+  // The one place systems are made; this order is the order of their calls in every frame.
+  AddSystem(std::make_unique<PhysicsWorld>());
+  auto ui = std::make_unique<UiSystem>();
+  auto render = std::make_unique<RenderSystem>(_graph);
+  render->AddUiPass(ui->Pass());
+  AddSystem(std::move(ui));
+  AddSystem(std::move(render));
+  AddSystem(std::make_unique<AudioSystem>(_time, _options.headless));
+}
+
+Runtime::~Runtime() {
+  _graph.DestroyAll();
+  // In reverse order of creation, each unbound before it goes.
+  while (!_systems.empty()) _systems.pop_back();
+}
+
+Runtime& Runtime::Current() { return Service<Runtime>::Get(); }
+
+void Runtime::LoadScene(std::string name) { _sceneRequest.Pending = std::move(name); }
+
+void Runtime::LoadSceneNow(const std::string& name) {
+  for (auto& slot : _systems) slot.System->BeforeSceneUnload();
+  _graph.DestroySceneObjects();
+  _sceneName = name;
+  Templates::SpawnScene(name);
+  for (auto& slot : _systems) slot.System->AfterSceneLoad();
+}
+
+void Runtime::SwapScene() {
+  if (!_sceneRequest.Pending) return;
+  const std::string name = std::move(*_sceneRequest.Pending);
+  _sceneRequest.Pending.reset();
+  LoadSceneNow(name);
+}
+
+void Runtime::FixedSteps() {
+  // A little slack so that exact 1/60 s frames give exactly five steps in six frames.
+  constexpr double Slack = 1e-9;
+  _time.fixedAccumulator += _time.deltaTime;
+  while (_time.fixedAccumulator + Slack >= Time::FixedStep) {
+    _time.fixedAccumulator -= Time::FixedStep;
+    _time.inFixedStep = true;
+    for (Component* c : _graph.ActiveComponents()) {
+      if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->FixedUpdate();
+    }
+    for (auto& slot : _systems) slot.System->FixedStep(Time::FixedStep);
+    _time.inFixedStep = false;
+  }
+}
+
+void Runtime::RunFrame(double delta) {
+  const double unscaled = std::clamp(delta, 0.0, static_cast<double>(Time::MaxFrameDelta));
+  _time.unscaledDeltaTime = static_cast<float>(unscaled);
+  _time.deltaTime = static_cast<float>(unscaled * _time.timeScale);
+  _time.unscaledNow += unscaled;
+  _time.now += unscaled * _time.timeScale;
+  ++_time.frameCount;
+
+  _pointer.BeginFrame(_pointerSource);
+  FixedSteps();
+  for (Component* c : _graph.ActiveComponents()) {
+    if (!c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) {
+      c->_started = true;
+      c->Start();
+    }
+  }
+  for (Component* c : _graph.ActiveComponents()) {
+    if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->Update();
+  }
+  _routines.ResumeReady();
+  _tweens.Advance(_time.deltaTime);
+  for (Component* c : _graph.ActiveComponents()) {
+    if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->LateUpdate();
+  }
+  for (auto& slot : _systems) slot.System->LateFrame();
+  _graph.FlushDestroyed();
+  SwapScene();
+  for (auto& slot : _systems) slot.System->Render();
+}
+
+void Runtime::Run(IFrameClock& clock, const std::function<bool()>& keepRunning) {
+  while (keepRunning()) RunFrame(clock.NextDelta(_time.targetFrameRate));
+}
+
+void Runtime::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) RunFrame(1.0 / 60.0);
+}
+
+}  // namespace Engine

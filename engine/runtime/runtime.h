@@ -1,0 +1,114 @@
+// The composition root: the engine instance that owns the scene graph, the clock, the pointer,
+// step routines, tweens, resources, the persistent store and the systems, binds each as the
+// running service (the static façades Time, Input, Store, World and every system's Current()
+// find them there), and runs the game loop. The modules it composes never include it.
+//
+// Systems, created once in this order, which is also the order of their calls each frame:
+// physics, UI, render, audio.
+//
+// Frame order: poll input; zero or more fixed steps (every FixedUpdate, then each system's
+// FixedStep: physics and its trigger callbacks); Start of new components; Update; step
+// routines resume; tweens advance; LateUpdate; systems' LateFrame; deferred destroys and a
+// pending scene load; Render.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/scene_request.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer_input.h"
+#include "engine/routines/routine_scheduler.h"
+#include "engine/store/key_value_store.h"
+#include "engine/tween/tween.h"
+
+namespace Engine {
+
+struct RuntimeOptions {
+  std::filesystem::path assetsDir;
+  // Empty keeps the store in memory only.
+  std::optional<std::filesystem::path> dataDir;
+  bool headless = true;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The running runtime (the innermost, when one runs inside another).
+  static Runtime& Current();
+
+  const RuntimeOptions& Options() const { return _options; }
+  SceneGraph& Graph() { return _graph; }
+  TimeState& Clock() { return _time; }
+  PointerInput& Pointer() { return _pointer; }
+  RoutineScheduler& Routines() { return _routines; }
+  TweenSystem& Tweens() { return _tweens; }
+  Resources& Assets() { return _assets; }
+  KeyValueStore& Prefs() { return _store; }
+
+  void SetPointerSource(IPointerSource* source) { _pointerSource = source; }
+  IPointerSource* PointerSource() const { return _pointerSource; }
+
+  // Loads the scene at the end of the current frame.
+  void LoadScene(std::string name);
+  // Replaces the scene now (start-up and tests).
+  void LoadSceneNow(const std::string& name);
+  const std::string& SceneName() const { return _sceneName; }
+
+  // Runs one frame of the given length in seconds.
+  void RunFrame(double delta);
+  // Runs frames from the clock until the predicate says stop (checked before each frame).
+  void Run(IFrameClock& clock, const std::function<bool()>& keepRunning);
+  // Exactly n frames of 1/60 s (tests).
+  void RunFrames(int n);
+
+ private:
+  template <typename T>
+  void Bind(T& service) {
+    _bindings.push_back(std::make_unique<typename Service<T>::Binding>(service));
+  }
+  // Adds a system and binds it for its Current(); systems run in the order they are added.
+  template <typename T>
+  void AddSystem(std::unique_ptr<T> system) {
+    auto binding = std::make_unique<typename Service<T>::Binding>(*system);
+    _systems.push_back({std::move(system), std::move(binding)});
+  }
+  void FixedSteps();
+  void SwapScene();
+
+  struct SystemSlot {
+    std::unique_ptr<IEngineSystem> System;
+    std::unique_ptr<ServiceBinding> Binding;  // declared last: released before the system goes
+  };
+
+  RuntimeOptions _options;
+  TimeState _time;
+  PointerInput _pointer;
+  IPointerSource* _pointerSource = nullptr;
+  Resources _assets;
+  KeyValueStore _store;
+  SceneRequest _sceneRequest;
+  // Declared after the services the objects' hooks use, so it is destroyed first.
+  std::vector<SystemSlot> _systems;
+  RoutineScheduler _routines;
+  TweenSystem _tweens;
+  SceneGraph _graph;
+  std::string _sceneName;
+  // Released before the services they point at.
+  std::vector<std::unique_ptr<ServiceBinding>> _bindings;
+};
+
+}  // namespace Engine
