@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/testing/test_runtime.h"
 

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RotationBeyondFloat", R"({"rotation": [1e39, 0, 0]})", {"field 'rotation'", "element 0"}},
         BadCase{"UniformScaleBeyondFloat", R"({"scale": 1e308})", {"field 'scale'", "beyond"}},
         BadCase{"ScaleBeyondFloat", R"({"scale": [1e308, 1, 1]})", {"field 'scale'", "element 0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Testing::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Nesting, BadTemplate,
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Chain(200, R"({"template": "Prefabs/Helper"})"),
                 {"with template \"Prefabs/Helper\"", "300 levels"},
                 Chain(101)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Testing::CaseName{});
 
 TEST(BadTemplateDepth, TheDeepestAllowedChainBuilds) {
   Testing::TestRuntime env;
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"nest deeper than 256 levels"}),
                     SceneCase("IntAboveInt32", R"({"objects": [)" + WithGauge(R"("_count": 2147483648)") + "]}",
                               {"object 'Object'", "field '_count'", "outside"})),
-    [](const auto& info) { return std::string(info.param.name); });
+    Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

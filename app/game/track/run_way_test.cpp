@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(RunWay, RunWayGeometry,
                                                       {{Vec3(-2, 0, 0)}, {Vec3(0, 0, 1)}, {Vec3(2, 0, 2)}},
                                                       Vec3(3e38f, 1.0f, 1.0f),
                                                       "no finite length"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(RunWayTest, ATrackJustBelowTheMaximumIsBuilt) {
   RunWay& runWay = Spawn(Testing::Straight(99'990.0f));
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(RunWay, RunWayDistances,
                          testing::Values(DistanceCase{"StartFarBehind", {{"_startDistance", -1e12}}, "_startDistance"},
                                          DistanceCase{"StartFarAhead", {{"_startDistance", 3e38}}, "_startDistance"},
                                          DistanceCase{"EndFarAhead", {{"_endDistance", 1e30}}, "_endDistance"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::GameScene::Entities
