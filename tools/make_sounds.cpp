@@ -188,8 +188,8 @@ Samples MakeJingle(double seconds, const std::vector<Note>& notes, double decayS
       const double attack = std::min(1.0, u / 0.008);
       const double envelope = attack * std::exp(-u / decaySeconds);
       value += n.level * envelope *
-               (std::sin(kTwoPi * n.hz * u) + 0.35 * std::sin(kTwoPi * 2.0 * n.hz * u) +
-                0.12 * std::sin(kTwoPi * 3.0 * n.hz * u));
+               (std::sin(TwoPi * n.hz * u) + 0.35 * std::sin(TwoPi * 2.0 * n.hz * u) +
+                0.12 * std::sin(TwoPi * 3.0 * n.hz * u));
     }
     return value;
   });
