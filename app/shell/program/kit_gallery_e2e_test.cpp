@@ -3,14 +3,7 @@
 // per-character gradient of the subtitle.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
-#include "engine/render/texture.h"
-#include "engine/testing/test_runtime.h"
+#include "app/shell/program/screenshot_testing.h"
 
 namespace App::Shell {
 namespace {
@@ -22,22 +15,10 @@ struct Band {
 };
 
 TEST(KitGalleryEndToEnd, TheScreenshotShowsTheGradientTitle) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
-  }
-  Engine::Testing::TempDir dir;
-  std::filesystem::create_directories(SQUADRUN_SCREENSHOTS);
-  const std::string shot = (std::filesystem::path(SQUADRUN_SCREENSHOTS) / "kit-gallery.png").string();
-  std::filesystem::remove(shot);
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
-                              SQUADRUN_BINARY + " --scene KitGallery --seconds 2 --window 720x1280 --screenshot " +
-                              shot + " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
-                              " 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::ifstream log(dir.Path() / "log.txt");
-    FAIL() << "the program failed:\n" << std::string(std::istreambuf_iterator<char>(log), {});
-  }
-  const auto picture = Engine::Texture::Load(shot);
+  if (!Testing::CanStartXServer()) GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+  const Testing::Screenshot shot = Testing::TakeScreenshot("--scene KitGallery --seconds 2", "kit-gallery.png");
+  ASSERT_TRUE(shot.Picture) << "the program failed:\n" << shot.Failure;
+  const auto& picture = shot.Picture;
   ASSERT_EQ(picture->Width(), 720);
   ASSERT_EQ(picture->Height(), 1280);
 
