@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/allocation_counter.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 #include "kit/effects/gradient_color.h"

@@ -13,7 +13,7 @@
 #include "app/game/squad/player_unit.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/stage/stage.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 

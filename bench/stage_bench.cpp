@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game/stage/stage.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"

@@ -9,9 +9,9 @@
 #include "engine/anim/animation_event_receiver.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 

@@ -7,8 +7,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -17,8 +17,8 @@ REGISTER_COMPONENT(AudioSource, "AudioSource");
 
 namespace {
 
-// The audio system if one exists; a source that never played does not create it.
-AudioSystem* ExistingSystem() { return Runtime::Current().GetSystem<AudioSystem>(); }
+// The audio system, or null once the runtime that owned it has ended.
+AudioSystem* ExistingSystem() { return Service<AudioSystem>::Find(); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 

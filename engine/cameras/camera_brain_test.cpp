@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
@@ -207,11 +208,7 @@ PhysicsWorld::~PhysicsWorld() {
   while (!_impl->bodies.empty()) _impl->bodies.back()->Owner()._body.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (auto* existing = runtime.GetSystem<PhysicsWorld>()) return *existing;
-  return runtime.AddSystem(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::Current() { return Service<PhysicsWorld>::Get(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   _impl->gravity = gravity;

@@ -38,7 +38,7 @@ class PhysicsWorld final : public IEngineSystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  // The current runtime's physics, added on first use.
+  // The current runtime's physics world.
   static PhysicsWorld& Current();
 
   void SetGravity(const Vec3& gravity);

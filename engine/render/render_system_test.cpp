@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {

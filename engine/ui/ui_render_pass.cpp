@@ -10,7 +10,6 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/render/gl_program.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/ui_system.h"
@@ -189,7 +188,7 @@ struct UiRenderPass::GlState {
   }
 };
 
-UiRenderPass::UiRenderPass() = default;
+UiRenderPass::UiRenderPass(const UiSystem& ui) : _ui(ui) {}
 
 UiRenderPass::~UiRenderPass() {
   if (!_gl) return;
@@ -200,11 +199,10 @@ UiRenderPass::~UiRenderPass() {
   }
 }
 
-std::shared_ptr<UiRenderPass> UiRenderPass::ForFrame() {
-  UiSystem* ui = Runtime::Current().GetSystem<UiSystem>();
-  if (ui == nullptr || !ui->HasCanvas()) return nullptr;
-  ui->Pass()->_frame.Gather();
-  return ui->Pass();
+bool UiRenderPass::Gather() {
+  if (!_ui.HasCanvas()) return false;
+  _frame.Gather();
+  return true;
 }
 
 void UiRenderPass::Draw(const Viewport& picture) {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobox::Effects {

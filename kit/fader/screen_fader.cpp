@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/runtime/runtime.h"
 
 namespace Pavobox::UserInterfaces {
 

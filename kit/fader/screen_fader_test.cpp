@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/asset_error.h"
-#include "engine/core/runtime.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobox::UserInterfaces {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/asset_error.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/ui_test_support.h"
 
 namespace Pavobox::UserInterfaces {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 #include "kit/numbers/number_culture.h"

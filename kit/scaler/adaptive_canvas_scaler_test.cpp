@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/ui_test_support.h"
 
 namespace Pavobox::UserInterfaces {

@@ -1,7 +1,7 @@
 #include "kit/video/video_play.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/input/pointer_input.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/video/video_test_support.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 

@@ -12,12 +12,12 @@
 #include "app/game/values/global_var.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/physics/physics_testing.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 namespace {

@@ -7,12 +7,12 @@
 #include "app/game/track/track_testing.h"
 #include "app/game/values/global_var.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "math/quat.h"
 

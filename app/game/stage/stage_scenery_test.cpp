@@ -5,11 +5,11 @@
 #include "app/game/stage/stage.h"
 #include "app/game/track/track_testing.h"
 #include "base/random/xor_shift.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/light.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "math/quat.h"
 

@@ -13,7 +13,7 @@
 #include "app/game/stage/stage_testing.h"
 #include "app/game/track/track_testing.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "math/quat.h"
 

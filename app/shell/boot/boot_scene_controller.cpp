@@ -1,8 +1,8 @@
 #include "app/shell/boot/boot_scene_controller.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/runtime/runtime.h"
 #include "kit/fader/screen_fader.h"
 
 namespace App::Shell {

@@ -2,7 +2,7 @@
 
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Shell {
 namespace {

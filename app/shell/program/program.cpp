@@ -8,11 +8,11 @@
 #include "app/shell/program/course_printer.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/core/templates.h"
 #include "engine/platform/game_host.h"
 #include "engine/platform/screen_layout.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Shell {
 
