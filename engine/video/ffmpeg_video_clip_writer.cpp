@@ -103,7 +103,8 @@ class ClipEncoding {
     if (av_frame_get_buffer(_frame.get(), 0) < 0) Fail("out of memory");
     _toYuv.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_RGBA, c.width, c.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
                                 nullptr, nullptr, nullptr));
-    _rgba.resize(static_cast<std::size_t>(c.width) * c.height * 4);
+    // Spare bytes after the picture: the converter reads whole blocks of pixels.
+    _rgba.resize(static_cast<std::size_t>(c.width) * c.height * 4 + 256);
     _packet.reset(av_packet_alloc());
   }
 

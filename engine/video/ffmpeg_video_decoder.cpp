@@ -183,6 +183,8 @@ class Decoding {
   }
 
   // The picture fills the target's height; its width is cut or padded evenly at the sides.
+  // The converter writes whole blocks of pixels, past a row's end when the width is not a
+  // multiple of its block: it writes into a padded buffer, from which the rows are copied.
   void Convert(std::vector<std::uint8_t>& rgba) {
     const int srcW = _frame->width;
     const int srcH = _frame->height;
@@ -196,21 +198,20 @@ class Decoding {
       _scaleSrcH = srcH;
       _scaleSrcFormat = _frame->format;
     }
-    const std::size_t row = static_cast<std::size_t>(_width) * 4;
-    if (scaledW <= _width) {
-      if (scaledW < _width) FillBlack(rgba);
-      std::uint8_t* dst[4] = {rgba.data() + static_cast<std::size_t>((_width - scaledW) / 2) * 4};
-      const int dstStride[4] = {static_cast<int>(row)};
-      sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
-      return;
-    }
-    const std::size_t wideRow = static_cast<std::size_t>(scaledW) * 4;
-    _wide.resize(wideRow * _height);
-    std::uint8_t* dst[4] = {_wide.data()};
-    const int dstStride[4] = {static_cast<int>(wideRow)};
+    constexpr std::size_t Slack = 256;  // bytes: more than the widest block the converter writes
+    const std::size_t stride = (static_cast<std::size_t>(scaledW) * 4 + Slack + 63) / 64 * 64;
+    _converted.resize(stride * (static_cast<std::size_t>(_height) + 1));
+    std::uint8_t* dst[4] = {_converted.data()};
+    const int dstStride[4] = {static_cast<int>(stride)};
     sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
-    const std::size_t cut = static_cast<std::size_t>((scaledW - _width) / 2) * 4;
-    for (int y = 0; y < _height; ++y) std::memcpy(&rgba[row * y], &_wide[wideRow * y + cut], row);
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    const int shown = std::min(scaledW, _width);
+    const std::size_t from = static_cast<std::size_t>(std::max(0, (scaledW - _width) / 2)) * 4;
+    const std::size_t to = static_cast<std::size_t>(std::max(0, (_width - scaledW) / 2)) * 4;
+    if (scaledW < _width) FillBlack(rgba);
+    for (int y = 0; y < _height; ++y) {
+      std::memcpy(&rgba[row * y + to], &_converted[stride * y + from], static_cast<std::size_t>(shown) * 4);
+    }
   }
 
   static void FillBlack(std::vector<std::uint8_t>& rgba) {
@@ -270,7 +271,7 @@ class Decoding {
   std::unique_ptr<SwsContext, Ffmpeg::ScaleFreer> _scale;
   std::unique_ptr<SwrContext, Ffmpeg::ResampleFreer> _resample;
   std::shared_ptr<AudioStream> _sound;
-  std::vector<std::uint8_t> _wide;
+  std::vector<std::uint8_t> _converted;
   std::vector<std::int16_t> _samples;
   int _videoIndex = -1;
   int _audioIndex = -1;
