@@ -167,18 +167,20 @@ TEST_P(UnreadableSettings, IsLeftAloneAndTheSettingsLiveInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnreadableSettings,
-    testing::Values(UnreadableCase{"Fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a FIFO)"},
-                    UnreadableCase{"LinkToTheZeroDevice",
-                                   [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
-                                   "(a device)"},
-                    UnreadableCase{"Folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); },
-                                   "(a folder)"},
-                    UnreadableCase{"LargerThanTheLimit",
-                                   [](const auto& p) {
-                                     std::ofstream(p)
-                                         << R"({"ints": {"a": 1}})" << std::string(KeyValueStore::MaxFileBytes, ' ');
-                                   },
-                                   "more than the 1048576 allowed"}),
+    testing::Values(
+        UnreadableCase{"Fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "(a FIFO)"},
+        UnreadableCase{"LinkToTheZeroDevice", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                       "(a device)"},
+        UnreadableCase{"Folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); },
+                       "(a folder)"},
+        // Unreadable whoever runs it (a file without read permission is still read by root).
+        UnreadableCase{"LinkThatLoops", [](const auto& p) { std::filesystem::create_symlink(p.filename(), p); },
+                       "Too many levels of symbolic links"},
+        UnreadableCase{"LargerThanTheLimit",
+                       [](const auto& p) {
+                         std::ofstream(p) << R"({"ints": {"a": 1}})" << std::string(KeyValueStore::MaxFileBytes, ' ');
+                       },
+                       "more than the 1048576 allowed"}),
     Testing::CaseName{});
 
 // Two programs saving at once: every save lands whole, and a reader never sees a torn file.
