@@ -48,7 +48,7 @@ void GameHost::Run() {
   }
   WallFrameClock clock;
   RenderSystem& rendering = RenderSystem::Current();
-  for (;;) {
+  while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const WindowEvents& events = _window->PollEvents();
     if (events.Quit) break;
     if (events.Suspended) {

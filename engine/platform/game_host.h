@@ -19,6 +19,8 @@ struct HostOptions {
   // When set: run this many seconds of game time, save the frame as PNG, and stop.
   std::optional<double> ScreenshotSeconds;
   std::string ScreenshotPath;
+  // When set (and no screenshot is asked for): play in real time until game time reaches it.
+  std::optional<double> StopAfterSeconds;
 };
 
 class GameHost {
@@ -28,7 +30,7 @@ class GameHost {
   GameHost(Runtime& runtime, const HostOptions& options);
   ~GameHost();
 
-  // Runs until the window closes (or the screenshot is taken).
+  // Runs until the window closes, the screenshot is taken or game time reaches StopAfterSeconds.
   void Run();
   Window& GetWindow() { return *_window; }
 
