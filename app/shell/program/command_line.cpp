@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/templates.h"
+
 namespace App::Shell {
 
 namespace {
@@ -20,6 +22,12 @@ std::string CheckSeconds(const std::string& text) {
   const bool valid = in && in.peek() == std::char_traits<char>::eof() && std::isfinite(seconds);
   if (valid && seconds * 60.0 >= 1.0 && seconds <= MaxSeconds) return {};
   return fmt::format("--seconds takes a number of seconds from 1/60 to {}, not \"{}\"", MaxSeconds, text);
+}
+
+std::string CheckSceneName(const std::string& name) {
+  if (Engine::Templates::IsSceneName(name)) return {};
+  return "--scene takes the name of a scene of assets/Scenes (letters, digits, '_', '-', '.'), not the path \"" + name +
+         "\"";
 }
 
 }  // namespace
@@ -37,7 +45,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::Option* preview = app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
   app.add_flag("--squad", o.Squad, "With --preview: the squad runs the stage with the tracking camera and no input")
       ->needs(preview);
-  app.add_option("--scene", o.Scene, "Start in this scene instead of the boot scene");
+  app.add_option("--scene", o.Scene, "Start in this scene instead of the boot scene")->check(CheckSceneName);
   app.add_option("--stage", o.Stage, "Stage number for --preview and the game scene")->check(CLI::Range(1, 7));
   app.add_option("--seconds", o.Seconds, "Run this many seconds of game time, then stop")->check(CheckSeconds);
   app.add_option("--screenshot", o.Screenshot, "Render and save the last frame as PNG (with --seconds)");

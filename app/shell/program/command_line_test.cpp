@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"SecondsNan", {"--seconds", "nan"}, "not \"nan\""},
                     BadArguments{"SecondsInfinite", {"--seconds", "inf"}, "not \"inf\""},
                     BadArguments{"SecondsBeyondADay", {"--seconds", "1e9"}, "from 1/60 to 86400"},
+                    BadArguments{"SceneAPath",
+                                 {"--scene", "../Prefabs/Stages/Stage1"},
+                                 "not the path \"../Prefabs/Stages/Stage1\""},
+                    BadArguments{"SceneAbsolute", {"--scene", "/tmp/GameScene"}, "--scene takes the name of a scene"},
                     BadArguments{"UnknownOption", {"--bogus"}, "--bogus"},
                     BadArguments{"SquadWithoutPreview", {"--squad", "--stage", "2"}, "--squad"}),
     Engine::Testing::CaseName{});
