@@ -1,6 +1,7 @@
 #include "engine/ui/rich_text.h"
 
-#include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -58,10 +59,12 @@ std::optional<Token> ParseTag(std::string_view inner) {
     return t;
   }
   if (inner.starts_with("size=")) {
-    const std::string_view number = inner.substr(5);
-    float size = 0.0f;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size);
-    if (error != std::errc() || end != number.data() + number.size() || !(size > 0.0f)) return std::nullopt;
+    // strtof, not from_chars: not every standard library parses floats with the latter.
+    const std::string number(inner.substr(5));
+    const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos;
+    char* end = nullptr;
+    const float size = plain ? std::strtof(number.c_str(), &end) : 0.0f;
+    if (!plain || end != number.c_str() + number.size() || !(size > 0.0f)) return std::nullopt;
     t.Kind = TagKind::Size;
     t.Size = size;
     return t;
