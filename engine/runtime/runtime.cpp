@@ -45,6 +45,7 @@ Runtime& Runtime::Current() { return Service<Runtime>::Get(); }
 void Runtime::LoadScene(std::string name) { _sceneRequest.Pending = std::move(name); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
+  Templates::RequireSceneName(name);  // before the current scene goes
   for (auto& slot : _systems) slot.System->BeforeSceneUnload();
   _graph.DestroySceneObjects();
   _sceneName = name;
