@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/scene_object.h"
+
 namespace Engine {
 namespace {
 
@@ -64,9 +66,11 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
   const Vec3 position = Position();
   const Quat rotation = Rotation();
   const Vec3 scale = LossyScale();
+  const bool wasActive = _owner->ActiveInHierarchy();
   if (_parent) RemoveChild(_parent->_children, this);
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  _owner->AfterReparent(wasActive);
   if (keepWorldPose) {
     SetPosition(position);
     SetRotation(rotation);

@@ -59,7 +59,7 @@ void GameHost::Run() {
   // the stack below it (the runtime, this host) lives on for the page's lifetime.
   emscripten_set_main_loop_arg([](void* host) { static_cast<GameHost*>(host)->BrowserFrame(); }, this, 0, 1);
 #else
-  for (;;) {
+  while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());
     if (result == FrameResult::Closed) break;
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -20,6 +20,8 @@ struct HostOptions {
   // When set: run this many seconds of game time, save the frame as PNG, and stop.
   std::optional<double> ScreenshotSeconds;
   std::string ScreenshotPath;
+  // When set (and no screenshot is asked for): play in real time until game time reaches it.
+  std::optional<double> StopAfterSeconds;
 };
 
 class GameHost {
@@ -29,9 +31,9 @@ class GameHost {
   GameHost(Runtime& runtime, const HostOptions& options);
   ~GameHost();
 
-  // Runs until the window closes (or the screenshot is taken). In a browser it hands the
-  // frames to the page and never returns, and the stack below it is reused: the runtime and
-  // the host must live on the heap there.
+  // Runs until the window closes, the screenshot is taken or game time reaches
+  // StopAfterSeconds. In a browser it hands the frames to the page and never returns, and the
+  // stack below it is reused: the runtime and the host must live on the heap there.
   void Run();
   Window& GetWindow() { return *_window; }
 

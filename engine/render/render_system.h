@@ -1,7 +1,7 @@
-// Turns the scene into a frame: gathers the first active camera, the light, every active
-// mesh renderer and particle system into a RenderList, and hands it to the renderer (the
-// null renderer until a window installs the OpenGL one). Also owns the scene's render
-// settings (sky material, fog colour), which stay until the next scene sets its own.
+// Turns the scene into a frame: gathers the first live camera, the light, every live mesh
+// renderer and particle system (from the scene's live lists) into a RenderList, and hands it
+// to the renderer (the null renderer until a window installs the OpenGL one). Also owns the
+// scene's render settings (sky material, fog colour), which stay until the next scene sets its own.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,7 @@ class SceneGraph;
 
 class RenderSystem final : public IEngineSystem {
  public:
-  explicit RenderSystem(const SceneGraph& graph);
+  explicit RenderSystem(SceneGraph& graph);
 
   // The current runtime's render system.
   static RenderSystem& Current();
@@ -37,7 +37,7 @@ class RenderSystem final : public IEngineSystem {
   void Render() override;
 
  private:
-  const SceneGraph& _graph;
+  SceneGraph& _graph;
   std::unique_ptr<IRenderer> _renderer;
   std::vector<std::shared_ptr<IUiPass>> _uiPasses;
   RenderTarget _target;

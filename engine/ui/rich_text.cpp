@@ -64,7 +64,9 @@ std::optional<Token> ParseTag(std::string_view inner) {
     const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos;
     char* end = nullptr;
     const float size = plain ? std::strtof(number.c_str(), &end) : 0.0f;
-    if (!plain || end != number.c_str() + number.size() || !(size > 0.0f)) return std::nullopt;
+    if (!plain || end != number.c_str() + number.size() || !(size >= RichText::MinSize && size <= RichText::MaxSize)) {
+      return std::nullopt;
+    }
     t.Kind = TagKind::Size;
     t.Size = size;
     return t;
@@ -78,17 +80,23 @@ std::vector<Token> Tokenize(std::string_view text) {
   auto flushPlain = [&](std::size_t end) {
     if (end > plainStart) tokens.push_back({text.substr(plainStart, end - plainStart)});
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '<') continue;
-    const std::size_t close = text.find('>', i + 1);
-    if (close == std::string_view::npos) break;
-    auto tag = ParseTag(text.substr(i + 1, close - i - 1));
-    if (!tag) continue;
-    flushPlain(i);
-    tag->Text = text.substr(i, close - i + 1);
-    tokens.push_back(*tag);
-    plainStart = close + 1;
-    i = close;
+  // No tag holds a '<', so a '<' met before the '>' starts the next candidate: each character
+  // is looked at once.
+  std::size_t i = text.find('<');
+  while (i != std::string_view::npos) {
+    const std::size_t next = text.find_first_of("<>", i + 1);
+    if (next == std::string_view::npos) break;
+    if (text[next] == '<') {
+      i = next;
+      continue;
+    }
+    if (auto tag = ParseTag(text.substr(i + 1, next - i - 1))) {
+      flushPlain(i);
+      tag->Text = text.substr(i, next - i + 1);
+      tokens.push_back(*tag);
+      plainStart = next + 1;
+    }
+    i = text.find('<', next + 1);
   }
   flushPlain(text.size());
   return tokens;

@@ -77,9 +77,15 @@ int Program::RunScene() {
   if (!_options.Screenshot.empty()) {
     host.ScreenshotSeconds = _options.Seconds;
     host.ScreenshotPath = _options.Screenshot;
+  } else {
+    host.StopAfterSeconds = _options.Seconds;
   }
   auto gameHost = std::make_unique<Engine::GameHost>(*runtime, host);
   gameHost->Run();
+  if (host.StopAfterSeconds && Engine::Time::Now() >= *host.StopAfterSeconds) {
+    std::printf("squadrun: ran scene \"%s\" for %.2f s of game time, then stopped\n", scene.c_str(),
+                Engine::Time::Now());
+  }
   return 0;
 }
 
