@@ -6,7 +6,9 @@ target_link_libraries(squadrun PRIVATE ${SQUADRUN_ALL})
 target_compile_definitions(squadrun PRIVATE SQUADRUN_ASSETS="/assets")
 
 set(squadrun_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(squadrun_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+# Without a video decoder the videos would only be downloaded for nothing.
+set(squadrun_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/Videos/*")
 foreach(font ${squadrun_fonts})
   list(APPEND squadrun_preload "SHELL:--preload-file ${font}@${font}")
 endforeach()

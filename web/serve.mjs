@@ -1,9 +1,11 @@
 // Serves the web build (build/web) over HTTP, gzipped where the browser takes it.
 //   node web/serve.mjs [--host 127.0.0.1] [--port 8080] [--dir build/web]
-// Port 0 picks a free one. Prints "serving http://HOST:PORT/" once it listens. The browser
+// Port 0 picks a free one. Prints "serving http://HOST:PORT/" once it listens (with host
+// 0.0.0.0 also the machine's network addresses, for a phone on the same network). The browser
 // tests start the same server in their own process through serve().
 import {createServer} from "node:http";
 import {readFile} from "node:fs/promises";
+import {networkInterfaces} from "node:os";
 import {extname, join, normalize, resolve, sep} from "node:path";
 import {fileURLToPath} from "node:url";
 import {parseArgs} from "node:util";
@@ -62,6 +64,13 @@ if (fileURLToPath(import.meta.url) === resolve(process.argv[1])) {
       dir: {type: "string", default: "build/web"},
     },
   });
-  const {url} = await serve({host: values.host, port: Number(values.port), dir: values.dir});
+  const {url, server} = await serve({host: values.host, port: Number(values.port), dir: values.dir});
   console.log(`serving ${url}`);
+  // On every address: say which ones a phone on the same network can open.
+  if (values.host === "0.0.0.0") {
+    const port = server.address().port;
+    for (const address of Object.values(networkInterfaces()).flat()) {
+      if (address.family === "IPv4" && !address.internal) console.log(`  on the network: http://${address.address}:${port}/`);
+    }
+  }
 }

@@ -44,3 +44,33 @@ export async function countColours(page, sky) {
     return counts;
   }, png, sky);
 }
+
+// The colour of an image in the agreement window's template, by its object path under the
+// window ("Panel", "Panel/Terms Row/Box/Check").
+export function agreementColour(path) {
+  let node = JSON.parse(readFileSync(join(assets, "Prefabs/UI/Agreement.json"), "utf8"));
+  for (const name of path.split("/")) node = node.children.find((child) => child.name === name);
+  const image = node.components.find((component) => component.type === "Image");
+  return image._color.slice(0, 3).map((channel) => Math.round(channel * 255));
+}
+
+// The share of the pixels in `rect` ({x, y, width, height} as fractions of the picture, y
+// from the top) that are within 12 per channel of `colour`.
+export async function shareOf(page, rect, colour) {
+  const png = await page.screenshot({encoding: "base64"});
+  return page.evaluate(async (png, rect, colour) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + png;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const px = context.getImageData(Math.round(rect.x * image.width), Math.round(rect.y * image.height),
+                                    Math.round(rect.width * image.width), Math.round(rect.height * image.height)).data;
+    let near = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      if ([0, 1, 2].every((c) => Math.abs(px[i + c] - colour[c]) <= 12)) ++near;
+    }
+    return near / (px.length / 4);
+  }, png, rect, colour);
+}
