@@ -1,8 +1,9 @@
 // PlayFrame/N: one headless frame of play on stage N, as the game runs it: the "GameScene"
 // scene with its HUD, the process-wide fader and sound manager, and the autoplay bot steering
 // the squad through the obstacles by real pointer swipes. A frame is the exact 1/60 s headless
-// frame (fixed steps, Start, Update, routines, tweens, LateUpdate, the headless renderer's
-// plan); only frames of the play state are timed. At the clear the scene is reloaded on the
+// frame (fixed steps, Start, Update, routines, tweens, LateUpdate with the camera brain, the
+// HUD's count-up), without a plan for the renderer that nobody watches; only frames of the
+// play state are timed. At the clear the scene is reloaded on the
 // same stage, untimed, so the samples cover the whole track.
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,7 @@ class PlayBench {
   }
 
  private:
-  PlayBench() : _runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true}) {
+  PlayBench() : _runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true, false}) {
     _runtime.Prefs().SetInt(InGameTutorial::TutorialKey, 1);  // play, not the tutorial's pauses
     Engine::StartupHooks::RunAll();
     _quiet.reset(std::fopen("/dev/null", "w"));

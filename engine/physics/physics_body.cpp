@@ -76,6 +76,24 @@ bool PhysicsBody::MakeShape(const Vec3& scale) {
   return _shape != nullptr;
 }
 
+void PhysicsBody::MakeDebris() {
+  auto debris = std::make_unique<DebrisMotion>();
+  if (_debris) *debris = *_debris;  // a rebuilt piece keeps its motion and its ground
+  debris->Center = _collider->Center();
+  if (const auto* box = dynamic_cast<const BoxCollider*>(_collider)) {
+    debris->Kind = DebrisMotion::Shape::Box;
+    debris->Size = box->Size();
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(_collider)) {
+    debris->Kind = DebrisMotion::Shape::Sphere;
+    debris->Radius = sphere->Radius();
+  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(_collider)) {
+    debris->Kind = DebrisMotion::Shape::Capsule;
+    debris->Radius = capsule->Radius();
+    debris->Height = capsule->Height();
+  }
+  _debris = std::move(debris);
+}
+
 bool PhysicsBody::Build(Rigidbody* driver) {
   _object.reset();
   _shape.reset();
@@ -87,6 +105,12 @@ bool PhysicsBody::Build(Rigidbody* driver) {
   _builtScale = pose.scale;
   _centerOffset = _collider->Center() * pose.scale;
   _moved = true;
+  _seen = false;
+  if (driver && driver->IsDebris() && !driver->IsKinematic()) {
+    MakeDebris();
+    return true;
+  }
+  _debris.reset();
   if (!MakeShape(pose.scale)) return false;
 
   const bool dynamic = driver && !driver->IsKinematic();
@@ -114,6 +138,29 @@ bool PhysicsBody::ShapeIsStale(const WorldPose& pose) const {
   return pose.scale != _builtScale || (_mesh && _mesh->Revision() != _meshRevision);
 }
 
+bool PhysicsBody::Rescale(const WorldPose& pose) {
+  if (!_object || _mesh) return false;
+  // The old shape stays alive until the object holds the new one.
+  std::unique_ptr<btCollisionShape> old = std::move(_shape);
+  if (!MakeShape(pose.scale)) {
+    _shape = std::move(old);
+    return false;
+  }
+  _object->setCollisionShape(_shape.get());
+  if (IsDynamic()) {
+    btVector3 inertia(0, 0, 0);
+    _shape->calculateLocalInertia(_driver->Mass(), inertia);
+    _object->setMassProps(_driver->Mass(), inertia);
+    _object->updateInertiaTensor();
+    _object->activate(true);  // a body asleep on the ground must settle to its new size
+  }
+  _builtScale = pose.scale;
+  _centerOffset = _collider->Center() * pose.scale;
+  Place(pose);
+  _moved = true;
+  return true;
+}
+
 btTransform PhysicsBody::TransformFor(const WorldPose& pose) const {
   return btTransform(ToBullet(pose.rotation), ToBullet(pose.position + pose.rotation * _centerOffset));
 }
@@ -127,6 +174,14 @@ void PhysicsBody::Place(const WorldPose& pose) {
   if (!_driver || IsDynamic()) _object->setInterpolationWorldTransform(target);
   _syncedPosition = pose.position;
   _syncedRotation = pose.rotation;
+}
+
+bool PhysicsBody::NodeAtRest() {
+  const glm::mat4& world = _collider->GetNode().LocalToWorld();
+  if (_seen && world == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision)) return true;
+  _seenWorld = world;
+  _seen = true;
+  return false;
 }
 
 bool PhysicsBody::FollowNode(const WorldPose& pose) {

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
+#include "engine/physics/debris_motion.h"
 #include "math/quat.h"
 #include "math/vec.h"
 
@@ -61,8 +64,11 @@ class PhysicsBody {
   // Moved by the simulation; every other body follows its node.
   bool IsDynamic() const { return _object && !_object->isStaticOrKinematicObject(); }
   bool IsTrigger() const { return _trigger; }
-  // Null while the collider has no usable shape (a mesh collider without a mesh).
+  // Null while the collider has no usable shape (a mesh collider without a mesh), and for
+  // debris, which stays out of Bullet.
   btRigidBody* Object() const { return _object.get(); }
+  // Driven by a debris body: its light simulation's state; none otherwise.
+  DebrisMotion* Debris() const { return _debris.get(); }
   int Group() const;
   int Mask() const;
 
@@ -72,9 +78,18 @@ class PhysicsBody {
   bool Build(Rigidbody* driver);
   // True when the node's scale or the mesh changed since Build.
   bool ShapeIsStale(const WorldPose& pose) const;
+  // A box, sphere or capsule whose node's scale changed takes a shape of the new size (and a
+  // dynamic body its inertia) in place, keeping its place in the Bullet world, its contacts and
+  // its motion: a shrinking body costs no rebuild per step. False for a triangle mesh, which
+  // must be built anew; the caller then updates the object's bounds.
+  bool Rescale(const WorldPose& pose);
   // Makes the next step treat the body as moved (it was put into a new Bullet world).
   void Wake() { _moved = true; }
 
+  // Node-driven bodies: true when neither the node nor anything above it has moved (its kept
+  // world matrix is the one seen at the last look) and the mesh is the same, so the body needs
+  // no look at its node this step; otherwise notes the matrix for the next look.
+  bool NodeAtRest();
   // Node-driven bodies: puts the object where the node is; true if that moved it.
   bool FollowNode(const WorldPose& pose);
   // Dynamic bodies: takes the pose that game code gave the node since the last write-back.
@@ -95,6 +110,7 @@ class PhysicsBody {
   // Puts the object at the node's pose.
   void Place(const WorldPose& pose);
   bool MakeShape(const Vec3& scale);
+  void MakeDebris();
 
   PhysicsWorld* _world;
   Collider* _collider;
@@ -110,7 +126,10 @@ class PhysicsBody {
   // Declared after what it reads, so it goes first.
   std::unique_ptr<btCollisionShape> _shape;
   std::unique_ptr<btRigidBody> _object;
+  std::unique_ptr<DebrisMotion> _debris;
   Vec3 _builtScale{1.0f};
+  glm::mat4 _seenWorld{1.0f};
+  bool _seen = false;
   Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
   bool _moved = true;        // node-driven: moved (or built) since the last step
   bool _awake = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_testing.h"
@@ -12,6 +15,12 @@ namespace {
 
 constexpr float G = 9.81f;
 constexpr float Dt = 0.02f;
+
+class EntryCounter : public Component {
+ public:
+  int entered = 0;
+  void OnTriggerEnter(Collider&) override { ++entered; }
+};
 
 class RigidbodyTest : public ::testing::Test {
  protected:
@@ -171,6 +180,80 @@ TEST_F(RigidbodyTest, DynamicBodyComesToRestOnAMeshCollider) {
   clock.RunSteps(150);
   EXPECT_NEAR(ball.GetNode().Position().y, 0.5f, 0.02f);
   EXPECT_NEAR(ball.Velocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, AShrinkingBodyRestsLowerAndKeepsFalling) {
+  SceneObject& road = World::Create("Road");
+  road.AddComponent<MeshCollider>().SetMesh(MeshFactory::Strip(4, -10, 10, 1));
+  Rigidbody& ball = Ball({0, 3, 0}, 1.0f, true);
+  clock.RunSteps(150);
+  ASSERT_NEAR(ball.GetNode().Position().y, 0.5f, 0.02f);
+  // Halved in place: it settles at its new radius instead of hovering at the old one.
+  ball.GetNode().SetLocalScale(Vec3(0.5f));
+  clock.RunSteps(60);
+  EXPECT_NEAR(ball.GetNode().Position().y, 0.25f, 0.02f);
+  // Shrunk while falling, it keeps its speed.
+  ball.GetNode().SetPosition({0, 20, 0});
+  clock.RunSteps(10);
+  const float falling = ball.Velocity().y;
+  ball.GetNode().SetLocalScale(Vec3(0.25f));
+  clock.RunSteps(1);
+  EXPECT_NEAR(ball.Velocity().y, falling - G * Dt, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, DebrisRestsOnTheSceneryAndPassesThroughBodiesAndTriggers) {
+  auto& floor = Testing::AddCollider<BoxCollider>("Floor", {0, 0, 0}, [](BoxCollider& b) {
+    b.SetSize({20, 0.2f, 20});
+  });
+  // A trigger and a resting body across the fall of the debris, which must meet neither.
+  auto& trigger = Testing::AddCollider<BoxCollider>("Trigger", {0, 2, 0}, [](BoxCollider& b) {
+    b.SetSize({3, 0.5f, 3});
+    b.SetTrigger(true);
+  });
+  auto& triggers = trigger.Owner().AddComponent<EntryCounter>();
+  Rigidbody& rock = Ball({0, 0.6f, 0}, 50.0f, true);
+  Rigidbody& debris = Ball({0, 4, 0}, 1.0f, true);
+  debris.SetDebris(true);
+  // A box piece, tilted, with a kick sideways and a spin.
+  auto& box = Testing::AddCollider<BoxCollider>("Piece", {3, 5, 0}, [](BoxCollider& b) {
+    b.SetSize({0.4f, 0.4f, 0.4f});
+  });
+  box.GetNode().SetRotation(Math::Euler(30, 0, 20));
+  Rigidbody& piece = box.Owner().AddComponent<Rigidbody>();
+  piece.SetDebris(true);
+  piece.AddForce({100, 0, 0});
+  piece.AddTorque({0, 5, 0});
+  clock.RunSteps(1);
+  EXPECT_NEAR(piece.Velocity().x, 100.0f * Dt, 1e-4f);
+  EXPECT_GT(glm::length(piece.AngularVelocity()), 0.0f);
+  clock.RunSteps(300);
+  EXPECT_NEAR(debris.GetNode().Position().y, 0.6f, 0.02f);  // inside the rock, which stayed put
+  EXPECT_NEAR(rock.GetNode().Position().y, 0.6f, 0.02f);
+  EXPECT_NEAR(rock.GetNode().Position().x, 0.0f, 1e-3f);
+  EXPECT_EQ(triggers.entered, 0);
+  // The box lies on the floor: its lowest corner at the floor's top, come to rest.
+  const Node& n = box.GetNode();
+  float lowest = INFINITY;
+  for (float x : {-0.2f, 0.2f})
+    for (float y : {-0.2f, 0.2f})
+      for (float z : {-0.2f, 0.2f}) lowest = std::min(lowest, n.TransformPoint({x, y, z}).y);
+  EXPECT_NEAR(lowest, 0.1f, 0.01f);
+  EXPECT_GT(n.Position().x, 3.0f);
+  EXPECT_NEAR(piece.Velocity().y, 0.0f, 0.05f);
+  EXPECT_NE(floor.Body(), nullptr);
+}
+
+TEST_F(RigidbodyTest, DebrisFallsAsABulletBodyDoes) {
+  Rigidbody& solid = Ball({0, 100, 0}, 2.0f, true);
+  Rigidbody& debris = Ball({5, 100, 0}, 2.0f, true);
+  debris.SetDebris(true);
+  clock.RunSteps(20);
+  EXPECT_NEAR(debris.Velocity().y, solid.Velocity().y, 1e-4f);
+  EXPECT_NEAR(debris.GetNode().Position().y, solid.GetNode().Position().y, 1e-3f);
+  // Back to Bullet, it keeps its speed.
+  const float falling = debris.Velocity().y;
+  debris.SetDebris(false);
+  EXPECT_NEAR(debris.Velocity().y, falling, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, RemovedRigidbodyLeavesItsColliderFollowingTheNode) {

@@ -47,6 +47,8 @@ const RenderList& RenderSystem::Gather() {
   return _list;
 }
 
-void RenderSystem::Render() { _renderer->Render(Gather(), _target); }
+void RenderSystem::Render() {
+  if (_planning) _renderer->Render(Gather(), _target);
+}
 
 }  // namespace Engine

@@ -28,6 +28,8 @@ class RenderSystem final : public IEngineSystem {
   void SetRenderer(std::unique_ptr<IRenderer> renderer) { _renderer = std::move(renderer); }
   IRenderer& Renderer() { return *_renderer; }
   void SetTarget(const RenderTarget& target) { _target = target; }
+  // Off, Render does nothing: a headless run that nobody watches skips the frame's plan.
+  void SetPlanning(bool planning) { _planning = planning; }
   // Drawn over the picture every frame its Gather says so, in the order added.
   void AddUiPass(std::shared_ptr<IUiPass> pass) { _uiPasses.push_back(std::move(pass)); }
   const RenderTarget& Target() const { return _target; }
@@ -42,6 +44,7 @@ class RenderSystem final : public IEngineSystem {
   std::vector<std::shared_ptr<IUiPass>> _uiPasses;
   RenderTarget _target;
   RenderList _list;
+  bool _planning = true;
 };
 
 }  // namespace Engine

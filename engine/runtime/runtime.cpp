@@ -28,6 +28,7 @@ Runtime::Runtime(RuntimeOptions options)
   AddSystem(std::make_unique<PhysicsWorld>());
   auto ui = std::make_unique<UiSystem>();
   auto render = std::make_unique<RenderSystem>(_graph);
+  render->SetPlanning(_options.planFrames || !_options.headless);
   render->AddUiPass(ui->Pass());
   AddSystem(std::move(ui));
   AddSystem(std::move(render));

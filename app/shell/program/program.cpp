@@ -48,6 +48,8 @@ int Program::RunScene() {
   runtimeOptions.dataDir =
       _options.DataDir.empty() ? Engine::KeyValueStore::DefaultDataDir() : std::filesystem::path(_options.DataDir);
   runtimeOptions.headless = _options.Headless;
+  // Nobody watches the headless bot: its frames are played, not planned for drawing.
+  runtimeOptions.planFrames = !(_options.Headless && _options.Autoplay && _options.Screenshot.empty());
   // On the heap: in a browser the host's Run never returns and the stack under it is reused.
   auto runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
   if (_options.Stage > 0) GameScene::GlobalVar::StageNo = _options.Stage;
