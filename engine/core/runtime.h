@@ -31,6 +31,9 @@ struct RuntimeOptions {
   // Empty keeps the store in memory only.
   std::optional<std::filesystem::path> dataDir;
   bool headless = true;
+  // False for tools that only read a scene's layout (the course printer): colliders and rigid
+  // bodies then join no physics world, and none is made.
+  bool physics = true;
 };
 
 class Runtime {

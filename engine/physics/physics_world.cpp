@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -69,7 +70,8 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
-  std::vector<PhysicsBody*> bodies;  // in attachment order, which keeps steps reproducible
+  std::vector<PhysicsBody*> bodies;    // in attachment order, which keeps steps reproducible
+  std::vector<PhysicsBody*> entering;  // waiting for the broadphase; null where one left again
   TriggerContacts contacts;
   std::uint64_t nextId = 1;
 
@@ -98,14 +100,45 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Bodies join the Bullet world at the next step or query, all at once (see Commit).
   void Enter(PhysicsBody& body) {
     btRigidBody* object = body.Object();
-    if (object && !object->getBroadphaseHandle()) world->addRigidBody(object, body.Group(), body.Mask());
+    if (!object || object->getBroadphaseHandle() || body.QueueSlot() != PhysicsBody::NotQueued) return;
+    body.SetQueueSlot(entering.size());
+    entering.push_back(&body);
   }
 
   void Leave(PhysicsBody& body) {
+    if (body.QueueSlot() != PhysicsBody::NotQueued) {
+      entering[body.QueueSlot()] = nullptr;
+      body.SetQueueSlot(PhysicsBody::NotQueued);
+    }
     btRigidBody* object = body.Object();
     if (object && object->getBroadphaseHandle()) world->removeRigidBody(object);
+  }
+
+  // Bullet's broadphase tree puts each new leaf beside the nearest one and rebalances only a
+  // little per step: fed a course in track order it grows into a chain that every insert
+  // walks, so a stage's build would grow with the square of its length. A batch goes in by
+  // bit-reversed index instead (0, n/2, n/4, 3n/4, ...), which keeps the tree about log2(n)
+  // deep whether the bodies came in track order or in none; Bullet later moves resting bodies
+  // to its tree of fixed ones in the reverse order, which is just as spread. Attachment order
+  // stays the bodies' order for everything else.
+  void Commit() {
+    std::vector<PhysicsBody*> batch = std::move(entering);
+    entering.clear();
+    // Bodies that left again must not shift the order of the others.
+    std::erase(batch, nullptr);
+    int bits = 0;
+    while ((std::size_t{1} << bits) < batch.size()) ++bits;
+    for (std::size_t i = 0; i < (std::size_t{1} << bits) && !batch.empty(); ++i) {
+      std::size_t reversed = 0;
+      for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+      if (reversed >= batch.size()) continue;
+      PhysicsBody* body = batch[reversed];
+      body->SetQueueSlot(PhysicsBody::NotQueued);
+      world->addRigidBody(body->Object(), body->Group(), body->Mask());
+    }
   }
 
   // Rebuilds the body for its collider's settings and the given driver, keeping a dynamic
@@ -137,7 +170,7 @@ struct PhysicsWorld::Impl {
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Reshape(*b, b->Driver());
-      } else if (b->Object() && b->FollowNode(pose)) {
+      } else if (b->Object() && b->FollowNode(pose) && b->Object()->getBroadphaseHandle()) {
         world->updateSingleAabb(b->Object());
       }
     }
@@ -193,8 +226,14 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Current() {
   Runtime& runtime = Runtime::Current();
+  if (!runtime.Options().physics) throw std::logic_error("this runtime runs without physics");
   if (auto* existing = runtime.GetSystem<PhysicsWorld>()) return *existing;
   return runtime.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld* PhysicsWorld::InUse() {
+  if (!Runtime::Current().Options().physics) return nullptr;
+  return &Current();
 }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
@@ -222,6 +261,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   if (!(maxDistance > 0.0f)) return std::nullopt;
   const float reach = std::min(maxDistance, MaxRayLength);
   _impl->FollowNodes();
+  _impl->Commit();
   const Vec3 end = origin + unit * reach;
   LayerRayCallback callback(layerMask);
   _impl->world->rayTest(ToBullet(origin), ToBullet(end), callback);
@@ -238,6 +278,7 @@ void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
   w.FollowNodes();
   w.PrepareDynamic();
+  w.Commit();
   for (PhysicsBody* b : w.bodies) {
     if (b->Object()) b->BeginStep();
   }
@@ -253,6 +294,8 @@ void PhysicsWorld::FixedStep(float step) {
     Notify(second, first);
   }
 }
+
+void PhysicsWorld::CommitAttached() { _impl->Commit(); }
 
 void PhysicsWorld::AfterSceneLoad() { _impl->CreateWorld(); }
 
