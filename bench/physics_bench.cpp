@@ -3,11 +3,11 @@
 // units per second by their dolly, with trigger reports to a component on each runner.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 

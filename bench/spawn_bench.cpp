@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/stage/stage.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 

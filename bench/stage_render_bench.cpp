@@ -10,10 +10,10 @@
 #include "app/game/values/global_var.h"
 #include "app/shell/preview/stage_flyover.h"
 #include "bench/bench_window.h"
-#include "engine/core/runtime.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_benchmark.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace Pavobase::Parsers::Csv {
 namespace {
 
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, ParseRows,
                                          RowsCase{"Empty", "", {}},
                                          RowsCase{"CrAfterQuotedField", "\"a\"\rb", {{"a"}, {"b"}}},
                                          RowsCase{"CrLfAfterTrailingComma", "a,\r\nb", {{"a", ""}, {"b"}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ParseRows,
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"SpaceBeforeQuoteIsNotQuoting", "a, \"b\"", {{"a", ""}, {""}}},
         RowsCase{"Utf8Text", "名前,Zoë\n", {{"名前", "Zoë"}}},
         RowsCase{"QuotedUtf8", "\"東京, 日本\"", {{"東京, 日本"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(ByteOrderMark, ParseRows,
                          testing::Values(RowsCase{"Skipped",
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(ByteOrderMark, ParseRows,
                                                     "a"}}},
                                          RowsCase{"CutShortAtEnd", "\xEF\xBB", {{"\xEF\xBF\xBD"}}},
                                          RowsCase{"FirstByteDiffers", "\xEE\xBB\xBF", {{"\xEE\xBB\xBF"}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     InvalidUtf8, ParseRows,
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "cdefghijklmnopq",
                                "x"}}},
                     RowsCase{"SplitByDoubledQuote", "\"\xC3\"\"\xA9\"", {{"\xEF\xBF\xBD\"\xEF\xBF\xBD"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 // Malformed text: the reader goes on and drops only the offending bytes.
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowsCase{"UnterminatedEmptyQuote", "a,\"", {{"a", ""}}},
                     RowsCase{"UnterminatedAfterDoubledQuote", "\"x\"\"", {{"x\""}}},
                     RowsCase{"UnterminatedAfterCr", "\"x\r", {{"x\n"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 // Outside quotes a zero byte ends the row like a line end and is dropped; inside quotes it
 // is text.
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(ZeroBytes, ParseRows,
                                          RowsCase{"AfterClosingQuote", "\"a\"\0,b"s, {{"a"}, {"", "b"}}},
                                          RowsCase{"InsideQuotes", "\"a\0b,c\",d"s, {{"a\0b,c"s, "d"}}},
                                          RowsCase{"Last", "a\0"s, {{"a"}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 struct LongFieldCase {
   std::size_t length;
@@ -161,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongFields,
                          testing::Values(LongFieldCase{383, false}, LongFieldCase{384, false},
                                          LongFieldCase{385, false}, LongFieldCase{200000, false},
                                          LongFieldCase{383, true}, LongFieldCase{384, true}, LongFieldCase{385, true},
-                                         LongFieldCase{577, true}, LongFieldCase{200000, true}));
+                                         LongFieldCase{577, true}, LongFieldCase{200000, true}),
+                         [](const auto& info) {
+                           return (info.param.quoted ? "Quoted" : "Plain") + std::to_string(info.param.length);
+                         });
 
 struct HeaderCase {
   const char* name;
@@ -187,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"BomOnly", "\xEF\xBB\xBF", std::nullopt, {}},
                     HeaderCase{"HeaderOnly", "a,b\r\n", CsvRow{"a", "b"}, {}},
                     HeaderCase{"EmptyFirstLine", "\nx", CsvRow{}, {{"x"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 TEST(CsvParserBytes, ReadsTheSameAsText) {
   const std::string text = "\xEF\xBB\xBFid,\"na\"\"me\"\r\n1,\xC3\xA9\xFF\n";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/csv/csv_parser.h"
+#include "engine/testing/case_name.h"
 
 namespace Pavobase::Parsers::Csv {
 namespace {
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnumerateCase{"RepeatedNameLaterMissing", CsvRow{"k", "k"}, {{"1"}}, {{{"k", std::nullopt}}}},
                     EnumerateCase{"EmptyHeaderGivesEmptyMaps", CsvRow{}, {{"1"}, {}}, {{}, {}}},
                     EnumerateCase{"EmptyCellIsNotNone", CsvRow{"a", "b"}, {{"", "x"}}, {{{"a", ""}, {"b", "x"}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 TEST(CsvTableEnumerate, EveryPassStartsAtTheFirstRow) {
   const CsvTable table = CsvParser::Parse("n\n1\n2\n", true);

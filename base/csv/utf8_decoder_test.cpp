@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace Pavobase::Parsers::Csv {
 namespace {
 
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedText{"ThreeByteEdges", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"},
                     NamedText{"FourByteEdges", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}, NamedText{"Replacement", FFFD},
                     NamedText{"MixedWithLongAscii", "abcdefghij\xE6\x97\xA5klmnopqrst"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 struct DecodeCase {
   const char* name;
@@ -85,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IllFormedText,
                                          DecodeCase{"UnicodeExample",
                                                     "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
                                                     "a" FFFD FFFD FFFD "b" FFFD "c" FFFD FFFD "d"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Engine::Testing::CaseName{});
 
 #undef FFFD
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/extensions/extensions.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobase::Extensions {

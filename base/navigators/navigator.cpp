@@ -1,6 +1,6 @@
 #include "base/navigators/navigator.h"
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace Pavobase::Navigators {
 namespace {

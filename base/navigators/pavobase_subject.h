@@ -1,6 +1,7 @@
 // The observer pattern of the foundation library: a subject notifies its observers in the
 // order they subscribed. Observers are not owned; the same one may be listed twice.
-// Subscribing or unsubscribing from inside a notification is not supported.
+// A notice walks a copy of the list, so an observer may subscribe or unsubscribe (itself or
+// another) from inside one: the change applies from the next notice on.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +26,8 @@ class PavobaseSubject {
     if (it != _observers.end()) _observers.erase(it);
   }
   void Notify(const T& message) {
-    for (IPavobaseObserver<T>* observer : _observers) observer->Notify(message);
+    const std::vector<IPavobaseObserver<T>*> observers = _observers;
+    for (IPavobaseObserver<T>* observer : observers) observer->Notify(message);
   }
 
  private:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace Pavobase {
 namespace {
 
@@ -85,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundedCase{"RangeAllInts", 2, true, INT_MIN, INT_MAX, 659725008 - 2147483647 - 1},
         BoundedCase{"RangeIntMaxToIntMin", 0, true, INT_MAX, INT_MIN, INT_MAX},
         BoundedCase{"RangeIntMinSingle", 0, true, INT_MIN, INT_MIN, INT_MIN}),
-    [](const testing::TestParamInfo<BoundedCase>& info) { return info.param.name; });
+    Engine::Testing::CaseName{});
 
 TEST(XorShiftTest, MixedDrawsStepOncePerCall) {
   XorShift rng;

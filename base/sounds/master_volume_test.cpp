@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_test_support.h"
 #include "engine/store/key_value_store.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobase::Sounds {
@@ -30,7 +31,7 @@ void Write(const Stored& s) {
 }
 
 struct LoadCase {
-  const char* label;
+  const char* name;
   Stored stored;
   float bgm, se, voice;  // the stored levels, as read with Mute cleared
   bool mute;
@@ -58,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MasterVolumeLoad,
                                            LoadCase{"MuteTwoReadsMuted", {{}, {}, {}, 2}, 1, 1, 1, true},
                                            LoadCase{"MuteNegativeReadsMuted", {{}, {}, {}, -1}, 1, 1, 1, true},
                                            LoadCase{"SilentLevelsStayZero", {0.0f, 0.0f, 0.0f, 0}, 0, 0, 0, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 struct KindCase {
-  const char* label;
+  const char* name;
   SoundKind kind;
   bool mute;
   float volume;
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MasterVolumeKinds,
                                            KindCase{"SeMuted", SoundKind::Se, true, 0.0f},
                                            KindCase{"VoiceMuted", SoundKind::Voice, true, 0.0f},
                                            KindCase{"AmbientMuted", SoundKind::Ambient, true, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST(MasterVolume, MuteHidesTheLevelsButSaveKeepsThem) {
   Engine::Testing::TestRuntime env;

@@ -11,8 +11,9 @@
 #include "base/sounds/audio_clip_entity.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobase::Sounds {
@@ -41,7 +42,7 @@ class SoundFaderTest : public ::testing::Test {
 };
 
 struct LinearCase {
-  const char* label;
+  const char* name;
   float from;
   float to;
   float seconds;
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundFaderLinear,
                                            LinearCase{"DownToAQuarter", 1.0f, 0.25f, 0.25f, 1.0f, 15},
                                            LinearCase{"OutOverAThirdOfASecond", 0.6f, 0.0f, 1.0f / 3, 1.0f, 20},
                                            LinearCase{"ScaledTimeAtHalfSpeed", 1.0f, 0.0f, 0.5f, 0.5f, 60}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(SoundFaderTest, FadeToTheVolumeItHasCompletesAtTheNextStep) {
   _channel->SetVolume(0.5f);
@@ -156,7 +157,7 @@ TEST_F(SoundFaderTest, FadesOfSeveralChannelsRunSideBySide) {
 }
 
 struct BadInputCase {
-  const char* label;
+  const char* name;
   float target;
   float seconds;
   const char* warning;
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundFaderBadInput,
                                                         "is outside 0..1; fading to 0", 0.0f, false},
                                            BadInputCase{"NegativeSeconds", 0.25f, -1.0f,
                                                         "fade time -1 of channel 0 is not 0 or more", 0.25f, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Pavobase::Sounds

@@ -10,8 +10,8 @@
 #include "base/sounds/audio_clip_channel.h"
 #include "base/sounds/audio_clip_entity.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/runtime/runtime.h"
 
 namespace Pavobase::Sounds {
 namespace {

@@ -14,8 +14,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobase::Sounds {
@@ -83,7 +84,7 @@ struct Step {
 };
 
 struct SeChoiceCase {
-  const char* label;
+  const char* name;
   std::vector<Step> steps;
 };
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, "hit_01", 6},
                       {0, "hit_03", 7},
                       {0, "DM-CGS-01", 2}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 TEST(SoundManagerSelectSe, NeedsTheEffectChannels) {
   Engine::Testing::TestRuntime env;
@@ -143,7 +144,7 @@ TEST(SoundManagerSelectSe, NeedsTheEffectChannels) {
 }
 
 struct LoopCase {
-  const char* label;
+  const char* name;
   int loopCount;
   bool loops;
 };
@@ -163,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManagerLoops,
                          ::testing::Values(LoopCase{"Zero", 0, false}, LoopCase{"Three", 3, false},
                                            LoopCase{"LoopInfinite", SoundManager::LoopInfinite, true},
                                            LoopCase{"AnyNegative", -5, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 struct LengthCase {
-  const char* label;
+  const char* name;
   const char* id;
   SoundKind kind;
   int lastFrameHeard;
@@ -192,10 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManagerLengths,
                                            LengthCase{"Hit2", "hit_02", SoundKind::Se, 10},
                                            LengthCase{"Hit3AsMusic", "hit_03", SoundKind::Bgm, 15},
                                            LengthCase{"Hit2AsVoice", "hit_02", SoundKind::Voice, 10}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 struct IsPlayingCase {
-  const char* label;
+  const char* name;
   SoundKind playKind;
   SoundKind askKind;
   const char* askId;
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IsPlayingCase{"VoiceAskedAsSe", SoundKind::Voice, SoundKind::Se, "", false},
                       IsPlayingCase{"AmbientById", SoundKind::Se, SoundKind::Ambient, "coin_15", false},
                       IsPlayingCase{"AmbientAny", SoundKind::Bgm, SoundKind::Ambient, "", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 TEST_F(SoundManagerTest, EffectHeldByTwoChannelsPlaysWhileEitherDoes) {
   ASSERT_EQ(PlayAndFindChannel(SoundKind::Se, "hit_02"), 2);
@@ -239,7 +240,7 @@ TEST_F(SoundManagerTest, EffectHeldByTwoChannelsPlaysWhileEitherDoes) {
 }
 
 struct VolumeCase {
-  const char* label;
+  const char* name;
   SoundKind kind;
   bool muted;
   int channel;
@@ -265,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManagerVolumes,
                                            VolumeCase{"BgmMuted", SoundKind::Bgm, true, 0, 0.0f},
                                            VolumeCase{"VoiceMuted", SoundKind::Voice, true, 1, 0.0f},
                                            VolumeCase{"SeMuted", SoundKind::Se, true, 2, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(SoundManagerTest, SameMusicGoesOnWithoutARestart) {
   ASSERT_EQ(PlayAndFindChannel(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite), 0);
@@ -308,7 +309,7 @@ TEST_F(SoundManagerTest, BgmStopFadesLinearlyOverTheGivenTimeThenStops) {
 }
 
 struct ShortStopCase {
-  const char* label;
+  const char* name;
   SoundKind kind;
   float fadeOutSec;
   int channel;
@@ -332,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManagerShortStop,
                                            ShortStopCase{"SeAskedForNone", SoundKind::Se, 0.0f, 2},
                                            ShortStopCase{"VoiceAskedForFiveSeconds", SoundKind::Voice, 5.0f, 1},
                                            ShortStopCase{"VoiceAskedForNone", SoundKind::Voice, 0.0f, 1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(SoundManagerTest, SeStopFadesEveryEffectChannel) {
   for (int i = 0; i < 3; ++i) manager->Play(SoundKind::Se, "coin_15", SoundManager::LoopInfinite);

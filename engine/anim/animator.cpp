@@ -92,7 +92,9 @@ std::string Animator::BindClips() {
 void Animator::SetTrigger(std::string_view name) {
   const std::int32_t hash = StringToHash(name);
   if (!_controller.HasTrigger(hash)) {
-    Log::Warningf("Animator on '{}': no transition uses the trigger \"{}\"", Owner().Name(), name);
+    if (_unknownNamesReported.insert(hash).second) {
+      Log::Warningf("Animator on '{}': no transition uses the trigger \"{}\"", Owner().Name(), name);
+    }
     return;
   }
   SetTrigger(hash);
@@ -100,7 +102,9 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::SetTrigger(std::int32_t hash) {
   if (!_controller.HasTrigger(hash)) {
-    Log::Warningf("Animator on '{}': no transition uses a trigger with hash {}", Owner().Name(), hash);
+    if (_unknownHashesReported.insert(hash).second) {
+      Log::Warningf("Animator on '{}': no transition uses a trigger with hash {}", Owner().Name(), hash);
+    }
     return;
   }
   if (!IsSet(hash)) _triggers.push_back(hash);

@@ -65,7 +65,8 @@ class Animator : public Component {
     return static_cast<std::int32_t>(hash);
   }
 
-  // Sets a trigger for the next Update; a name no transition uses is reported.
+  // Sets a trigger for the next Update; a trigger no transition uses is ignored and reported,
+  // once per animator and name.
   void SetTrigger(std::string_view name);
   void SetTrigger(std::int32_t hash);
   void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
@@ -120,6 +121,8 @@ class Animator : public Component {
   std::vector<std::int32_t> _triggers;
   std::vector<PendingEvent> _pending;
   std::set<const AnimationEvent*> _unclaimedReported;
+  std::set<std::int32_t> _unknownNamesReported;  // by the names' hashes
+  std::set<std::int32_t> _unknownHashesReported;
 };
 
 }  // namespace Engine

@@ -9,9 +9,10 @@
 #include "engine/anim/animation_event_receiver.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -306,13 +307,21 @@ TEST_F(AnimatorTest, ATriggerToThePlayingStateIsUsedUpWithoutRestartUnlessAsked)
   EXPECT_NEAR(animator.StateTime(), Frame, 1e-6f);
 }
 
-TEST_F(AnimatorTest, UnknownTriggersAreReported) {
+TEST_F(AnimatorTest, UnknownTriggersAreReportedOnceAndOtherwiseIgnored) {
   Animator& animator = Spawn(RunStopFields);
+  rt.RunFrames(1);
+  const std::string state = animator.CurrentStateName();
   LogCapture log;
-  animator.SetTrigger("Jump");
-  animator.SetTrigger(Animator::StringToHash("Jump"));
+  for (int i = 0; i < 3; ++i) {
+    animator.SetTrigger("Jump");
+    animator.SetTrigger(Animator::StringToHash("Jump"));
+    rt.RunFrames(1);
+  }
+  animator.SetTrigger("Dive");
   EXPECT_EQ(log.Count(LogLevel::Warning, "Animator on 'Runner': no transition uses the trigger \"Jump\""), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "no transition uses a trigger with hash"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "no transition uses the trigger \"Dive\""), 1);
+  EXPECT_EQ(animator.CurrentStateName(), state);
 }
 
 TEST_F(AnimatorTest, StringToHashIsStableFnv1a) {
@@ -403,6 +412,7 @@ TEST_F(AnimatorTest, AnEventMaySetATriggerForTheNextFrame) {
 
 // Every problem in the fields is an AssetError naming the field and what is wrong with it.
 struct FieldErrorCase {
+  const char* name;
   const char* fields;
   const char* field;
   const char* problem;
@@ -429,65 +439,81 @@ TEST_P(AnimatorFieldErrors, NameTheFieldAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimatorFieldErrors,
     ::testing::Values(
-        FieldErrorCase{R"("_speed": "fast")", "_speed", "expected a number"},
-        FieldErrorCase{R"("_clips": {})", "_clips", "expected an array"},
-        FieldErrorCase{R"("_clips": [{"length": 1}])", "_clips", "clip 0: \"name\" is required but missing"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "lenght": 1}])", "_clips",
+        FieldErrorCase{"SpeedNotANumber", R"("_speed": "fast")", "_speed", "expected a number"},
+        FieldErrorCase{"ClipsNotAnArray", R"("_clips": {})", "_clips", "expected an array"},
+        FieldErrorCase{"ClipWithoutName", R"("_clips": [{"length": 1}])", "_clips",
+                       "clip 0: \"name\" is required but missing"},
+        FieldErrorCase{"ClipWithUnknownKey", R"("_clips": [{"name": "A", "lenght": 1}])", "_clips",
                        "clip 0 \"A\": unknown key \"lenght\" (it has \"name\", \"length\""},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1, "target": "Model"}])", "_clips",
+        FieldErrorCase{"KeyedClipWithTarget", R"("_clips": [{"name": "A", "length": 1, "target": "Model"}])", "_clips",
                        "\"target\" and \"parameters\" belong to procedural clips"},
-        FieldErrorCase{R"("_clips": [{"name": "A"}])", "_clips", "clip 0 \"A\": needs a \"length\" above 0"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}, {"name": "A", "length": 2}])", "_clips",
-                       "clip 1: the name \"A\" is used twice"},
+        FieldErrorCase{"ClipWithoutLength", R"("_clips": [{"name": "A"}])", "_clips",
+                       "clip 0 \"A\": needs a \"length\" above 0"},
+        FieldErrorCase{"ClipNameTwice", R"("_clips": [{"name": "A", "length": 1}, {"name": "A", "length": 2}])",
+                       "_clips", "clip 1: the name \"A\" is used twice"},
         FieldErrorCase{
-            R"("_clips": [{"name": "A", "curves": [{"property": "color", "keys": []}]}])", "_clips",
+            "CurveOfUnknownProperty", R"("_clips": [{"name": "A", "curves": [{"property": "color", "keys": []}]}])",
+            "_clips",
             "clip 0 \"A\": curve 0: \"property\" must be \"position\", \"rotation\" or \"scale\", got \"color\""},
-        FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"property": "scale", "interpolation": "cubic",
+        FieldErrorCase{"CurveOfUnknownInterpolation",
+                       R"("_clips": [{"name": "A", "curves": [{"property": "scale", "interpolation": "cubic",
                          "keys": [{"time": 0, "value": [1, 1, 1]}]}]}])",
                        "_clips", "\"interpolation\" must be \"linear\" or \"smooth\""},
-        FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"property": "position",
+        FieldErrorCase{"KeysOutOfOrder", R"("_clips": [{"name": "A", "curves": [{"property": "position",
                          "keys": [{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 1, 0]}]}]}])",
                        "_clips", "clip 0 \"A\": curve 0: key 1 at time 0.2 does not come after key 0 at time 0.5"},
         FieldErrorCase{
+            "KeyValueOfTwoNumbers",
             R"("_clips": [{"name": "A", "curves": [{"property": "position", "keys": [{"time": 1, "value": [0, 0]}]}]}])",
             "_clips", "curve 0: key 0: \"value\" must be an array of 3 numbers"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "curves": [{"target": "Model/Arm", "property": "position",
+        FieldErrorCase{"CurveTargetNotAChild",
+                       R"("_clips": [{"name": "A", "curves": [{"target": "Model/Arm", "property": "position",
                          "keys": [{"time": 1, "value": [0, 0, 0]}]}]}])",
                        "_clips", "clip 0 \"A\": curve 0: target \"Model/Arm\" is not a child of 'Bad'"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Moonwalk", "length": 1}])", "_clips",
-                       "no procedural clip is registered as \"Moonwalk\" (registered: Bob, Spin"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Bob", "length": 1, "parameters": {"height": 2}}])",
+        FieldErrorCase{"UnknownProceduralClip", R"("_clips": [{"name": "A", "procedural": "Moonwalk", "length": 1}])",
+                       "_clips", "no procedural clip is registered as \"Moonwalk\" (registered: Bob, Spin"},
+        FieldErrorCase{"UnknownProceduralParameter",
+                       R"("_clips": [{"name": "A", "procedural": "Bob", "length": 1, "parameters": {"height": 2}}])",
                        "_clips", "\"Bob\" has no parameter \"height\" (it has: offset, period)"},
         FieldErrorCase{
+            "ProceduralParameterNotANumber",
             R"("_clips": [{"name": "A", "procedural": "Bob", "length": 1, "parameters": {"period": [1, 2, 3]}}])",
             "_clips", "parameter \"period\" must be a number"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "procedural": "Bob"}])", "_clips",
+        FieldErrorCase{"ProceduralClipWithoutLength", R"("_clips": [{"name": "A", "procedural": "Bob"}])", "_clips",
                        "a procedural clip needs a \"length\""},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1, "events": [{"time": 2, "function": "F"}]}])", "_clips",
+        FieldErrorCase{"EventOutsideTheClip",
+                       R"("_clips": [{"name": "A", "length": 1, "events": [{"time": 2, "function": "F"}]}])", "_clips",
                        "clip 0 \"A\": event 0: \"time\" 2 lies outside the clip (0 to 1 s)"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1, "events": [{"time": 0.5}]}])", "_clips",
-                       "event 0: \"function\" is required but missing"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "B"}])", "_states",
+        FieldErrorCase{"EventWithoutFunction", R"("_clips": [{"name": "A", "length": 1, "events": [{"time": 0.5}]}])",
+                       "_clips", "event 0: \"function\" is required but missing"},
+        FieldErrorCase{"StateOfUnknownClip",
+                       R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "B"}])", "_states",
                        "state 0 \"S\": \"clip\" names clip \"B\", which is not in _clips"},
         FieldErrorCase{
+            "StateWithUnknownNext",
             R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A", "next": "T"}])",
             "_states", "state 0 \"S\": \"next\" names state \"T\", which is not in _states"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}],
+        FieldErrorCase{"LoopingStateWithNext", R"("_clips": [{"name": "A", "length": 1}],
                           "_states": [{"name": "S", "clip": "A", "loop": true, "next": "S"}])",
                        "_states", "a looping state has no \"next\""},
         FieldErrorCase{
+            "NegativeStateSpeed",
             R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A", "speed": -1}])",
             "_states", "\"speed\" must not be negative"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
+        FieldErrorCase{"TransitionToUnknownState",
+                       R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
                           "_transitions": [{"trigger": "Go", "to": "Run"}])",
                        "_transitions", "transition 0: \"to\" names state \"Run\", which is not in _states"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
+        FieldErrorCase{"TransitionWithoutTrigger",
+                       R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
                           "_transitions": [{"to": "S"}])",
                        "_transitions", "transition 0: \"trigger\" is required but missing"},
-        FieldErrorCase{R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
+        FieldErrorCase{"UnknownEntryState",
+                       R"("_clips": [{"name": "A", "length": 1}], "_states": [{"name": "S", "clip": "A"}],
                           "_entryState": "Run")",
                        "_entryState", "names state \"Run\", which is not in _states"},
-        FieldErrorCase{R"("_stats": [])", "_stats", "is not a field of this component"}));
+        FieldErrorCase{"UnknownField", R"("_stats": [])", "_stats", "is not a field of this component"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

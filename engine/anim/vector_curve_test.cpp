@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace Engine {
 namespace {
 
 using Kind = VectorCurve::Kind;
 
 struct CurveCase {
+  const char* name;
   const char* what;
   Kind kind;
   std::vector<VectorCurve::Key> keys;
@@ -30,20 +33,23 @@ const std::vector<VectorCurve::Key> Peak = {{0.0f, Vec3(0.0f)}, {0.5f, Vec3(1.0f
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VectorCurveValues,
-    ::testing::Values(CurveCase{"before the first key: first value", Kind::Linear, Ramp, -1.0f, 0.0f},
-                      CurveCase{"linear, a quarter into the first span", Kind::Linear, Ramp, 0.125f, 0.25f},
-                      CurveCase{"linear, on a key", Kind::Linear, Ramp, 0.5f, 1.0f},
-                      CurveCase{"linear, mid second span", Kind::Linear, Ramp, 0.75f, 2.0f},
-                      CurveCase{"after the last key: last value", Kind::Linear, Ramp, 4.0f, 3.0f},
-                      // A turning point is flat: both spans are smoothsteps, 3s^2 - 2s^3.
-                      CurveCase{"smooth peak, s = 0.25", Kind::Smooth, Peak, 0.125f, 0.15625f},
-                      CurveCase{"smooth peak, s = 0.5", Kind::Smooth, Peak, 0.25f, 0.5f},
-                      CurveCase{"smooth peak, second span s = 0.5", Kind::Smooth, Peak, 0.75f, 0.5f},
-                      // Rising through the middle key with the slope (3 - 0) / 1 s, flat at the ends:
-                      // h01 + 3 * 0.5 * h11 at s = 0.5 = 0.5 - 0.1875.
-                      CurveCase{"smooth ramp, first span s = 0.5", Kind::Smooth, Ramp, 0.25f, 0.3125f},
-                      CurveCase{"smooth ramp, second span s = 0.5", Kind::Smooth, Ramp, 0.75f, 2.1875f},
-                      CurveCase{"smooth, single key", Kind::Smooth, {{0.2f, Vec3(7.0f)}}, 0.9f, 7.0f}));
+    ::testing::Values(
+        CurveCase{"LinearBeforeFirstKey", "before the first key: first value", Kind::Linear, Ramp, -1.0f, 0.0f},
+        CurveCase{"LinearQuarterIntoFirstSpan", "linear, a quarter into the first span", Kind::Linear, Ramp, 0.125f,
+                  0.25f},
+        CurveCase{"LinearOnAKey", "linear, on a key", Kind::Linear, Ramp, 0.5f, 1.0f},
+        CurveCase{"LinearMidSecondSpan", "linear, mid second span", Kind::Linear, Ramp, 0.75f, 2.0f},
+        CurveCase{"LinearAfterLastKey", "after the last key: last value", Kind::Linear, Ramp, 4.0f, 3.0f},
+        // A turning point is flat: both spans are smoothsteps, 3s^2 - 2s^3.
+        CurveCase{"SmoothPeakQuarter", "smooth peak, s = 0.25", Kind::Smooth, Peak, 0.125f, 0.15625f},
+        CurveCase{"SmoothPeakHalf", "smooth peak, s = 0.5", Kind::Smooth, Peak, 0.25f, 0.5f},
+        CurveCase{"SmoothPeakSecondSpanHalf", "smooth peak, second span s = 0.5", Kind::Smooth, Peak, 0.75f, 0.5f},
+        // Rising through the middle key with the slope (3 - 0) / 1 s, flat at the ends:
+        // h01 + 3 * 0.5 * h11 at s = 0.5 = 0.5 - 0.1875.
+        CurveCase{"SmoothRampFirstSpanHalf", "smooth ramp, first span s = 0.5", Kind::Smooth, Ramp, 0.25f, 0.3125f},
+        CurveCase{"SmoothRampSecondSpanHalf", "smooth ramp, second span s = 0.5", Kind::Smooth, Ramp, 0.75f, 2.1875f},
+        CurveCase{"SmoothSingleKey", "smooth, single key", Kind::Smooth, {{0.2f, Vec3(7.0f)}}, 0.9f, 7.0f}),
+    Engine::Testing::CaseName{});
 
 TEST(VectorCurveTest, ComponentsAreInterpolatedIndependently) {
   // x rises, y peaks, z rests: only x keeps a slope at the middle key.

@@ -63,6 +63,16 @@ void AudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop) {
   }
 }
 
+void AudioBackend::PlayStream(VoiceId voice, std::shared_ptr<AudioStream> stream) {
+  const std::optional<int> index = Find(voice, "play a stream");
+  if (!index) return;
+  if (!stream || stream->Format() != OutputFormat()) {
+    Log::Errorf("audio: cannot play a stream that is not in the {} back end's output format", Name());
+    return;
+  }
+  PlayStreamVoice(*index, std::move(stream));
+}
+
 void AudioBackend::Stop(VoiceId voice) {
   if (const std::optional<int> index = Find(voice, "stop")) StopVoice(*index);
 }

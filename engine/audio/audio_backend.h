@@ -2,17 +2,21 @@
 // time, once or looping, at its own volume and mute; the sound manager's channels and the
 // audio source components are built on voices. Two back ends share this interface: the
 // SDL2_mixer one for a real device, and the null one for headless runs and tests, which keeps
-// playing/ended state from the clips' lengths and the game time given to Update.
+// playing/ended state from the clips' lengths and the game time given to Update. A voice may
+// also play a stream (a video's sound) until it is stopped; the null back end reads it at the
+// pace of the time given to Update, so a stream's position is honest there too.
 // Depends on: SDL2 and SDL2_mixer (clip decoding, mixer back end), the engine log.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 
 namespace Engine {
 
@@ -51,6 +55,9 @@ class AudioBackend {
   // Starts the clip from its beginning, replacing what the voice played. A looping clip
   // plays until stopped; otherwise the voice ends after the clip's length.
   void Play(VoiceId voice, const AudioClip& clip, bool loop);
+  // Plays the stream, in OutputFormat, from what it holds now until stopped; a gap in the
+  // stream is heard as silence.
+  void PlayStream(VoiceId voice, std::shared_ptr<AudioStream> stream);
   void Stop(VoiceId voice);
   // Clamped to 0..1; kept across plays and while muted.
   void SetVolume(VoiceId voice, float volume);
@@ -64,6 +71,9 @@ class AudioBackend {
   // Called once per frame with the engine's game time in seconds.
   virtual void Update(double engineTime) = 0;
 
+  // The sample rate and channel count streams are played in; meaningful while open.
+  virtual AudioFormat OutputFormat() const { return {}; }
+
  protected:
   // The hooks below get valid slot indices only, and only while open.
   virtual bool OpenDevice(std::string& error) = 0;
@@ -71,6 +81,7 @@ class AudioBackend {
   // The slot count grew (or the device was opened with slots left from before).
   virtual void SetVoiceCount(int count) = 0;
   virtual void PlayVoice(int index, const AudioClip& clip, bool loop) = 0;
+  virtual void PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) = 0;
   virtual void StopVoice(int index) = 0;
   // The audible volume: 0 while muted, else the voice's volume.
   virtual void ApplyVolume(int index, float volume) = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_test_support.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -78,7 +79,7 @@ class AudioClipFiles : public ::testing::Test {
 };
 
 struct WavFormatCase {
-  const char* label;
+  const char* name;
   int formatTag;
   int channels;
   int bits;
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipWavFormats,
                                            WavFormatCase{"Mono8Bit22k", 1, 1, 8, 22050, 2205},
                                            WavFormatCase{"StereoFloat44k", 3, 2, 32, 44100, 441},
                                            WavFormatCase{"Empty", 1, 1, 16, 44100, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST(AudioClip, OggVorbisLengthIsTheStreamsFrameCount) {
   const AudioClip clip = AudioClip::Load(kOggTone);
@@ -137,7 +138,7 @@ TEST(AudioClip, GameSoundsHaveTheirIntendedLengths) {
 }
 
 struct BadFileCase {
-  const char* label;
+  const char* name;
   // Writes the bad file into the folder and returns its path.
   std::function<std::string(AudioClipFiles&)> make;
   const char* reason;
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      }));
                     },
                     "not Vorbis"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 TEST(AudioClip, DescribedClipRejectsImpossibleLengths) {
   EXPECT_THROW(AudioClip("a", "a.wav", -1, 44100), std::invalid_argument);

@@ -7,8 +7,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -17,8 +17,8 @@ REGISTER_COMPONENT(AudioSource, "AudioSource");
 
 namespace {
 
-// The audio system if one exists; a source that never played does not create it.
-AudioSystem* ExistingSystem() { return Runtime::Current().GetSystem<AudioSystem>(); }
+// The audio system, or null once the runtime that owned it has ended.
+AudioSystem* ExistingSystem() { return Service<AudioSystem>::Find(); }
 
 }  // namespace
 
@@ -55,6 +55,17 @@ void AudioSource::Play() {
   _startTime = Time::Now();
 }
 
+void AudioSource::PlayStream(std::shared_ptr<AudioStream> stream) {
+  if (!IsActiveAndEnabled()) {
+    Log::Warningf("audio: AudioSource on '{}' is disabled and cannot play a stream", Owner().Name());
+    return;
+  }
+  AudioSystem& system = AudioSystem::Current();
+  if (!AcquireVoice(system)) return;
+  system.Backend().PlayStream(*_voice, std::move(stream));
+  _startTime = Time::Now();
+}
+
 void AudioSource::Stop() {
   if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) system->Backend().Stop(*_voice);
 }
@@ -65,11 +76,11 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::ReadFields(FieldReader& reader) {
-  reader.Read("clip", _clip);
-  reader.Read("loop", _loop);
-  reader.Read("mute", _mute);
-  if (reader.Read("volume", _volume) && !(_volume >= 0.0f && _volume <= 1.0f)) {
-    reader.Fail("volume", "must be within 0 and 1");
+  reader.Read("_clip", _clip);
+  reader.Read("_loop", _loop);
+  reader.Read("_mute", _mute);
+  if (reader.Read("_volume", _volume) && !(_volume >= 0.0f && _volume <= 1.0f)) {
+    reader.Fail("_volume", "must be within 0 and 1");
   }
 }
 

@@ -1,7 +1,7 @@
 // A component that plays one clip at a time on one voice of the audio system's back end.
 // The voice is created at the first need and released when the source is destroyed; a source
 // never plays by itself (there is no play-on-awake), and disabling it stops what it plays.
-// Template fields: "clip" (sound path, "Sounds/hit_01"), "loop", "volume" (0..1), "mute".
+// Template fields: "_clip" (sound path, "Sounds/hit_01"), "_loop", "_volume" (0..1), "_mute".
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/core/component.h"
 
 namespace Engine {
@@ -34,6 +35,9 @@ class AudioSource final : public Component {
   // Starts the clip from its beginning, once or looping. Without a clip, or on a disabled
   // source, it logs a warning and does nothing.
   void Play();
+  // Plays a stream made while it plays (a video's sound) until stopped. On a disabled source
+  // it logs a warning and does nothing.
+  void PlayStream(std::shared_ptr<AudioStream> stream);
   void Stop();
   bool IsPlaying() const;
   // Game time (Time::Now) of the last Play that started a clip; none before the first.

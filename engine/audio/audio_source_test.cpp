@@ -13,8 +13,9 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -49,6 +50,9 @@ class RecordingBackend final : public AudioBackend {
   void SetVoiceCount(int count) override { voices.resize(count); }
   void PlayVoice(int index, const AudioClip& clip, bool loop) override {
     voices[index] = {voices[index].audible, true, loop, clip.Name()};
+  }
+  void PlayStreamVoice(int index, std::shared_ptr<AudioStream>) override {
+    voices[index] = {voices[index].audible, true, true, "stream"};
   }
   void StopVoice(int index) override { voices[index].playing = false; }
   void ApplyVolume(int index, float volume) override { voices[index].audible = volume; }
@@ -103,7 +107,7 @@ TEST_F(AudioSourceTest, StartTimeIsTheGameTimeOfTheLastPlay) {
 }
 
 struct VolumeCase {
-  const char* label;
+  const char* name;
   float set;
   float read;
   bool warns;
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VolumeCase{"Within", 0.3f, 0.3f, false}, VolumeCase{"Negative", -0.5f, 0.0f, false},
                       VolumeCase{"AboveOne", 2.0f, 1.0f, false},
                       VolumeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 TEST_F(AudioSourceTest, VolumeAndMuteSetBeforeTheFirstPlayReachTheVoice) {
   _source->SetVolume(0.4f);
@@ -185,7 +189,7 @@ TEST_F(AudioSourceTest, AfterABackEndSwapTheSourcePlaysOnANewVoice) {
 }
 
 struct FieldCase {
-  const char* label;
+  const char* name;
   const char* fields;
   const char* errorPart;
 };
@@ -220,13 +224,13 @@ TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioSourceFields,
-    ::testing::Values(FieldCase{"All", R"("clip": "Sounds/hit_01", "loop": true, "mute": true, "volume": 0.5)",
+    ::testing::Values(FieldCase{"All", R"("_clip": "Sounds/hit_01", "_loop": true, "_mute": true, "_volume": 0.5)",
                                 nullptr},
-                      FieldCase{"MissingClip", R"("clip": "Sounds/nope")",
-                                "field 'clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
-                      FieldCase{"ClipNotAPath", R"("clip": 3)", "expected a sound path"},
-                      FieldCase{"VolumeAboveOne", R"("volume": 3)", "field 'volume' must be within 0 and 1"}),
-    [](const auto& info) { return std::string(info.param.label); });
+                      FieldCase{"MissingClip", R"("_clip": "Sounds/nope")",
+                                "field '_clip' assets/Sounds/nope.wav (or .ogg): audio clip not found"},
+                      FieldCase{"ClipNotAPath", R"("_clip": 3)", "expected a sound path"},
+                      FieldCase{"VolumeAboveOne", R"("_volume": 3)", "field '_volume' must be within 0 and 1"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

@@ -7,18 +7,16 @@
 #include "engine/audio/audio_backend_factory.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/core/resources.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
 
 namespace Engine {
 
-AudioSystem::AudioSystem(Runtime& runtime)
-    : _runtime(runtime), _backend(CreateAudioBackend(runtime.Options().headless)) {}
+AudioSystem::AudioSystem(const TimeState& clock, bool headless)
+    : _clock(clock), _backend(CreateAudioBackend(headless)) {}
 
-AudioSystem& AudioSystem::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (auto* existing = runtime.GetSystem<AudioSystem>()) return *existing;
-  return runtime.AddSystem(std::make_unique<AudioSystem>(runtime));
-}
+AudioSystem& AudioSystem::Current() { return Service<AudioSystem>::Get(); }
 
 AudioBackend& AudioSystem::Backend() {
   SyncClock();
@@ -46,14 +44,14 @@ bool AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 void AudioSystem::LateFrame() { SyncClock(); }
 
 void AudioSystem::SyncClock() {
-  const double now = _runtime.Clock().unscaledNow;
+  const double now = _clock.unscaledNow;
   if (now == _syncedTime) return;
   _syncedTime = now;
   _backend->Update(now);
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resourcePath) {
-  Resources& assets = Runtime::Current().Assets();
+  Resources& assets = Service<Resources>::Get();
   return assets.Load<const AudioClip>(resourcePath, [&](Resources&) {
     const std::string wav = std::string(resourcePath) + ".wav";
     const std::string ogg = std::string(resourcePath) + ".ogg";

@@ -23,14 +23,15 @@
 
 namespace Engine {
 
-class Runtime;
+struct TimeState;
 
 class AudioSystem final : public IEngineSystem {
  public:
-  // Starts with the null back end when the runtime is headless, else with CreateAudioBackend.
-  explicit AudioSystem(Runtime& runtime);
+  // Starts with the null back end when headless, else with CreateAudioBackend; the back end's
+  // clock follows the given frame clock.
+  AudioSystem(const TimeState& clock, bool headless);
 
-  // The current runtime's audio system, added on first use.
+  // The current runtime's audio system.
   static AudioSystem& Current();
 
   // The back end, its clock first brought up to the current frame.
@@ -51,7 +52,7 @@ class AudioSystem final : public IEngineSystem {
  private:
   void SyncClock();
 
-  Runtime& _runtime;
+  const TimeState& _clock;
   std::unique_ptr<AudioBackend> _backend;
   std::uint64_t _epoch = 0;
   double _syncedTime = -1.0;

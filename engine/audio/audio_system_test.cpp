@@ -12,7 +12,8 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -37,7 +38,7 @@ TEST(AudioSystem, HeadlessRuntimeHasOneSystemWithTheNullBackEnd) {
 }
 
 struct ClipCase {
-  const char* label;
+  const char* name;
   std::vector<std::pair<const char*, const std::string*>> files;
   const char* resourcePath;
   std::int64_t frames;    // when it loads
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"Missing", {}, "Sounds/none", 0, "assets/Sounds/none.wav (or .ogg): audio clip not found"},
         ClipCase{"Damaged", {{"Sounds/bad.wav", &kGarbage}}, "Sounds/bad", 0, "assets/Sounds/bad.wav: "},
         ClipCase{"DamagedOgg", {{"Sounds/bad.ogg", &kGarbage}}, "Sounds/bad", 0, "not a WAV or Ogg Vorbis file"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 // A back end whose voices do nothing; the tests' back ends override what they observe.
 class SilentBackend : public AudioBackend {
@@ -86,6 +87,7 @@ class SilentBackend : public AudioBackend {
   void CloseDevice() override {}
   void SetVoiceCount(int) override {}
   void PlayVoice(int, const AudioClip&, bool) override {}
+  void PlayStreamVoice(int, std::shared_ptr<AudioStream>) override {}
   void StopVoice(int) override {}
   void ApplyVolume(int, float) override {}
   bool IsVoicePlaying(int) const override { return false; }
@@ -167,7 +169,7 @@ class PlayInUpdate final : public Component {
 };
 
 struct ClockCase {
-  const char* label;
+  const char* name;
   float timeScale;
 };
 
@@ -193,7 +195,7 @@ TEST_P(AudioSystemClock, SoundEndsAfterItsLengthInUnscaledTimeCountedFromItsFram
 INSTANTIATE_TEST_SUITE_P(Cases, AudioSystemClock,
                          ::testing::Values(ClockCase{"NormalTime", 1.0f}, ClockCase{"Paused", 0.0f},
                                            ClockCase{"SlowMotion", 0.25f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

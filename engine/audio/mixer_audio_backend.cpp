@@ -15,6 +15,17 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for a click to feel immediate
+constexpr int kSilentChunkFrames = 4096;
+
+// Runs on SDL's audio thread: the channel's silent samples become the stream's.
+void FillFromStream(int, void* samples, int bytes, void* stream) {
+  auto& source = **static_cast<std::shared_ptr<AudioStream>*>(stream);
+  const std::size_t frameBytes = sizeof(std::int16_t) * source.Format().Channels;
+  source.Read(static_cast<std::int16_t*>(samples), static_cast<std::size_t>(bytes) / frameBytes);
+}
+
+// The mixer drops the effect when the channel halts, ends or plays something else.
+void ReleaseStream(int, void* stream) { delete static_cast<std::shared_ptr<AudioStream>*>(stream); }
 
 }  // namespace
 
@@ -34,6 +45,9 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
+  _format = {frequency, channels};
+  _silence.assign(static_cast<std::size_t>(kSilentChunkFrames) * channels * sizeof(std::int16_t), 0);
+  _silentChunk = Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size()));
   Log::Debugf("audio: SDL2_mixer opened on the \"{}\" driver, {} Hz, {} channels", SDL_GetCurrentAudioDriver(),
               frequency, channels);
   return true;
@@ -42,6 +56,8 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
 void MixerAudioBackend::CloseDevice() {
   Mix_HaltChannel(-1);
   _cache.Clear();
+  Mix_FreeChunk(_silentChunk);
+  _silentChunk = nullptr;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -56,6 +72,20 @@ void MixerAudioBackend::PlayVoice(int index, const AudioClip& clip, bool loop) {
   }
   if (Mix_PlayChannel(index, chunk, loop ? -1 : 0) < 0) {
     Log::Errorf("audio: cannot play \"{}\": {}", clip.Name(), Mix_GetError());
+  }
+}
+
+void MixerAudioBackend::PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) {
+  Mix_HaltChannel(index);
+  if (_silentChunk == nullptr || Mix_PlayChannel(index, _silentChunk, -1) < 0) {
+    Log::Errorf("audio: cannot play a stream: {}", Mix_GetError());
+    return;
+  }
+  auto* held = new std::shared_ptr<AudioStream>(std::move(stream));
+  if (Mix_RegisterEffect(index, FillFromStream, ReleaseStream, held) == 0) {
+    Log::Errorf("audio: cannot play a stream: {}", Mix_GetError());
+    delete held;
+    Mix_HaltChannel(index);
   }
 }
 

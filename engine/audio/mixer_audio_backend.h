@@ -1,9 +1,16 @@
 // The back end that plays through a real device with SDL2_mixer: one mixer channel per voice.
-// The mixer runs on SDL's audio thread, so Update has nothing to do.
+// The mixer runs on SDL's audio thread, so Update has nothing to do. A stream plays on its
+// channel as an endless silent chunk whose samples a channel effect replaces with the stream's
+// (the effect runs before the channel's volume is applied, so volume and mute still work).
 #pragma once
 
+#include <cstdint>
+#include <vector>
 #include "engine/audio/audio_backend.h"
+
 #include "engine/audio/audio_clip_cache.h"
+
+struct Mix_Chunk;
 
 namespace Engine {
 
@@ -13,6 +20,7 @@ class MixerAudioBackend final : public AudioBackend {
 
   std::string_view Name() const override { return "SDL2_mixer"; }
   void Update(double) override {}
+  AudioFormat OutputFormat() const override { return _format; }
 
  protected:
   // Starts SDL's audio subsystem (driver from SDL_AUDIODRIVER) and opens the default device.
@@ -20,12 +28,16 @@ class MixerAudioBackend final : public AudioBackend {
   void CloseDevice() override;
   void SetVoiceCount(int count) override;
   void PlayVoice(int index, const AudioClip& clip, bool loop) override;
+  void PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) override;
   void StopVoice(int index) override;
   void ApplyVolume(int index, float volume) override;
   bool IsVoicePlaying(int index) const override;
 
  private:
   AudioClipCache _cache;
+  AudioFormat _format;
+  std::vector<std::uint8_t> _silence;
+  Mix_Chunk* _silentChunk = nullptr;
 };
 
 }  // namespace Engine

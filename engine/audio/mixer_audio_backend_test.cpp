@@ -15,6 +15,7 @@
 #include "engine/audio/audio_backend_factory.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(DiskAudio, ClickReachesTheDeviceAndEnds) {
 }
 
 struct VolumeCase {
-  const char* label;
+  const char* name;
   float volume;
   bool mute;
   double peakRatio;
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskAudioVolume,
                          ::testing::Values(VolumeCase{"Full", 1.0f, false, 1.0}, VolumeCase{"Half", 0.5f, false, 0.5},
                                            VolumeCase{"Zero", 0.0f, false, 0.0},
                                            VolumeCase{"HalfMuted", 0.5f, true, 0.0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
 
 TEST_F(DiskAudio, LoopPlaysPastTheClipsEndUntilStopped) {
   const AudioClip click = AudioClip::Load(kClick);
@@ -155,6 +156,28 @@ TEST_F(DiskAudio, LoopPlaysPastTheClipsEndUntilStopped) {
   _audio.Stop(voice);
   EXPECT_FALSE(_audio.IsPlaying(voice));
   EXPECT_GT(AudibleSeconds(CloseAndReadOutput(), _channels, _frequency), 2 * click.Length());
+}
+
+TEST_F(DiskAudio, AStreamReachesTheDeviceAtItsVoicesVolume) {
+  const AudioFormat format = _audio.OutputFormat();
+  ASSERT_EQ(format.Frequency, _frequency);
+  ASSERT_EQ(format.Channels, _channels);
+  const auto stream = std::make_shared<AudioStream>(format, format.Frequency);
+  const std::size_t frames = format.Frequency / 5;  // 0.2 s of a steady level
+  const Samples level(frames * format.Channels, 16000);
+  ASSERT_EQ(stream->Write(level.data(), frames), frames);
+  stream->Finish();
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.SetVolume(voice, 0.5f);
+  _audio.PlayStream(voice, stream);
+  const Uint64 deadline = SDL_GetTicks64() + 3000;
+  while (!stream->Drained() && SDL_GetTicks64() < deadline) SDL_Delay(5);
+  ASSERT_TRUE(stream->Drained());
+  EXPECT_EQ(stream->PlayedFrames(), static_cast<std::int64_t>(frames));
+  _audio.Stop(voice);
+  const Samples output = CloseAndReadOutput();
+  EXPECT_NEAR(Peak(output), 8000, 200) << "half of the stream's level";
+  EXPECT_NEAR(AudibleSeconds(output, _channels, _frequency), 0.2, 0.01);
 }
 
 TEST_F(DiskAudio, OggVorbisClipPlays) {
@@ -176,7 +199,7 @@ TEST_F(DiskAudio, ClipWhoseFileIsGoneIsReportedOnceAndStaysSilent) {
 }
 
 struct FactoryCase {
-  const char* label;
+  const char* name;
   bool headless;
   const char* driver;
   const char* backend;
@@ -208,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FactoryCase{"Headless", true, "disk", "null", LogLevel::Debug, "headless run, using the null"},
                       FactoryCase{"NoDevice", false, "nosuchdriver", "null", LogLevel::Warning, "no audio device"},
                       FactoryCase{"Device", false, "disk", "SDL2_mixer", LogLevel::Debug, "using the SDL2_mixer"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

@@ -1,5 +1,8 @@
 #include "engine/audio/null_audio_backend.h"
 
+#include <cmath>
+#include <utility>
+
 namespace Engine {
 
 bool NullAudioBackend::OpenDevice(std::string&) { return true; }
@@ -8,7 +11,33 @@ void NullAudioBackend::SetVoiceCount(int count) { _voices.resize(count); }
 
 void NullAudioBackend::PlayVoice(int index, const AudioClip& clip, bool loop) {
   // A looping clip without samples has nothing to repeat, so it ends at once.
-  _voices[index] = {true, loop && clip.Frames() > 0, _now + clip.Length()};
+  Voice voice;
+  voice.started = true;
+  voice.endless = loop && clip.Frames() > 0;
+  voice.endTime = _now + clip.Length();
+  _voices[index] = std::move(voice);
+}
+
+void NullAudioBackend::Update(double engineTime) {
+  _now = engineTime;
+  for (Voice& voice : _voices) {
+    if (!voice.stream) continue;
+    const AudioFormat format = voice.stream->Format();
+    const auto due = static_cast<std::int64_t>(std::floor((_now - voice.streamStart) * format.Frequency));
+    if (due > voice.streamRead) {
+      voice.stream->Read(nullptr, static_cast<std::size_t>(due - voice.streamRead));
+      voice.streamRead = due;
+    }
+  }
+}
+
+void NullAudioBackend::PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) {
+  Voice voice;
+  voice.started = true;
+  voice.endless = true;
+  voice.stream = std::move(stream);
+  voice.streamStart = _now;
+  _voices[index] = std::move(voice);
 }
 
 void NullAudioBackend::StopVoice(int index) { _voices[index] = {}; }

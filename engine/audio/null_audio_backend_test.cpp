@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -25,7 +26,7 @@ class NullAudio : public ::testing::Test {
 };
 
 struct TimingCase {
-  const char* label;
+  const char* name;
   double length;
   bool loop;
   double startTime;
@@ -54,7 +55,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, NullAudioTiming,
                                            TimingCase{"LoopPastItsEnd", 0.25, true, 1.0, 100.0, true},
                                            TimingCase{"EmptyClip", 0.0, false, 1.0, 1.0, false},
                                            TimingCase{"EmptyClipLooped", 0.0, true, 1.0, 1.0, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         Engine::Testing::CaseName{});
+
+TEST_F(NullAudio, AStreamIsReadAtThePaceOfTheTimeGivenUntilStopped) {
+  const auto stream = std::make_shared<AudioStream>(_audio.OutputFormat(), 44100);
+  const std::vector<std::int16_t> second(44100 * 2, 1000);
+  stream->Write(second.data(), 44100);
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Update(2.0);
+  _audio.PlayStream(voice, stream);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  _audio.Update(2.25);
+  EXPECT_EQ(stream->PlayedFrames(), 11025);
+  _audio.Update(2.5);
+  EXPECT_EQ(stream->PlayedFrames(), 22050);
+  _audio.Stop(voice);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+  _audio.Update(3.0);
+  EXPECT_EQ(stream->PlayedFrames(), 22050) << "a stopped voice reads no more";
+}
+
+TEST_F(NullAudio, AStreamInAnotherFormatIsRefused) {
+  const VoiceId voice = _audio.CreateVoice();
+  LogCapture log;
+  _audio.PlayStream(voice, std::make_shared<AudioStream>(AudioFormat{22050, 1}, 16));
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+  EXPECT_EQ(log.Count(LogLevel::Error, "output format"), 1);
+}
 
 TEST_F(NullAudio, IdleVoiceIsNotPlaying) { EXPECT_FALSE(_audio.IsPlaying(_audio.CreateVoice())); }
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 
 namespace Engine {

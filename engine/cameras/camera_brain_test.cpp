@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -64,6 +65,7 @@ TEST_F(CameraBrainTest, ATieGoesToTheCameraEnabledLast) {
 }
 
 struct BlendCase {
+  const char* name;
   CameraBlend blend;
   int frames;  // run since the priority change; the first of them sees the change
   float weight;
@@ -93,14 +95,17 @@ TEST_P(CameraBrainBlend, BlendsPositionRotationAndFieldOfViewByTheEasedWeight) {
 using Kind = CameraBlend::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Table, CameraBrainBlend,
-    ::testing::Values(BlendCase{{Kind::Cut, 1.0f}, 1, 1.0f, false}, BlendCase{{Kind::EaseInOut, 1.0f}, 1, 0.0f, true},
-                      BlendCase{{Kind::EaseInOut, 1.0f}, 16, 0.15625f, true},  // a quarter of the time
-                      BlendCase{{Kind::EaseInOut, 1.0f}, 31, 0.5f, true},      // half the time
-                      BlendCase{{Kind::EaseInOut, 1.0f}, 60, Smoothstep(59 * Frame), true},
-                      BlendCase{{Kind::EaseInOut, 1.0f}, 61, 1.0f, false},  // exactly 1 s after the change
-                      BlendCase{{Kind::EaseInOut, 0.5f}, 16, 0.5f, true},
-                      BlendCase{{Kind::EaseInOut, 0.5f}, 31, 1.0f, false},
-                      BlendCase{{Kind::EaseInOut, 0.0f}, 1, 1.0f, false}));
+    ::testing::Values(
+        BlendCase{"CutAtOnce", {Kind::Cut, 1.0f}, 1, 1.0f, false},
+        BlendCase{"EaseStartsAtZero", {Kind::EaseInOut, 1.0f}, 1, 0.0f, true},
+        BlendCase{"EaseAQuarterIn", {Kind::EaseInOut, 1.0f}, 16, 0.15625f, true},  // a quarter of the time
+        BlendCase{"EaseHalfway", {Kind::EaseInOut, 1.0f}, 31, 0.5f, true},         // half the time
+        BlendCase{"EaseLastFrame", {Kind::EaseInOut, 1.0f}, 60, Smoothstep(59 * Frame), true},
+        BlendCase{"EaseEndsAfterOneSecond", {Kind::EaseInOut, 1.0f}, 61, 1.0f, false},  // exactly 1 s after the change
+        BlendCase{"HalfSecondHalfway", {Kind::EaseInOut, 0.5f}, 16, 0.5f, true},
+        BlendCase{"HalfSecondEnds", {Kind::EaseInOut, 0.5f}, 31, 1.0f, false},
+        BlendCase{"ZeroDurationCuts", {Kind::EaseInOut, 0.0f}, 1, 1.0f, false}),
+    Engine::Testing::CaseName{});
 
 TEST_F(CameraBrainTest, RotationBlendsTheShortWayRound) {
   AddVcam("From", 10, {0, 0, 0}, 350.0f);
@@ -211,6 +216,7 @@ TEST(CameraTemplatesTest, FieldsComeFromTheSceneWithReferencesToItsObjects) {
 }
 
 struct CameraFieldError {
+  const char* name;
   const char* component;
   const char* field;
   const char* problem;
@@ -233,19 +239,24 @@ TEST_P(CameraFieldErrors, NameTheFieldAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CameraFieldErrors,
-    ::testing::Values(
-        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"style": "Fade", "duration": 1}})",
-                         "_defaultBlend", "\"style\" must be \"Cut\" or \"EaseInOut\", got \"Fade\""},
-        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"style": "Cut", "duration": -1}})",
-                         "_defaultBlend", "\"duration\" must be a number of seconds, 0 or more, got -1"},
-        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": {"time": 1}})", "_defaultBlend",
-                         "has no key \"time\""},
-        CameraFieldError{R"({"type": "CameraBrain", "_defaultBlend": "Cut"})", "_defaultBlend", "expected {\"style\""},
-        CameraFieldError{R"({"type": "VirtualCamera", "_fieldOfView": 0})", "_fieldOfView",
-                         "must lie between 0 and 180 degrees"},
-        CameraFieldError{R"({"type": "VirtualCamera", "_follow": {"ref": "Nobody"}})", "_follow",
-                         "refers to \"Nobody\", which is not an object of this template"},
-        CameraFieldError{R"({"type": "VirtualCamera", "_priority": 1.5})", "_priority", "expected an integer"}));
+    ::testing::Values(CameraFieldError{"UnknownBlendStyle",
+                                       R"({"type": "CameraBrain", "_defaultBlend": {"style": "Fade", "duration": 1}})",
+                                       "_defaultBlend", "\"style\" must be \"Cut\" or \"EaseInOut\", got \"Fade\""},
+                      CameraFieldError{"NegativeBlendDuration",
+                                       R"({"type": "CameraBrain", "_defaultBlend": {"style": "Cut", "duration": -1}})",
+                                       "_defaultBlend", "\"duration\" must be a number of seconds, 0 or more, got -1"},
+                      CameraFieldError{"UnknownBlendKey", R"({"type": "CameraBrain", "_defaultBlend": {"time": 1}})",
+                                       "_defaultBlend", "has no key \"time\""},
+                      CameraFieldError{"BlendNotAnObject", R"({"type": "CameraBrain", "_defaultBlend": "Cut"})",
+                                       "_defaultBlend", "expected {\"style\""},
+                      CameraFieldError{"ZeroFieldOfView", R"({"type": "VirtualCamera", "_fieldOfView": 0})",
+                                       "_fieldOfView", "must lie between 0 and 180 degrees"},
+                      CameraFieldError{"FollowNotInTemplate",
+                                       R"({"type": "VirtualCamera", "_follow": {"ref": "Nobody"}})", "_follow",
+                                       "refers to \"Nobody\", which is not an object of this template"},
+                      CameraFieldError{"FractionalPriority", R"({"type": "VirtualCamera", "_priority": 1.5})",
+                                       "_priority", "expected an integer"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

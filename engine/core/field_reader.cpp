@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/resources.h"
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
 
 namespace Engine {
 
@@ -117,7 +117,7 @@ TemplateRef FieldCodec<TemplateRef>::Decode(const nlohmann::json& value, FieldRe
   if (value.is_null()) return {};
   if (!value.is_string()) reader.Fail("expected a template path, got " + JsonTypeName(value));
   TemplateRef ref{value.get<std::string>()};
-  if (!Runtime::Current().Assets().Exists(ref.path + ".json")) {
+  if (!Service<Resources>::Get().Exists(ref.path + ".json")) {
     reader.Fail("refers to template \"" + ref.path + "\", which does not exist");
   }
   return ref;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_graph.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {

@@ -11,7 +11,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/layers.h"
 #include "engine/core/resources.h"
-#include "engine/core/runtime.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/service.h"
 
 namespace Engine {
 namespace {
@@ -74,7 +75,7 @@ class PlanCompiler {
       if (_nesting >= MaxNesting) {
         Fail(displayPath, "templates nest too deeply (does \"" + templatePath + "\" include itself?)");
       }
-      if (!Runtime::Current().Assets().Exists(templatePath + ".json")) {
+      if (!Service<Resources>::Get().Exists(templatePath + ".json")) {
         Fail(displayPath, "refers to template \"" + templatePath + "\", which does not exist");
       }
       plan.nested = LoadPlan(templatePath, _nesting + 1);
@@ -135,7 +136,7 @@ class PlanCompiler {
   }
 
   static std::shared_ptr<const TemplatePlan> LoadPlan(const std::string& path, int nesting) {
-    Resources& assets = Runtime::Current().Assets();
+    Resources& assets = Service<Resources>::Get();
     const std::string relative = path + ".json";
     return assets.Load<const TemplatePlan>(path, [&](Resources&) {
       auto plan = std::make_shared<TemplatePlan>();
@@ -149,7 +150,7 @@ class PlanCompiler {
   }
 
   static std::shared_ptr<const TemplatePlan> LoadScenePlan(const std::string& sceneName) {
-    Resources& assets = Runtime::Current().Assets();
+    Resources& assets = Service<Resources>::Get();
     const std::string relative = "Scenes/" + sceneName + ".json";
     return assets.Load<const TemplatePlan>(relative, [&](Resources&) {
       auto plan = std::make_shared<TemplatePlan>();
@@ -230,7 +231,7 @@ class PlanSpawner {
       Scope& inner = NewScope(*plan.nested);
       object = &Build(plan.nested->roots.front(), parent, inner);
     } else {
-      object = &Runtime::Current().Graph().CreateDormant(plan.name, parent);
+      object = &Service<SceneGraph>::Get().CreateDormant(plan.name, parent);
     }
     object->SetName(plan.name);
     scope.objects[static_cast<std::size_t>(plan.index)] = object;
@@ -255,13 +256,13 @@ class PlanSpawner {
 
 // Removes whatever a failed build left behind: every object created since the mark.
 void DestroyCreatedSince(std::size_t mark) {
-  SceneGraph& graph = Runtime::Current().Graph();
+  SceneGraph& graph = Service<SceneGraph>::Get();
   for (std::size_t i = mark; i < graph.Objects().size(); ++i) graph.Destroy(*graph.Objects()[i]);
 }
 
 template <typename Place>
 std::vector<SceneObject*> SpawnPlan(const TemplatePlan& plan, Place&& place) {
-  SceneGraph& graph = Runtime::Current().Graph();
+  SceneGraph& graph = Service<SceneGraph>::Get();
   const std::size_t mark = graph.Count();
   PlanSpawner spawner;
   std::vector<SceneObject*> roots;
@@ -295,7 +296,7 @@ SceneObject& Templates::Instantiate(std::string_view path, const Vec3& position,
 }
 
 bool Templates::SceneExists(std::string_view sceneName) {
-  return Runtime::Current().Assets().Exists("Scenes/" + std::string(sceneName) + ".json");
+  return Service<Resources>::Get().Exists("Scenes/" + std::string(sceneName) + ".json");
 }
 
 std::vector<SceneObject*> Templates::SpawnScene(std::string_view sceneName) {

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
 
 namespace Engine {
 namespace {
 
-const TimeState& State() { return Runtime::Current().Clock(); }
+const TimeState& State() { return Service<TimeState>::Get(); }
 
 double WallSeconds() {
   using namespace std::chrono;
@@ -23,9 +23,9 @@ double Time::Now() { return State().now; }
 double Time::UnscaledNow() { return State().unscaledNow; }
 std::int64_t Time::FrameCount() { return State().frameCount; }
 float Time::TimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { Runtime::Current().Clock().timeScale = scale < 0.0f ? 0.0f : scale; }
+void Time::SetTimeScale(float scale) { Service<TimeState>::Get().timeScale = scale < 0.0f ? 0.0f : scale; }
 int Time::TargetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Runtime::Current().Clock().targetFrameRate = fps; }
+void Time::SetTargetFrameRate(int fps) { Service<TimeState>::Get().targetFrameRate = fps; }
 bool Time::InFixedStep() { return State().inFixedStep; }
 
 WallFrameClock::WallFrameClock() : _last(WallSeconds()) {}

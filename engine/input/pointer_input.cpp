@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
 
 namespace Engine {
 
@@ -35,10 +35,10 @@ void PointerInput::BeginFrame(IPointerSource* source) {
   if (source) _screenSize = source->ScreenSize();
 }
 
-bool Input::GetPointerDown() { return Runtime::Current().Pointer().Down(); }
-bool Input::GetPointer() { return Runtime::Current().Pointer().Held(); }
-bool Input::GetPointerUp() { return Runtime::Current().Pointer().Up(); }
-Vec2 Input::PointerPosition() { return Runtime::Current().Pointer().Position(); }
-Vec2 Input::ScreenSize() { return Runtime::Current().Pointer().ScreenSize(); }
+bool Input::GetPointerDown() { return Service<PointerInput>::Get().Down(); }
+bool Input::GetPointer() { return Service<PointerInput>::Get().Held(); }
+bool Input::GetPointerUp() { return Service<PointerInput>::Get().Up(); }
+Vec2 Input::PointerPosition() { return Service<PointerInput>::Get().Position(); }
+Vec2 Input::ScreenSize() { return Service<PointerInput>::Get().ScreenSize(); }
 
 }  // namespace Engine

@@ -56,8 +56,8 @@ void Collider::SetCenter(const Vec3& center) {
 }
 
 void Collider::ReadFields(FieldReader& reader) {
-  reader.Read("isTrigger", _isTrigger);
-  reader.Read("center", _center);
+  reader.Read("_isTrigger", _isTrigger);
+  reader.Read("_center", _center);
 }
 
 void Collider::OnEnable() {
@@ -82,7 +82,7 @@ void BoxCollider::SetSize(const Vec3& size) {
 
 void BoxCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  ReadSize(reader, "size", _size);
+  ReadSize(reader, "_size", _size);
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -93,7 +93,7 @@ void SphereCollider::SetRadius(float radius) {
 
 void SphereCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  ReadSize(reader, "radius", _radius);
+  ReadSize(reader, "_radius", _radius);
 }
 
 void CapsuleCollider::SetSize(float radius, float height) {
@@ -107,8 +107,8 @@ void CapsuleCollider::SetSize(float radius, float height) {
 
 void CapsuleCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  ReadSize(reader, "radius", _radius);
-  ReadSize(reader, "height", _height);
+  ReadSize(reader, "_radius", _radius);
+  ReadSize(reader, "_height", _height);
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<Engine::Mesh> mesh) {

@@ -89,7 +89,7 @@ TEST_F(RaycastTest, NearestNonTriggerHitOnTheMaskedLayers) {
 TEST_F(RaycastTest, MeshColliderTakesTheMeshOfItsFilter) {
   EXPECT_EQ(roadCollider->SharedMesh(), roadCollider->GetComponent<MeshFilter>()->Mesh());
   env.assets.Write("Prefabs/Pillar.json", R"({"layer": "RunWaySurface", "scale": [1, 4, 1], "components": [
-      {"type": "MeshCollider"}, {"type": "MeshFilter", "mesh": "Builtin/Box"}]})");
+      {"type": "MeshCollider"}, {"type": "MeshFilter", "_mesh": "Builtin/Box"}]})");
   SceneObject& pillar = Templates::Instantiate("Prefabs/Pillar", {-6, 0, 0}, Math::Identity());
   ASSERT_TRUE(pillar.GetComponent<MeshCollider>()->SharedMesh());
   const auto side = Physics::Raycast({-6, 1.5f, -5}, {0, 0, 1}, 10, RunWay);
@@ -237,14 +237,14 @@ TEST_F(ColliderShapeTest, ColliderFollowsNodeMovedByItsParent) {
 }
 
 TEST_F(ColliderShapeTest, BadSizesAreReported) {
-  env.assets.Write("Prefabs/Flat.json", R"({"components": [{"type": "BoxCollider", "size": [1, -1, 1]}]})");
+  env.assets.Write("Prefabs/Flat.json", R"({"components": [{"type": "BoxCollider", "_size": [1, -1, 1]}]})");
   try {
     Templates::Instantiate("Prefabs/Flat");
     FAIL() << "a negative size was accepted";
   } catch (const AssetError& e) {
-    EXPECT_NE(std::string(e.what()).find("size"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("field '_size'"), std::string::npos) << e.what();
   }
-  env.assets.Write("Prefabs/Pill.json", R"({"components": [{"type": "CapsuleCollider", "radius": "wide"}]})");
+  env.assets.Write("Prefabs/Pill.json", R"({"components": [{"type": "CapsuleCollider", "_radius": "wide"}]})");
   EXPECT_THROW(Templates::Instantiate("Prefabs/Pill"), AssetError);
   LogCapture log;
   SphereCollider& sphere = World::Create("Ball").AddComponent<SphereCollider>();
@@ -255,9 +255,9 @@ TEST_F(ColliderShapeTest, BadSizesAreReported) {
 
 TEST_F(ColliderShapeTest, TemplateFieldsConfigureColliders) {
   env.assets.Write("Prefabs/Obstacle.json", R"({"components": [
-      {"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [1.5, 2, 0.5]},
-      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6},
-      {"type": "SphereCollider", "radius": 0.25}]})");
+      {"type": "BoxCollider", "_isTrigger": true, "_center": [0, 1, 0], "_size": [1.5, 2, 0.5]},
+      {"type": "CapsuleCollider", "_radius": 0.3, "_height": 1.6},
+      {"type": "SphereCollider", "_radius": 0.25}]})");
   SceneObject& o = Templates::Instantiate("Prefabs/Obstacle");
   const auto& box = *o.GetComponent<BoxCollider>();
   EXPECT_TRUE(box.IsTrigger());

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/runtime.h"
 
 namespace Engine::Testing {
 

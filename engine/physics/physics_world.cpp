@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
@@ -163,10 +163,12 @@ struct PhysicsWorld::Impl {
     Enter(body);
   }
 
-  // Node-driven bodies take their nodes' poses (and rebuild after a change of scale or mesh).
-  void FollowNodes() {
+  // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
+  // change of scale or mesh).
+  void FollowNodes(std::uint32_t layerMask = Layers::All) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic()) continue;
+      if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Reshape(*b, b->Driver());
@@ -177,7 +179,7 @@ struct PhysicsWorld::Impl {
   }
 
   // Dynamic bodies take teleports and the forces added since the last step.
-  void PrepareDynamic() {
+  void PrepareDynamic(float step) {
     for (PhysicsBody* b : bodies) {
       Rigidbody* rb = b->Driver();
       if (!b->IsDynamic()) {
@@ -189,11 +191,25 @@ struct PhysicsWorld::Impl {
       b->TakeNodeTeleport(pose);
       if (rb->_force != Vec3(0.0f) || rb->_torque != Vec3(0.0f)) {
         b->Object()->applyCentralForce(ToBullet(rb->_force));
-        b->Object()->applyTorque(ToBullet(rb->_torque));
+        if (rb->_maxAngularVelocity > 0.0f) {
+          // The torque's step as an impulse now, so that the limit holds from this step on.
+          b->Object()->applyTorqueImpulse(ToBullet(rb->_torque * step));
+          LimitSpin(*b);
+        } else {
+          b->Object()->applyTorque(ToBullet(rb->_torque));
+        }
         b->Object()->activate(true);
         rb->_force = rb->_torque = Vec3(0.0f);
       }
     }
+  }
+
+  static void LimitSpin(PhysicsBody& b) {
+    const float limit = b.Driver()->_maxAngularVelocity;
+    if (!(limit > 0.0f)) return;
+    const btVector3 spin = b.Object()->getAngularVelocity();
+    const btScalar rate = spin.length();
+    if (rate > limit) b.Object()->setAngularVelocity(spin * (limit / rate));
   }
 
   // The trigger contacts that began in this step, in id order.
@@ -224,17 +240,9 @@ PhysicsWorld::~PhysicsWorld() {
   while (!_impl->bodies.empty()) _impl->bodies.back()->Owner()._body.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (!runtime.Options().physics) throw std::logic_error("this runtime runs without physics");
-  if (auto* existing = runtime.GetSystem<PhysicsWorld>()) return *existing;
-  return runtime.AddSystem(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::Current() { return Service<PhysicsWorld>::Get(); }
 
-PhysicsWorld* PhysicsWorld::InUse() {
-  if (!Runtime::Current().Options().physics) return nullptr;
-  return &Current();
-}
+PhysicsWorld* PhysicsWorld::InUse() { return Service<PhysicsWorld>::Find(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   _impl->gravity = gravity;
@@ -260,7 +268,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   }
   if (!(maxDistance > 0.0f)) return std::nullopt;
   const float reach = std::min(maxDistance, MaxRayLength);
-  _impl->FollowNodes();
+  // Only what the ray can hit needs its place now; the step syncs the rest.
+  _impl->FollowNodes(layerMask);
   _impl->Commit();
   const Vec3 end = origin + unit * reach;
   LayerRayCallback callback(layerMask);
@@ -277,14 +286,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
   w.FollowNodes();
-  w.PrepareDynamic();
+  w.PrepareDynamic(step);
   w.Commit();
   for (PhysicsBody* b : w.bodies) {
     if (b->Object()) b->BeginStep();
   }
   w.world->stepSimulation(step, 0);
   for (PhysicsBody* b : w.bodies) {
-    if (b->IsDynamic()) b->WriteToNode();
+    if (!b->IsDynamic()) continue;
+    Impl::LimitSpin(*b);
+    b->WriteToNode();
   }
   // Callbacks may destroy, disable or add colliders: gather first, then report.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;

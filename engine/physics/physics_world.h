@@ -38,7 +38,7 @@ class PhysicsWorld final : public IEngineSystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  // The current runtime's physics, added on first use.
+  // The current runtime's physics world.
   static PhysicsWorld& Current();
   // The same, or null when the runtime runs without physics.
   static PhysicsWorld* InUse();

@@ -110,7 +110,7 @@ TEST(PhysicsOffTest, CollidersAndBodiesJoinNoWorld) {
   auto& box = Testing::AddCollider<BoxCollider>("Box", {0, 2, 10}, [](BoxCollider&) {});
   box.Owner().AddComponent<Rigidbody>();
   runtime.RunFrames(10);
-  EXPECT_EQ(runtime.GetSystem<PhysicsWorld>(), nullptr);
+  EXPECT_EQ(PhysicsWorld::InUse(), nullptr);
   EXPECT_EQ(box.Body(), nullptr);
   EXPECT_EQ(box.GetNode().Position(), Vec3(0, 2, 10));  // nothing falls
   EXPECT_FALSE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, 100));

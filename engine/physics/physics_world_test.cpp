@@ -183,7 +183,7 @@ TEST_F(TriggerTest, ColliderDeactivatedInACallbackLeavesAtOnce) {
 
 TEST_F(TriggerTest, SceneLoadEmptiesTheWorldAndKeepsPersistentColliders) {
   env.assets.Write("Scenes/Course.json", R"({"objects": [
-      {"name": "Wall", "position": [0, 1, 30], "components": [{"type": "BoxCollider", "size": [10, 2, 1]}]}]})");
+      {"name": "Wall", "position": [0, 1, 30], "components": [{"type": "BoxCollider", "_size": [10, 2, 1]}]}]})");
   env.assets.Write("Scenes/Empty.json", R"({"objects": []})");
   World::DontDestroyOnLoad(*dolly);
   Runner("Runner", 0);

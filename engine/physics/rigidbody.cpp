@@ -63,9 +63,13 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::ReadFields(FieldReader& reader) {
-  if (reader.Read("mass", _mass) && !IsMass(_mass)) reader.Fail("mass", "must be a positive number");
-  reader.Read("useGravity", _useGravity);
-  reader.Read("isKinematic", _isKinematic);
+  if (reader.Read("_mass", _mass) && !IsMass(_mass)) reader.Fail("_mass", "must be a positive number");
+  reader.Read("_useGravity", _useGravity);
+  reader.Read("_isKinematic", _isKinematic);
+  if (reader.Read("_maxAngularVelocity", _maxAngularVelocity) &&
+      !(std::isfinite(_maxAngularVelocity) && _maxAngularVelocity >= 0.0f)) {
+    reader.Fail("_maxAngularVelocity", "must be a finite number of radians per second, 0 or more (0: no limit)");
+  }
 }
 
 void Rigidbody::OnEnable() {

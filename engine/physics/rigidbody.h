@@ -2,7 +2,8 @@
 // capsule collider of its own object (triangle meshes are never simulated); without one it
 // stays put, and Start says so. Forces and torques are added in force mode: each acts for
 // exactly the next fixed step (impulse = force x step), then is cleared; forces and a velocity
-// given before the body has its collider are kept for it.
+// given before the body has its collider are kept for it. A spin limit keeps a strong kick
+// from blurring a body (template field "_maxAngularVelocity", radians per second).
 #pragma once
 
 #include <optional>
@@ -29,6 +30,9 @@ class Rigidbody final : public Component {
   Vec3 Velocity() const;
   void SetVelocity(const Vec3& velocity);
   Vec3 AngularVelocity() const;
+  // Radians per second the body may spin at most (after torques and contacts); 0 is no limit.
+  float MaxAngularVelocity() const { return _maxAngularVelocity; }
+  void SetMaxAngularVelocity(float limit) { _maxAngularVelocity = limit; }
 
   // Forces waiting for the next step (cleared by it).
   const Vec3& PendingForce() const { return _force; }
@@ -49,6 +53,7 @@ class Rigidbody final : public Component {
   float _mass = 1.0f;
   bool _useGravity = true;
   bool _isKinematic = false;
+  float _maxAngularVelocity = 0.0f;
   Vec3 _force{0.0f};
   Vec3 _torque{0.0f};
   bool _live = false;                    // between OnEnable and OnDisable

@@ -99,8 +99,8 @@ TEST_F(RigidbodyTest, TorqueActsForExactlyOneStep) {
 
 TEST_F(RigidbodyTest, ForceAddedInTheSpawnFrameActsOnTheNextStep) {
   env.assets.Write("Prefabs/Debris.json", R"({"components": [
-      {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
-      {"type": "Rigidbody", "mass": 4, "useGravity": false}]})");
+      {"type": "BoxCollider", "_size": [0.5, 0.5, 0.5]},
+      {"type": "Rigidbody", "_mass": 4, "_useGravity": false}]})");
   clock.RunSteps(2);
   SceneObject& debris = Templates::Instantiate("Prefabs/Debris", {0, 5, 0}, Math::Identity());
   Rigidbody& body = *debris.GetComponent<Rigidbody>();
@@ -187,12 +187,12 @@ TEST_F(RigidbodyTest, RemovedRigidbodyLeavesItsColliderFollowingTheNode) {
 
 TEST_F(RigidbodyTest, BadMassIsReported) {
   env.assets.Write("Prefabs/Weightless.json",
-                   R"({"components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "mass": 0}]})");
+                   R"({"components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "_mass": 0}]})");
   try {
     Templates::Instantiate("Prefabs/Weightless");
     FAIL() << "a zero mass was accepted";
   } catch (const AssetError& e) {
-    EXPECT_NE(std::string(e.what()).find("mass"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("field '_mass'"), std::string::npos) << e.what();
   }
   Rigidbody& ball = Ball({0, 0, 0}, 3.0f, false);
   LogCapture log;
@@ -207,6 +207,39 @@ TEST_F(RigidbodyTest, RigidbodyWithoutASimulatableColliderIsReported) {
   o.AddComponent<Rigidbody>();
   env.runtime.RunFrames(1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "\"Ghost\""), 1);
+}
+
+TEST_F(RigidbodyTest, ASpinLimitHoldsFromTheStepOfTheKickOn) {
+  // A ball of mass 1 and radius 0.5 has I = 0.1: a torque of 1000 for one step would spin it
+  // at 200 rad/s; the limited one turns at 7 rad/s from its first step, the free one does not.
+  Rigidbody& limited = Ball({0, 0, 0}, 1.0f, false);
+  limited.SetMaxAngularVelocity(7.0f);
+  Rigidbody& free = Ball({10, 0, 0}, 1.0f, false);
+  for (Rigidbody* body : {&limited, &free}) {
+    body->AddTorque({0, 0, 1000});
+    body->AddForce({0, 50, 0});
+  }
+  clock.RunSteps(1);
+  EXPECT_NEAR(Math::Length(limited.AngularVelocity()), 7.0f, 1e-3f);
+  EXPECT_NEAR(limited.AngularVelocity().z, 7.0f, 1e-3f);
+  EXPECT_NEAR(free.AngularVelocity().z, 1000.0f * Dt / 0.1f, 1.0f);
+  // The limit leaves the push alone.
+  EXPECT_NEAR(limited.Velocity().y, 50.0f * Dt, 1e-4f);
+  EXPECT_FLOAT_EQ(limited.Velocity().y, free.Velocity().y);
+  const Quat turned = limited.GetNode().Rotation();
+  EXPECT_NEAR(2.0f * std::acos(std::min(1.0f, std::abs(turned.w))), 7.0f * Dt, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, ASpinLimitMustBeZeroOrMore) {
+  env.assets.Write("Prefabs/Spinner.json", R"({"name": "Spinner", "components": [{"type": "SphereCollider"},
+      {"type": "Rigidbody", "_maxAngularVelocity": -1}]})");
+  try {
+    Templates::Instantiate("Prefabs/Spinner");
+    FAIL() << "a negative limit was accepted";
+  } catch (const AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("_maxAngularVelocity"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Spinner"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

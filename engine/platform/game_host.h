@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/runtime.h"
 #include "engine/platform/window.h"
+#include "engine/runtime/runtime.h"
 
 namespace Engine {
 

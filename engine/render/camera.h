@@ -14,6 +14,11 @@ class Camera : public Component {
   float Far() const { return _far; }
   // The view of this frame for a picture of the given aspect (width / height).
   CameraView View(float aspect) const;
+  // The world point under a screen point (pixels; z is the distance in front of the camera)
+  // on a screen of that size.
+  Vec3 ScreenToWorldPoint(const Vec3& screen, Vec2 screenSize) const {
+    return View(screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f).ScreenToWorldPoint(screen, screenSize);
+  }
   void ReadFields(FieldReader& reader) override;
 
  private:

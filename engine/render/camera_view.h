@@ -26,6 +26,10 @@ struct CameraView {
   // Camera space to OpenGL clip space, depth -1 at Near and +1 at Far.
   glm::mat4 ProjectionMatrix() const;
   glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
+
+  // The world point under a screen point: x and y in pixels from the picture's bottom-left
+  // corner of a picture of that size, z the distance in front of the camera along its forward.
+  Vec3 ScreenToWorldPoint(const Vec3& screen, Vec2 pictureSize) const;
 };
 
 }  // namespace Engine

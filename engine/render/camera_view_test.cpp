@@ -79,5 +79,22 @@ TEST(CameraViewTest, FrontFacesProjectClockwise) {
   EXPECT_EQ(back, 6);
 }
 
+TEST(CameraViewTest, ScreenPointsMapToTheWorldPointsThatProjectOntoThem) {
+  CameraView camera;
+  camera.Position = Vec3(3.0f, 2.0f, -10.0f);
+  camera.Rotation = Math::LookRotation(Vec3(0.3f, -0.2f, 1.0f));
+  const Vec2 picture(720.0f, 1280.0f);
+  camera.Aspect = picture.x / picture.y;
+  const Vec3 screens[] = {{360, 640, 30}, {0, 0, 5}, {720, 1280, 12}, {100, 1100, 30}};
+  for (const Vec3& screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x << ", " << screen.y << " at " << screen.z);
+    const Vec3 world = camera.ScreenToWorldPoint(screen, picture);
+    EXPECT_NEAR(Math::Dot(world - camera.Position, camera.Forward()), screen.z, 1e-3f);
+    const glm::vec4 p = Project(camera, world);
+    EXPECT_NEAR((p.x + 1.0f) * 0.5f * picture.x, screen.x, 0.05f);
+    EXPECT_NEAR((p.y + 1.0f) * 0.5f * picture.y, screen.y, 0.05f);
+  }
+}
+
 }  // namespace
 }  // namespace Engine

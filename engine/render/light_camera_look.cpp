@@ -15,15 +15,15 @@ REGISTER_COMPONENT(Camera, "Camera");
 REGISTER_COMPONENT(SceneLook, "SceneLook");
 
 void Light::ReadFields(FieldReader& reader) {
-  reader.Read("color", _color);
-  reader.Read("intensity", _intensity);
+  reader.Read("_color", _color);
+  reader.Read("_intensity", _intensity);
 }
 
 void Camera::ReadFields(FieldReader& reader) {
-  reader.Read("fieldOfView", _fieldOfView);
-  reader.Read("near", _near);
-  reader.Read("far", _far);
-  if (_near <= 0.0f || _far <= _near) reader.Fail("far", "must lie beyond near, and near above 0");
+  reader.Read("_fieldOfView", _fieldOfView);
+  reader.Read("_near", _near);
+  reader.Read("_far", _far);
+  if (_near <= 0.0f || _far <= _near) reader.Fail("_far", "must lie beyond \"_near\", and \"_near\" above 0");
 }
 
 CameraView Camera::View(float aspect) const {
@@ -38,12 +38,12 @@ CameraView Camera::View(float aspect) const {
 }
 
 void SceneLook::ReadFields(FieldReader& reader) {
-  reader.Read("skyBox", _settings.SkyBox);
-  reader.Read("fog", _settings.Fog);
-  reader.Read("fogColor", _settings.FogColor);
-  reader.Read("fogStart", _settings.FogStart);
-  reader.Read("fogEnd", _settings.FogEnd);
-  reader.Read("ambientColor", _settings.AmbientColor);
+  reader.Read("_skyBox", _settings.SkyBox);
+  reader.Read("_fog", _settings.Fog);
+  reader.Read("_fogColor", _settings.FogColor);
+  reader.Read("_fogStart", _settings.FogStart);
+  reader.Read("_fogEnd", _settings.FogEnd);
+  reader.Read("_ambientColor", _settings.AmbientColor);
 }
 
 void SceneLook::Awake() { RenderSystem::Settings() = _settings; }

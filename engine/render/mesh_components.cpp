@@ -9,9 +9,9 @@ namespace Engine {
 REGISTER_COMPONENT(MeshFilter, "MeshFilter");
 REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
 
-void MeshFilter::ReadFields(FieldReader& reader) { reader.Read("mesh", _mesh); }
+void MeshFilter::ReadFields(FieldReader& reader) { reader.Read("_mesh", _mesh); }
 
-void MeshRenderer::ReadFields(FieldReader& reader) { reader.Read("material", _material); }
+void MeshRenderer::ReadFields(FieldReader& reader) { reader.Read("_material", _material); }
 
 const std::shared_ptr<Material>& MeshRenderer::Material() {
   if (_material && !_ownsMaterial) {

@@ -25,28 +25,29 @@ Vec3 RandomDirection() {
 }  // namespace
 
 void ParticleSystem::ReadFields(FieldReader& reader) {
-  reader.Read("lifetime", _lifetime);
-  reader.Read("startSpeed", _startSpeed);
-  reader.Read("startSize", _startSize);
-  reader.Read("gravity", _gravity);
-  reader.Read("color", _color);
-  reader.Read("coneAngle", _coneAngle);
-  reader.Read("maxParticles", _maxParticles);
+  reader.Read("_lifetime", _lifetime);
+  reader.Read("_startSpeed", _startSpeed);
+  reader.Read("_startSize", _startSize);
+  reader.Read("_gravity", _gravity);
+  reader.Read("_color", _color);
+  reader.Read("_coneAngle", _coneAngle);
+  reader.Read("_maxParticles", _maxParticles);
   std::string shape;
-  if (reader.Read("shape", shape)) {
+  if (reader.Read("_shape", shape)) {
     if (shape == "Sphere") {
       _shape = Shape::Sphere;
     } else if (shape == "Cone") {
       _shape = Shape::Cone;
     } else {
-      reader.Fail("shape", "must be \"Sphere\" or \"Cone\", not \"" + shape + "\"");
+      reader.Fail("_shape", "must be \"Sphere\" or \"Cone\", not \"" + shape + "\"");
     }
   }
-  if (_lifetime <= 0.0f) reader.Fail("lifetime", "must be above 0");
+  if (_lifetime <= 0.0f) reader.Fail("_lifetime", "must be above 0");
 }
 
-void ParticleSystem::Emit(int count) {
-  const Vec3 origin = GetNode().Position();
+void ParticleSystem::Emit(int count) { EmitAt(GetNode().Position(), count); }
+
+void ParticleSystem::EmitAt(const Vec3& origin, int count) {
   const Quat rotation = GetNode().Rotation();
   for (int i = 0; i < count && static_cast<int>(_particles.size()) < _maxParticles; ++i) {
     Vec3 direction = RandomDirection();

@@ -1,5 +1,6 @@
-// CPU particles: Emit(n) launches n particles from the node's position in a shape; each
-// flies at its start speed under gravity, fades and shrinks over its lifetime.
+// CPU particles: Emit(n) launches n particles from the node's position in a shape (EmitAt
+// from another world point, as a touch effect does); each flies at its start speed under
+// gravity, fades and shrinks over its lifetime.
 #pragma once
 
 #include <vector>
@@ -22,6 +23,8 @@ class ParticleSystem : public Component {
   };
 
   void Emit(int count);
+  // Launches from a world point instead of the node's position, in the same shape.
+  void EmitAt(const Vec3& position, int count);
   const std::vector<Particle>& Particles() const { return _particles; }
   float SizeOf(const Particle& p) const;
   Rgba ColorOf(const Particle& p) const;

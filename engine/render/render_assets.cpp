@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/asset_error.h"
-#include "engine/core/runtime.h"
+#include "engine/core/resources.h"
+#include "engine/core/service.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/texture_factory.h"
 
@@ -34,7 +35,7 @@ const bool builtinTextures = [] {
 
 template <typename T>
 std::shared_ptr<T> Built(std::string_view kind, std::string_view name) {
-  return Runtime::Current().Assets().Load<T>(name, [&](Resources&) {
+  return Service<Resources>::Get().Load<T>(name, [&](Resources&) {
     const auto& builders = BuildersOf<T>();
     auto it = builders.find(name);
     if (it == builders.end()) throw AssetError(fmt::format("unknown built-in {} \"{}\"", kind, name));
@@ -60,7 +61,7 @@ std::shared_ptr<Mesh> RenderAssets::LoadMesh(std::string_view name) {
 std::shared_ptr<Texture> RenderAssets::LoadTexture(std::string_view path) {
   (void)builtinTextures;
   if (BuildersOf<Texture>().count(path)) return Built<Texture>("texture", path);
-  Resources& assets = Runtime::Current().Assets();
+  Resources& assets = Service<Resources>::Get();
   return assets.Load<Texture>(path, [&](Resources&) {
     const std::string relative = std::string(path) + ".png";
     if (!assets.Exists(relative)) throw AssetError(fmt::format("{}: image not found", assets.DisplayName(relative)));
@@ -73,7 +74,7 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(std::string_view path) {
 }
 
 std::shared_ptr<Material> RenderAssets::LoadMaterial(std::string_view path) {
-  Resources& assets = Runtime::Current().Assets();
+  Resources& assets = Service<Resources>::Get();
   return assets.Load<Material>(path, [&](Resources&) {
     const std::string relative = std::string(path) + ".json";
     auto doc = assets.Json(relative);

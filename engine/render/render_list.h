@@ -52,12 +52,16 @@ struct ParticleDraw {
   Rgba Color{1.0f};
 };
 
-// Drawn after the 3D picture, over everything, in the order listed. The GL renderer calls
+// Drawn after the 3D picture, over everything, in the order listed. The UI system hands its
+// pass to the render system through this interface, so rendering knows no widget. The GL renderer calls
 // Draw with depth test and culling off, alpha blending on and the picture as viewport; the
 // null renderer only counts the passes.
 class IUiPass {
  public:
   virtual ~IUiPass() = default;
+  // Collects this frame's drawing while the render system gathers the frame; false leaves
+  // the pass out of this frame.
+  virtual bool Gather() { return true; }
   virtual void Draw(const Viewport& picture) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
-#include "engine/core/runtime.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/service.h"
 #include "engine/render/camera.h"
 #include "engine/render/frustum.h"
 #include "engine/render/light.h"
@@ -8,25 +9,20 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/ui_render_pass.h"
 
 namespace Engine {
 
-RenderSystem::RenderSystem() : _renderer(std::make_unique<NullRenderer>()) {
+RenderSystem::RenderSystem(const SceneGraph& graph) : _graph(graph), _renderer(std::make_unique<NullRenderer>()) {
   _target.Width = 720;
   _target.Height = 1280;
   _target.Picture = {0, 0, 720, 1280};
 }
 
-RenderSystem& RenderSystem::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (auto* existing = runtime.GetSystem<RenderSystem>()) return *existing;
-  return runtime.AddSystem(std::make_unique<RenderSystem>());
-}
+RenderSystem& RenderSystem::Current() { return Service<RenderSystem>::Get(); }
 
 const RenderList& RenderSystem::Gather() {
   _list.ClearDraws();
-  SceneGraph& graph = Runtime::Current().Graph();
+  const SceneGraph& graph = _graph;
   if (const Camera* camera = graph.FindFirst<Camera>()) _list.Camera = camera->View(_target.Picture.Aspect());
   if (const Light* light = graph.FindFirst<Light>()) {
     _list.Light.Color = light->Color();
@@ -46,7 +42,9 @@ const RenderList& RenderSystem::Gather() {
       _list.Particles.push_back({p.position, system->SizeOf(p), system->ColorOf(p)});
     }
   }
-  if (auto ui = UiRenderPass::ForFrame()) _list.UiPasses.push_back(std::move(ui));
+  for (const auto& pass : _uiPasses) {
+    if (pass->Gather()) _list.UiPasses.push_back(pass);
+  }
   return _list;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/render/render_list.h"
@@ -13,13 +14,13 @@
 
 namespace Engine {
 
-class Runtime;
+class SceneGraph;
 
 class RenderSystem final : public IEngineSystem {
  public:
-  RenderSystem();
+  explicit RenderSystem(const SceneGraph& graph);
 
-  // The current runtime's render system, added on first use.
+  // The current runtime's render system.
   static RenderSystem& Current();
   // The current scene's render settings.
   static RenderSettings& Settings() { return Current()._list.Settings; }
@@ -27,6 +28,8 @@ class RenderSystem final : public IEngineSystem {
   void SetRenderer(std::unique_ptr<IRenderer> renderer) { _renderer = std::move(renderer); }
   IRenderer& Renderer() { return *_renderer; }
   void SetTarget(const RenderTarget& target) { _target = target; }
+  // Drawn over the picture every frame its Gather says so, in the order added.
+  void AddUiPass(std::shared_ptr<IUiPass> pass) { _uiPasses.push_back(std::move(pass)); }
   const RenderTarget& Target() const { return _target; }
 
   // Fills the list from the scene (exposed for tests and benchmarks).
@@ -34,7 +37,9 @@ class RenderSystem final : public IEngineSystem {
   void Render() override;
 
  private:
+  const SceneGraph& _graph;
   std::unique_ptr<IRenderer> _renderer;
+  std::vector<std::shared_ptr<IUiPass>> _uiPasses;
   RenderTarget _target;
   RenderList _list;
 };

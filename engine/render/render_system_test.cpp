@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -17,12 +17,12 @@ class RenderSystemTest : public ::testing::Test {
         "Materials/Sky.json",
         R"({"Shader": "SkyGradient", "SkyTop": "#3060C0", "SkyHorizon": "#C0D8F0", "SkyBottom": "#8090A0"})");
     env.assets.Write("Prefabs/Block.json",
-                     R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Box"},
-                                        {"type": "MeshRenderer", "material": "Materials/Red"}]})");
+                     R"({"components": [{"type": "MeshFilter", "_mesh": "Builtin/Box"},
+                                        {"type": "MeshRenderer", "_material": "Materials/Red"}]})");
     env.assets.Write("Scenes/Look.json", R"({"objects": [
-        {"name": "Main Camera", "position": [0, 2, -5], "components": [{"type": "Camera", "fieldOfView": 50}]},
-        {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "color": "#FFEEDD"}]},
-        {"name": "Look", "components": [{"type": "SceneLook", "skyBox": "Materials/Sky", "fogColor": "#C0D8F0"}]}]})");
+        {"name": "Main Camera", "position": [0, 2, -5], "components": [{"type": "Camera", "_fieldOfView": 50}]},
+        {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "_color": "#FFEEDD"}]},
+        {"name": "Look", "components": [{"type": "SceneLook", "_skyBox": "Materials/Sky", "_fogColor": "#C0D8F0"}]}]})");
   }
   Testing::TestRuntime env;
 };
@@ -47,16 +47,16 @@ TEST_F(RenderSystemTest, GathersCameraLightLookAndActiveRenderers) {
 }
 
 TEST_F(RenderSystemTest, UnknownMaterialOrMeshNamesTheField) {
-  env.assets.Write("Prefabs/Broken.json", R"({"components": [{"type": "MeshFilter", "mesh": "Builtin/Teapot"}]})");
+  env.assets.Write("Prefabs/Broken.json", R"({"components": [{"type": "MeshFilter", "_mesh": "Builtin/Teapot"}]})");
   try {
     Templates::Instantiate("Prefabs/Broken");
     FAIL();
   } catch (const AssetError& e) {
-    EXPECT_NE(std::string(e.what()).find("field 'mesh'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("field '_mesh'"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("Builtin/Teapot"), std::string::npos) << e.what();
   }
   env.assets.Write("Prefabs/Broken2.json",
-                   R"({"components": [{"type": "MeshRenderer", "material": "Materials/None"}]})");
+                   R"({"components": [{"type": "MeshRenderer", "_material": "Materials/None"}]})");
   EXPECT_THROW(Templates::Instantiate("Prefabs/Broken2"), AssetError);
 }
 

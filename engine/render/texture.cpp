@@ -1,8 +1,10 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>
@@ -10,22 +12,48 @@
 namespace Engine {
 
 namespace {
+
 std::atomic<std::uint64_t> nextTextureId{1};
-}
 
-Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
-    : _width(width), _height(height), _pixels(std::move(rgba)), _name(std::move(name)), _id(nextTextureId++) {}
-
-std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
+void CheckPixels(std::string_view name, int width, int height, std::size_t bytes) {
   if (width <= 0 || height <= 0) {
     throw std::invalid_argument(fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
   }
   const std::size_t expected = static_cast<std::size_t>(width) * height * 4;
-  if (rgba.size() != expected) {
-    throw std::invalid_argument(fmt::format("texture \"{}\": {} bytes for {}x{} RGBA pixels ({} expected)", name,
-                                            rgba.size(), width, height, expected));
+  if (bytes != expected) {
+    throw std::invalid_argument(fmt::format("texture \"{}\": {} bytes for {}x{} RGBA pixels ({} expected)", name, bytes,
+                                            width, height, expected));
   }
-  return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name, bool streamed)
+    : _width(width),
+      _height(height),
+      _pixels(std::move(rgba)),
+      _name(std::move(name)),
+      _id(nextTextureId++),
+      _streamed(streamed) {}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
+  CheckPixels(name, width, height, rgba.size());
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name), false));
+}
+
+std::shared_ptr<Texture> Texture::CreateStreamed(int width, int height, std::string name) {
+  CheckPixels(name, width, height, static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+  std::vector<std::uint8_t> black(static_cast<std::size_t>(width) * height * 4, 0);
+  for (std::size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(black), std::move(name), true));
+}
+
+std::vector<std::uint8_t> Texture::ReplacePixels(std::vector<std::uint8_t> rgba) {
+  if (!_streamed) throw std::invalid_argument(fmt::format("texture \"{}\" is not streamed", _name));
+  CheckPixels(_name, _width, _height, rgba.size());
+  _pixels.swap(rgba);
+  ++_revision;
+  return rgba;
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {

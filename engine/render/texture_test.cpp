@@ -16,6 +16,25 @@ TEST(TextureTest, CreateRefusesPixelsThatDoNotFit) {
   EXPECT_EQ(Texture::Create(2, 1, std::vector<std::uint8_t>(8))->Width(), 2);
 }
 
+TEST(TextureTest, AStreamedTextureSwapsPicturesOfItsOwnSizeOnly) {
+  const auto still = Texture::Create(1, 1, {1, 2, 3, 4});
+  EXPECT_FALSE(still->Streamed());
+  EXPECT_THROW(still->ReplacePixels({5, 6, 7, 8}), std::invalid_argument);
+  const auto video = Texture::CreateStreamed(2, 1, "video");
+  EXPECT_TRUE(video->Streamed());
+  EXPECT_EQ(video->Pixels(), (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 0, 255}));
+  EXPECT_EQ(video->Revision(), 0u);
+  const std::vector<std::uint8_t> first = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<std::uint8_t> previous = video->ReplacePixels(first);
+  EXPECT_EQ(previous, (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 0, 255})) << "handed back for reuse";
+  EXPECT_EQ(video->Pixels(), first);
+  EXPECT_EQ(video->Revision(), 1u);
+  EXPECT_THROW(video->ReplacePixels(std::vector<std::uint8_t>(4)), std::invalid_argument);
+  EXPECT_EQ(video->Pixels(), first) << "a refused picture changes nothing";
+  EXPECT_EQ(video->Revision(), 1u);
+  EXPECT_THROW(Texture::CreateStreamed(0, 4), std::invalid_argument);
+}
+
 TEST(TextureTest, LoadNamesAMissingOrBrokenFile) {
   const auto dir = std::filesystem::temp_directory_path();
   const std::string missing = (dir / "squadrun_no_such_texture.png").string();

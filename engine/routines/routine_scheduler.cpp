@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -73,7 +73,7 @@ void RoutineScheduler::Prune() {
 }
 
 RoutineHandle StartRoutine(Object& owner, Routine routine) {
-  return Runtime::Current().Routines().Start(owner, std::move(routine));
+  return Service<RoutineScheduler>::Get().Start(owner, std::move(routine));
 }
 
 }  // namespace Engine

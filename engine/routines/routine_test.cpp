@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {

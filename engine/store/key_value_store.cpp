@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
 #include "engine/store/atomic_file.h"
 
 namespace Engine {
@@ -93,15 +93,15 @@ bool KeyValueStore::Save() const {
 }
 
 int Store::GetInt(const std::string& key, int defaultValue) {
-  return Runtime::Current().Prefs().GetInt(key, defaultValue);
+  return Service<KeyValueStore>::Get().GetInt(key, defaultValue);
 }
 float Store::GetFloat(const std::string& key, float defaultValue) {
-  return Runtime::Current().Prefs().GetFloat(key, defaultValue);
+  return Service<KeyValueStore>::Get().GetFloat(key, defaultValue);
 }
-void Store::SetInt(const std::string& key, int value) { Runtime::Current().Prefs().SetInt(key, value); }
-void Store::SetFloat(const std::string& key, float value) { Runtime::Current().Prefs().SetFloat(key, value); }
-bool Store::HasKey(const std::string& key) { return Runtime::Current().Prefs().HasKey(key); }
-void Store::DeleteKey(const std::string& key) { Runtime::Current().Prefs().DeleteKey(key); }
-bool Store::Save() { return Runtime::Current().Prefs().Save(); }
+void Store::SetInt(const std::string& key, int value) { Service<KeyValueStore>::Get().SetInt(key, value); }
+void Store::SetFloat(const std::string& key, float value) { Service<KeyValueStore>::Get().SetFloat(key, value); }
+bool Store::HasKey(const std::string& key) { return Service<KeyValueStore>::Get().HasKey(key); }
+void Store::DeleteKey(const std::string& key) { Service<KeyValueStore>::Get().DeleteKey(key); }
+bool Store::Save() { return Service<KeyValueStore>::Get().Save(); }
 
 }  // namespace Engine

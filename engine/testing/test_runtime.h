@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace Engine::Testing {
 

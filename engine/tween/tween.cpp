@@ -1,10 +1,11 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/node.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/service.h"
 
 namespace Engine {
 
@@ -65,7 +66,7 @@ TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)>
   state->apply = [setter, start, end](float p) { setter(start + (end - start) * p); };
   state->land = [setter, end] { setter(end); };
   state->duration = duration;
-  return Runtime::Current().Tweens().Add(std::move(state));
+  return Service<TweenSystem>::Get().Add(std::move(state));
 }
 
 TweenHandle Tweens::LocalMove(Node& node, const Vec3& end, float duration) {
@@ -77,7 +78,7 @@ TweenHandle Tweens::LocalMove(Node& node, const Vec3& end, float duration) {
   state->duration = duration;
   state->hasTarget = true;
   state->target = Ref<Object>(&node.Owner());
-  return Runtime::Current().Tweens().Add(std::move(state));
+  return Service<TweenSystem>::Get().Add(std::move(state));
 }
 
 TweenHandle Tweens::LocalRotate(Node& node, const Quat& end, float duration) {
@@ -89,7 +90,7 @@ TweenHandle Tweens::LocalRotate(Node& node, const Quat& end, float duration) {
   state->duration = duration;
   state->hasTarget = true;
   state->target = Ref<Object>(&node.Owner());
-  return Runtime::Current().Tweens().Add(std::move(state));
+  return Service<TweenSystem>::Get().Add(std::move(state));
 }
 
 }  // namespace Engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_layout.h"
 #include "engine/ui/graphic.h"
@@ -75,7 +77,7 @@ void EventSystem::OnDestroy() { UiSystem::Current().RemoveEventSystem(*this); }
 
 void EventSystem::Update() {
   if (UiSystem::Current().PrimaryEventSystem() != this) return;
-  const PointerInput& pointer = Runtime::Current().Pointer();
+  const PointerInput& pointer = Service<PointerInput>::Get();
   PointerEventData data;
   data.Position = pointer.Position();
   data.Delta = data.Position - _lastPosition;

@@ -10,7 +10,6 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/render/gl_program.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/ui_system.h"
@@ -55,6 +54,7 @@ constexpr int CollectEveryDraws = 300;
 
 struct GpuImage {
   GLuint Name = 0;
+  std::uint64_t Revision = 0;
   std::weak_ptr<const Texture> Owner;
 };
 
@@ -90,6 +90,7 @@ struct UiRenderPass::GlState {
   GLuint Atlas = 0;
   int AtlasHeight = 0;
   std::unordered_map<std::uint64_t, GpuImage> Images;
+  std::vector<std::uint8_t> Flipped;  // kept between uploads, so a video frame allocates nothing
   int Draws = 0;
 
   explicit GlState(SDL_GLContext context)
@@ -126,17 +127,35 @@ struct UiRenderPass::GlState {
 
   GLuint ImageTexture(const std::shared_ptr<const Texture>& texture, DrawStats& stats) {
     GpuImage& gpu = Images[texture->Id()];
-    if (gpu.Name != 0) return gpu.Name;
-    // GL's first row is v = 0, the bottom of the image; the texture keeps its top row first.
-    const std::size_t row = static_cast<std::size_t>(texture->Width()) * 4;
-    std::vector<std::uint8_t> flipped(row * texture->Height());
-    for (int y = 0; y < texture->Height(); ++y) {
-      std::memcpy(&flipped[row * (texture->Height() - 1 - y)], &texture->Pixels()[row * y], row);
+    if (gpu.Name != 0 && gpu.Revision == texture->Revision()) return gpu.Name;
+    const std::uint8_t* bottomFirst = BottomRowFirst(*texture);
+    if (gpu.Name != 0) {
+      // A streamed texture changed: refill the same GPU texture.
+      glBindTexture(GL_TEXTURE_2D, gpu.Name);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      bottomFirst);
+      ++stats.TexturesUpdated;
+    } else {
+      gpu.Owner = texture;
+      // A picture that changes every frame is shown near its own size: mipmaps would be
+      // rebuilt per frame for nothing.
+      gpu.Name =
+          CreateTexture(GL_RGBA8, GL_RGBA, texture->Width(), texture->Height(), bottomFirst, !texture->Streamed());
+      ++stats.TexturesCreated;
     }
-    gpu.Owner = texture;
-    gpu.Name = CreateTexture(GL_RGBA8, GL_RGBA, texture->Width(), texture->Height(), flipped.data(), true);
-    ++stats.TexturesCreated;
+    gpu.Revision = texture->Revision();
     return gpu.Name;
+  }
+
+  // GL's first row is v = 0, the bottom of the image; the texture keeps its top row first.
+  const std::uint8_t* BottomRowFirst(const Texture& texture) {
+    const std::size_t row = static_cast<std::size_t>(texture.Width()) * 4;
+    Flipped.resize(row * texture.Height());
+    for (int y = 0; y < texture.Height(); ++y) {
+      std::memcpy(&Flipped[row * (texture.Height() - 1 - y)], &texture.Pixels()[row * y], row);
+    }
+    return Flipped.data();
   }
 
   GLuint AtlasTexture(GlyphAtlas& atlas, DrawStats& stats) {
@@ -169,7 +188,7 @@ struct UiRenderPass::GlState {
   }
 };
 
-UiRenderPass::UiRenderPass() = default;
+UiRenderPass::UiRenderPass(const UiSystem& ui) : _ui(ui) {}
 
 UiRenderPass::~UiRenderPass() {
   if (!_gl) return;
@@ -180,11 +199,10 @@ UiRenderPass::~UiRenderPass() {
   }
 }
 
-std::shared_ptr<UiRenderPass> UiRenderPass::ForFrame() {
-  UiSystem* ui = Runtime::Current().GetSystem<UiSystem>();
-  if (ui == nullptr || !ui->HasCanvas()) return nullptr;
-  ui->Pass()->_frame.Gather();
-  return ui->Pass();
+bool UiRenderPass::Gather() {
+  if (!_ui.HasCanvas()) return false;
+  _frame.Gather();
+  return true;
 }
 
 void UiRenderPass::Draw(const Viewport& picture) {

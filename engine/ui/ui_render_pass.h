@@ -1,9 +1,11 @@
-// Draws the interface over the 3D picture: the render system adds this pass to the frame
-// when a canvas is active, after gathering the canvases into a UiFrame, and the OpenGL
+// Draws the interface over the 3D picture: the UI system hands this pass to the render
+// system, which adds it to every frame in which a canvas is active, after the pass gathered
+// the canvases into a UiFrame, and the OpenGL
 // renderer calls Draw with the picture as viewport (the null renderer only counts it).
 // Draw streams the frame's vertices into one buffer and issues one draw per batch with
 // alpha blending, scissoring the batches of scroll views; textures go to the GPU once
-// (the glyph atlas again only for rows that changed). The GL objects belong to the context
+// (a streamed texture again into the same GPU texture when its pixels change, the glyph
+// atlas again only for rows that changed). The GL objects belong to the context
 // current at the first Draw; they are released with the pass if that context is still
 // current then, and otherwise left to the context, which frees them when it goes.
 #pragma once
@@ -15,20 +17,23 @@
 
 namespace Engine {
 
+class UiSystem;
+
 class UiRenderPass final : public IUiPass {
  public:
   struct DrawStats {
     int DrawCalls = 0;
     int Vertices = 0;
     int TexturesCreated = 0;  // GPU textures made during the draw
+    int TexturesUpdated = 0;  // streamed textures whose new pixels were uploaded
     int AtlasRowsUploaded = 0;
   };
 
-  UiRenderPass();
+  explicit UiRenderPass(const UiSystem& ui);
   ~UiRenderPass() override;
 
-  // The current runtime's pass with this frame gathered, or none when no canvas is active.
-  static std::shared_ptr<UiRenderPass> ForFrame();
+  // Gathers the canvases; false when no canvas is active.
+  bool Gather() override;
 
   const UiFrame& Frame() const { return _frame; }
   void Draw(const Viewport& picture) override;
@@ -36,6 +41,7 @@ class UiRenderPass final : public IUiPass {
 
  private:
   struct GlState;
+  const UiSystem& _ui;
   UiFrame _frame;
   std::unique_ptr<GlState> _gl;
   DrawStats _lastDraw;

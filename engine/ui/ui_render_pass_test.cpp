@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/glyph_atlas.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ttf_library.h"
@@ -187,6 +188,29 @@ TEST_F(UiGlTest, DrawsTextAndUploadsTexturesOnce) {
   EXPECT_EQ(pass.LastDraw().TexturesCreated, 0);
   EXPECT_GT(pass.LastDraw().AtlasRowsUploaded, 0) << "the new glyph's rows only";
   EXPECT_LT(pass.LastDraw().AtlasRowsUploaded, GlyphAtlas::InitialHeight);
+}
+
+TEST_F(UiGlTest, AStreamedTextureShowsEachNewPictureInTheSameGpuTexture) {
+  const auto video = Texture::CreateStreamed(2, 2, "video");
+  ui.Box("Video", UiRect::FromPositionSize({0, 0}, {64, 64})).AddComponent<RawImage>().SetTexture(video);
+  const auto& pass = *UiSystem::Current().Pass();
+  ExpectColor(At(*Shoot(), 32, 32), {0, 0, 0, 1}, "black before the first picture");
+  EXPECT_EQ(pass.LastDraw().TexturesCreated, 1);
+  // Top row red, bottom row green: the picture must not come out upside down.
+  const std::vector<std::uint8_t> redOverGreen = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  std::vector<std::uint8_t> spare = video->ReplacePixels(redOverGreen);
+  auto shot = Shoot();
+  EXPECT_EQ(pass.LastDraw().TexturesCreated, 0);
+  EXPECT_EQ(pass.LastDraw().TexturesUpdated, 1);
+  ExpectColor(At(*shot, 32, 60), {1, 0, 0, 1}, "top");
+  ExpectColor(At(*shot, 32, 4), {0, 1, 0, 1}, "bottom");
+  std::fill(spare.begin(), spare.end(), 255);
+  video->ReplacePixels(std::move(spare));
+  shot = Shoot();
+  EXPECT_EQ(pass.LastDraw().TexturesUpdated, 1);
+  ExpectColor(At(*shot, 32, 32), {1, 1, 1, 1}, "the second picture");
+  Shoot();
+  EXPECT_EQ(pass.LastDraw().TexturesUpdated, 0) << "an unchanged picture is not uploaded again";
 }
 
 }  // namespace

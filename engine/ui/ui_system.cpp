@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
+#include "engine/core/service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font_library.h"
@@ -18,15 +18,11 @@ void Remove(std::vector<Ref<T>>& list, const T& item) {
 
 }  // namespace
 
-UiSystem::UiSystem() : _pass(std::make_shared<UiRenderPass>()) {}
+UiSystem::UiSystem() : _pass(std::make_shared<UiRenderPass>(*this)) {}
 
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::Current() {
-  Runtime& runtime = Runtime::Current();
-  if (auto* existing = runtime.GetSystem<UiSystem>()) return *existing;
-  return runtime.AddSystem(std::make_unique<UiSystem>());
-}
+UiSystem& UiSystem::Current() { return Service<UiSystem>::Get(); }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   Remove(_canvases, canvas);

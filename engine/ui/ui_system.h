@@ -1,6 +1,6 @@
 // The interface's share of a runtime: the enabled canvases, the event systems, the fonts
-// with their glyph atlas, and the render pass. Found by type in the current runtime and
-// added on first use; widgets register themselves, game code does not use it.
+// with their glyph atlas, and the render pass it hands to the render system. Widgets
+// register themselves; game code does not use it.
 #pragma once
 
 #include <memory>

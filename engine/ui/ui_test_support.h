@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"

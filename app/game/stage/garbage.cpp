@@ -6,10 +6,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

@@ -6,9 +6,9 @@
 #include "app/game/values/global_var.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/physics/collider.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

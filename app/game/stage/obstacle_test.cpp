@@ -7,12 +7,13 @@
 #include "app/game/track/track_testing.h"
 #include "app/game/values/global_var.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ContactCase{"Untagged", UnitColor::Red, UnitColor::Red, "Untagged", true, false, false},
                     ContactCase{"TaggedWithoutRunner", UnitColor::Red, UnitColor::Red, "PlayerUnit", false, false,
                                 false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 TEST_F(ObstacleTest, ARunnerWithTwoCollidersSmashesOnce) {
   Obstacle::Create(UnitColor::Red, Vec3(0.0f), Math::Identity());
@@ -118,7 +119,7 @@ TEST_F(ObstacleTest, ABrokenBurstTemplateCostsTheEffectNotTheSmash) {
   env.assets.Write("Prefabs/Effects/NoGarbage.json", R"({"name": "NoGarbage"})");
   env.assets.Write("Prefabs/Obstacles/Red.json", R"({"name": "RedObstacle", "components": [
       {"type": "Obstacle", "_color": "Red", "_garbageTemplate": "Prefabs/Effects/NoGarbage"},
-      {"type": "BoxCollider", "isTrigger": true, "size": [1.4, 1.6, 0.6]}]})");
+      {"type": "BoxCollider", "_isTrigger": true, "_size": [1.4, 1.6, 0.6]}]})");
   Engine::Ref<Obstacle> obstacle(&Obstacle::Create(UnitColor::Red, Vec3(0.0f), Math::Identity()));
   Engine::LogCapture log;
   RunInto(Runner("PlayerUnit", true, UnitColor::Red), Vec3(0.0f));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game/stage/animation_event_trigger.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {

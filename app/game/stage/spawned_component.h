@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/asset_error.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

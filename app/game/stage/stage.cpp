@@ -12,10 +12,10 @@
 #include "app/game/stage/spawned_component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {

@@ -111,7 +111,9 @@ std::vector<Vec2> RegularPolygon(int corners, float radius, float startDegrees) 
   return outline;
 }
 
-std::shared_ptr<Engine::Mesh> Emblem(UnitColor color) {
+}  // namespace
+
+std::shared_ptr<Engine::Mesh> StageArt::Emblem(UnitColor color) {
   switch (color) {
     case UnitColor::Green:
       return Raised(RegularPolygon(32, 0.36f, 0.0f));  // circle
@@ -122,7 +124,7 @@ std::shared_ptr<Engine::Mesh> Emblem(UnitColor color) {
   }
 }
 
-std::shared_ptr<Engine::Mesh> Sphere() {
+std::shared_ptr<Engine::Mesh> StageArt::Sphere() {
   constexpr int Slices = 12;
   constexpr int Stacks = 8;
   MeshData m;
@@ -146,6 +148,8 @@ std::shared_ptr<Engine::Mesh> Sphere() {
   }
   return m.Build("Sphere", false);
 }
+
+namespace {
 
 std::vector<std::uint8_t> Pixels(int width, int height) {
   return std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4));

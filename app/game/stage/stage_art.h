@@ -30,6 +30,11 @@ class StageArt {
   static std::shared_ptr<Engine::Mesh> Storey();
   // The slab and water tank on top of a roof storey, whose foot is the origin.
   static std::shared_ptr<Engine::Mesh> RoofCap();
+  // The white emblem of a single colour (green a circle, yellow a triangle, red a square), about
+  // 0.8 across, raised by EmblemRelief toward -z from the plane z = 0; the runners wear it too.
+  static std::shared_ptr<Engine::Mesh> Emblem(UnitColor color);
+  // A low-poly sphere of diameter 1 about the origin.
+  static std::shared_ptr<Engine::Mesh> Sphere();
   // Clouds of stretched spheres: kind 0 three puffs, kind 1 four.
   static std::shared_ptr<Engine::Mesh> Cloud(int kind);
 

@@ -49,7 +49,8 @@ TEST_P(ObstacleMesh, IsABlockInItsColourWithAWhiteEmblemOnBothFaces) {
   EXPECT_EQ(block, 24);  // the box's six faces
 }
 
-INSTANTIATE_TEST_SUITE_P(StageArt, ObstacleMesh, testing::Values(UnitColor::Red, UnitColor::Yellow, UnitColor::Green));
+INSTANTIATE_TEST_SUITE_P(StageArt, ObstacleMesh, testing::Values(UnitColor::Red, UnitColor::Yellow, UnitColor::Green),
+                         [](const auto& info) { return UnitColorExtension::Name(info.param); });
 
 TEST(StageArt, EachColourHasAnEmblemOfItsOwnShape) {
   // The emblems differ in their outlines, so in their vertex counts.

@@ -1,7 +1,7 @@
 #include "app/game/stage/stage_color_config.h"
 
-#include "engine/core/runtime.h"
 #include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

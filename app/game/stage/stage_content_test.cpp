@@ -12,11 +12,11 @@
 #include "app/game/stage/stage_testing.h"
 #include "app/game/values/global_var.h"
 #include "engine/core/layers.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {

@@ -5,11 +5,12 @@
 #include "app/game/stage/stage.h"
 #include "app/game/track/track_testing.h"
 #include "base/random/xor_shift.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/render/light.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -41,6 +42,7 @@ class SceneryTest : public testing::Test {
 };
 
 struct FloorsCase {
+  const char* name;
   int floors;
   std::vector<float> storeys;
   float top;
@@ -63,10 +65,13 @@ TEST_P(BuildingFloors, StackStoreysTwelveApartUnderTheRoof) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Building, BuildingFloors,
-                         testing::Values(FloorsCase{7, {0, 12, 24, 36, 48, 60}, 72},
-                                         FloorsCase{9, {0, 12, 24, 36, 48, 60, 72, 84}, 96}, FloorsCase{1, {}, 0}));
+                         testing::Values(FloorsCase{"SevenFloors", 7, {0, 12, 24, 36, 48, 60}, 72},
+                                         FloorsCase{"NineFloors", 9, {0, 12, 24, 36, 48, 60, 72, 84}, 96},
+                                         FloorsCase{"OneFloor", 1, {}, 0}),
+                         Engine::Testing::CaseName{});
 
 struct YawCase {
+  const char* name;
   Vec3 forward;
   float yaw;
 };
@@ -82,9 +87,12 @@ TEST_P(BuildingYaw, TurnsItsLocalZAlongTheTracksHorizontalDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Building, BuildingYaw,
-                         testing::Values(YawCase{Vec3(0, 0, 1), 0}, YawCase{Vec3(1, 0, 0), 90},
-                                         YawCase{Vec3(0, 0, -1), 180}, YawCase{Vec3(-1, 0, 0), 270},
-                                         YawCase{Vec3(2, 0, 2), 45}, YawCase{Vec3(0.5f, 3, 0.5f), 45}));
+                         testing::Values(YawCase{"AlongZ", Vec3(0, 0, 1), 0}, YawCase{"AlongX", Vec3(1, 0, 0), 90},
+                                         YawCase{"AgainstZ", Vec3(0, 0, -1), 180},
+                                         YawCase{"AgainstX", Vec3(-1, 0, 0), 270},
+                                         YawCase{"Diagonal", Vec3(2, 0, 2), 45},
+                                         YawCase{"DiagonalClimbing", Vec3(0.5f, 3, 0.5f), 45}),
+                         Engine::Testing::CaseName{});
 
 // The draws the description gives, per pair: left floors, right floors, gap.
 struct PairModel {
@@ -226,6 +234,7 @@ TEST_F(StageColorsTest, WithoutAConfigurationTheScenesOwnColoursStay) {
 }
 
 struct BadConfigCase {
+  const char* name;
   const char* config;
   const char* complaint;
 };
@@ -250,13 +259,17 @@ TEST_P(BadColorConfig, IsRefusedNamingTheAssetAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     StageColorConfig, BadColorConfig,
     testing::Values(
-        BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF"})", "'FogColor'"},
-        BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF", "Fog": 1})",
+        BadConfigCase{"NoFogColor", R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF"})", "'FogColor'"},
+        BadConfigCase{"UnknownField",
+                      R"({"SkyBox": "Materials/TestSky", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF", "Fog": 1})",
                       "'Fog'"},
-        BadConfigCase{R"({"SkyBox": "Materials/Nope", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF"})", "'SkyBox'"},
-        BadConfigCase{R"({"SkyBox": "Materials/TestSky", "LightColor": "pink", "FogColor": "#FFFFFF"})",
+        BadConfigCase{"MissingSkyMaterial",
+                      R"({"SkyBox": "Materials/Nope", "LightColor": "#FFFFFF", "FogColor": "#FFFFFF"})", "'SkyBox'"},
+        BadConfigCase{"LightColorNotAColour",
+                      R"({"SkyBox": "Materials/TestSky", "LightColor": "pink", "FogColor": "#FFFFFF"})",
                       "'LightColor'"},
-        BadConfigCase{R"([1, 2])", "JSON object"}));
+        BadConfigCase{"NotAnObject", R"([1, 2])", "JSON object"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::GameScene::Entities

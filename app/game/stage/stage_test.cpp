@@ -13,7 +13,8 @@
 #include "app/game/stage/stage_testing.h"
 #include "app/game/track/track_testing.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -127,6 +128,7 @@ TEST_F(StageTest, ObstaclesStandAtTheSceneRootInTheirLanesTurnedAlongTheTrack) {
 }
 
 struct ZoneCase {
+  const char* name;
   float length;
   float startDistance;
 };
@@ -146,8 +148,11 @@ TEST_P(EmptyZone, MakesNoObstaclesAndNoRecords) {
 
 // Length - 3 at or below startDistance + 15.
 INSTANTIATE_TEST_SUITE_P(Stage, EmptyZone,
-                         testing::Values(ZoneCase{18.0f, 1.0f}, ZoneCase{19.0f, 1.0f}, ZoneCase{23.0f, 5.0f},
-                                         ZoneCase{10.0f, 1.0f}));
+                         testing::Values(ZoneCase{"EndsAtTheZone", 18.0f, 1.0f},
+                                         ZoneCase{"EndsJustPastTheZone", 19.0f, 1.0f},
+                                         ZoneCase{"LaterStart", 23.0f, 5.0f},
+                                         ZoneCase{"ShorterThanTheZone", 10.0f, 1.0f}),
+                         Engine::Testing::CaseName{});
 
 TEST_F(StageTest, ARunwayWithTooFewPointsGivesAnEmptyCourseAndSaysWhy) {
   Engine::LogCapture log;
@@ -172,6 +177,7 @@ TEST_F(StageTest, AGroupNearTheEndKeepsOnlyTheRowsBeforeTheLimit) {
 }
 
 struct RowsCase {
+  const char* name;
   int n;
   float d;
   float limit;
@@ -191,15 +197,19 @@ TEST_P(RowsBelowLimitTable, KeepsExactlyTheRowsBelowTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, RowsBelowLimitTable,
-    testing::Values(RowsCase{5, 16, 26, 4}, RowsCase{5, 16, 25, 3},  // a row exactly at the limit is left out
-                    RowsCase{5, 16, 100, 5}, RowsCase{8, 16, 16.5f, 1}, RowsCase{3, 16, 25.0001f, 3},
+    testing::Values(RowsCase{"AllButTheLast", 5, 16, 26, 4},
+                    RowsCase{"RowOnTheLimitLeftOut", 5, 16, 25, 3},  // a row exactly at the limit is left out
+                    RowsCase{"LimitFarAway", 5, 16, 100, 5}, RowsCase{"OnlyTheFirst", 8, 16, 16.5f, 1},
+                    RowsCase{"JustPastTheLimit", 3, 16, 25.0001f, 3},
                     // Counting by the shortfall, n - trunc((limit - (d + 3n)) / -3), rounds here: it
                     // keeps a second row standing exactly on the limit (16.002924 + 3 == 19.002924) ...
-                    RowsCase{6, 16.002924f, 19.002924f, 1},
+                    RowsCase{"SecondRowOnTheLimit", 6, 16.002924f, 19.002924f, 1},
                     // ... and drops one that is below it (16.0007305 + 3 < 19.0007324).
-                    RowsCase{6, 16.0007305f, 19.0007324f, 2}));
+                    RowsCase{"SecondRowJustBelow", 6, 16.0007305f, 19.0007324f, 2}),
+    Engine::Testing::CaseName{});
 
 struct PatternCase {
+  const char* name;
   std::vector<int> ratios;
   int lanesPerRow;
 };
@@ -224,10 +234,12 @@ TEST_P(PatternRatios, ChooseOnlyThePatternsWithWeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, PatternRatios,
-                         testing::Values(PatternCase{{1, 0, 0}, 1}, PatternCase{{0, 1, 0}, 2},
-                                         PatternCase{{0, 0, 1}, 3},
+                         testing::Values(PatternCase{"OnlySingles", {1, 0, 0}, 1},
+                                         PatternCase{"OnlyPairs", {0, 1, 0}, 2},
+                                         PatternCase{"OnlyFullRows", {0, 0, 1}, 3},
                                          // weights past the third choose full rows as well
-                                         PatternCase{{0, 0, 0, 4}, 3}));
+                                         PatternCase{"WeightPastTheThird", {0, 0, 0, 4}, 3}),
+                         Engine::Testing::CaseName{});
 
 TEST_F(StageTest, AnswersSolveTheirCoursesAcrossSeedsAndSpans) {
   for (int seed = 0; seed < 40; ++seed) {
@@ -246,6 +258,7 @@ TEST_F(StageTest, AnswersSolveTheirCoursesAcrossSeedsAndSpans) {
 }
 
 struct SwapIndexCase {
+  const char* name;
   std::uint32_t indices;
   int times;
   int index;
@@ -261,9 +274,13 @@ TEST_P(SwapIndexTable, ReadsOneLanePerByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, SwapIndexTable,
-                         testing::Values(SwapIndexCase{0x02010100, 1, 1, 2}, SwapIndexCase{0x02010100, 1, 0, 1},
-                                         SwapIndexCase{0x02010100, 0, 1, 1}, SwapIndexCase{0x02010100, 0, 0, 0},
-                                         SwapIndexCase{0x00000102, 0, 0, 2}, SwapIndexCase{0x00000102, 0, 1, 1}));
+                         testing::Values(SwapIndexCase{"SecondSwapSecondLane", 0x02010100, 1, 1, 2},
+                                         SwapIndexCase{"SecondSwapFirstLane", 0x02010100, 1, 0, 1},
+                                         SwapIndexCase{"FirstSwapSecondLane", 0x02010100, 0, 1, 1},
+                                         SwapIndexCase{"FirstSwapFirstLane", 0x02010100, 0, 0, 0},
+                                         SwapIndexCase{"LowByteFirstLane", 0x00000102, 0, 0, 2},
+                                         SwapIndexCase{"LowByteSecondLane", 0x00000102, 0, 1, 1}),
+                         Engine::Testing::CaseName{});
 
 TEST(StageBlockAnswer, MakeIndicesPacksFourLanes) {
   EXPECT_EQ(Stage::BlockAnswer::MakeIndices(0, 1, 1, 2), 0x02010100u);
@@ -271,6 +288,7 @@ TEST(StageBlockAnswer, MakeIndicesPacksFourLanes) {
 }
 
 struct BadStageCase {
+  const char* name;
   json fields;
   const char* field;
   const char* complaint;
@@ -294,18 +312,27 @@ TEST_P(BadStageTemplate, IsRefusedNamingTheTemplateAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Stage, BadStageTemplate,
     testing::Values(
-        BadStageCase{json::object(), "_patternRatios", "required"},
-        BadStageCase{{{"_patternRatios", {1, -2, 1}}}, "_patternRatios", "negative weight (-2 at index 1)"},
-        BadStageCase{{{"_patternRatios", {0, 0, 0}}}, "_patternRatios", "no positive weight"},
-        BadStageCase{{{"_patternRatios", json::array()}}, "_patternRatios", "no positive weight"},
-        BadStageCase{{{"_patternRatios", {2147483647, 1}}}, "_patternRatios", "adds up to more than"},
-        BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_spanForSwap1Block", -1}}, "_spanForSwap1Block", "zero or more"},
+        BadStageCase{"NoPatternRatios", json::object(), "_patternRatios", "required"},
         BadStageCase{
-            {{"_patternRatios", {1, 1, 1}}, {"_spanForSwap2Blocks", -40}}, "_spanForSwap2Blocks", "zero or more"},
-        BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_runWay", nullptr}}, "_runWay", "runway"},
-        BadStageCase{{{"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/Nope"}}},
+            "NegativeWeight", {{"_patternRatios", {1, -2, 1}}}, "_patternRatios", "negative weight (-2 at index 1)"},
+        BadStageCase{"AllWeightsZero", {{"_patternRatios", {0, 0, 0}}}, "_patternRatios", "no positive weight"},
+        BadStageCase{"NoWeights", {{"_patternRatios", json::array()}}, "_patternRatios", "no positive weight"},
+        BadStageCase{
+            "WeightsOverflow", {{"_patternRatios", {2147483647, 1}}}, "_patternRatios", "adds up to more than"},
+        BadStageCase{"NegativeSpan1",
+                     {{"_patternRatios", {1, 1, 1}}, {"_spanForSwap1Block", -1}},
+                     "_spanForSwap1Block",
+                     "zero or more"},
+        BadStageCase{"NegativeSpan2",
+                     {{"_patternRatios", {1, 1, 1}}, {"_spanForSwap2Blocks", -40}},
+                     "_spanForSwap2Blocks",
+                     "zero or more"},
+        BadStageCase{"NoRunWay", {{"_patternRatios", {1, 1, 1}}, {"_runWay", nullptr}}, "_runWay", "runway"},
+        BadStageCase{"MissingCloudTemplate",
+                     {{"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/Nope"}}},
                      "_cloudTemplates",
-                     "does not exist"}));
+                     "does not exist"}),
+    Engine::Testing::CaseName{});
 
 TEST_F(StageTest, OverridesReplaceTemplateValuesBeforeInitialize) {
   Stage& overridden = Spawn({{"_seed", 3}, {"_patternRatios", {5, 0, 0}}});
@@ -320,6 +347,7 @@ TEST_F(StageTest, OverridesReplaceTemplateValuesBeforeInitialize) {
 }
 
 struct BadOverrideCase {
+  const char* name;
   Stage::Overrides overrides;
   const char* field;
 };
@@ -342,11 +370,15 @@ TEST_P(BadOverride, IsRefusedNamingTheFieldAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, BadOverride,
-    testing::Values(BadOverrideCase{{7, std::vector<int>{1, -1, 0}, std::nullopt, std::nullopt}, "_patternRatios"},
-                    BadOverrideCase{{7, std::vector<int>{}, std::nullopt, std::nullopt}, "_patternRatios"},
-                    BadOverrideCase{{7, std::nullopt, -3.0f, std::nullopt}, "_spanForSwap1Block"},
-                    BadOverrideCase{{7, std::nullopt, 10.0f, std::numeric_limits<float>::infinity()},
-                                    "_spanForSwap2Blocks"}));
+    testing::Values(BadOverrideCase{"NegativeWeight",
+                                    {7, std::vector<int>{1, -1, 0}, std::nullopt, std::nullopt},
+                                    "_patternRatios"},
+                    BadOverrideCase{"NoWeights", {7, std::vector<int>{}, std::nullopt, std::nullopt}, "_patternRatios"},
+                    BadOverrideCase{"NegativeSpan1", {7, std::nullopt, -3.0f, std::nullopt}, "_spanForSwap1Block"},
+                    BadOverrideCase{"InfiniteSpan2",
+                                    {7, std::nullopt, 10.0f, std::numeric_limits<float>::infinity()},
+                                    "_spanForSwap2Blocks"}),
+    Engine::Testing::CaseName{});
 
 TEST_F(StageTest, CreateSpawnsTheNumberedTemplateUnderTheRootKeepingItsLocalPose) {
   Testing::WriteStage(env.assets, "Stage12", Testing::Straight(60.0f), {{"_patternRatios", {1}}});

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
+#include "engine/testing/case_name.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -47,6 +48,7 @@ class RunWayMeshTest : public testing::Test {
 };
 
 struct CountCase {
+  const char* name;
   float length;
   int samples;
 };
@@ -76,7 +78,9 @@ TEST_P(SurfaceCounts, SampleEveryFourUnitsFromMinusTwentyAndOnceAtLength) {
 
 // 30: -20 .. 28 and 30 (14 samples: 28 vertices, 78 indices; skirts 56 and 156).
 // 40: -20 .. 40 in full steps (16 samples), 40 not sampled twice.
-INSTANTIATE_TEST_SUITE_P(RunWay, SurfaceCounts, testing::Values(CountCase{30.0f, 14}, CountCase{40.0f, 16}));
+INSTANTIATE_TEST_SUITE_P(RunWay, SurfaceCounts,
+                         testing::Values(CountCase{"Length30", 30.0f, 14}, CountCase{"Length40", 40.0f, 16}),
+                         Engine::Testing::CaseName{});
 
 TEST_F(RunWayMeshTest, SurfaceUvRunsAcrossInUAndAlternatesInV) {
   const Engine::Mesh& surface = MeshOf(Build(Testing::Straight(40.0f)).Owner());

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/testing/case_name.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SampleCase{"PastGoal", [](auto& d) { return d[0] + d[1] + 7.5f; }, 1,
                                [](auto& d) { return 1.0f + 7.5f / d[1]; }},
                     SampleCase{"BeforeStart", [](auto&) { return -20.0f; }, 0, [](auto& d) { return -20.0f / d[0]; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Engine::Testing::CaseName{});
 
 TEST_F(RunWayTest, MeasuresEachSegmentAsATwentyChordPolylineJustShortOfTheArc) {
   // A quarter-like bend whose arc length has a closed form.
@@ -232,6 +233,7 @@ TEST_F(RunWayTest, TooFewControlPointsBuildNothingAndSayWhy) {
 }
 
 struct BadFieldCase {
+  const char* name;
   nlohmann::json extra;
   const char* field;
 };
@@ -249,10 +251,12 @@ TEST_P(RunWayBadFields, AreRefusedNamingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunWay, RunWayBadFields,
-                         testing::Values(BadFieldCase{{{"_width", 0}}, "_width"},
-                                         BadFieldCase{{{"_width", -6}}, "_width"},
-                                         BadFieldCase{{{"_path", {nullptr}}}, "_path"},
-                                         BadFieldCase{{{"_path", {{{"ref", "Nowhere"}}}}}, "_path"}));
+                         testing::Values(BadFieldCase{"ZeroWidth", {{"_width", 0}}, "_width"},
+                                         BadFieldCase{"NegativeWidth", {{"_width", -6}}, "_width"},
+                                         BadFieldCase{"NullPoint", {{"_path", {nullptr}}}, "_path"},
+                                         BadFieldCase{
+                                             "PointNotInTemplate", {{"_path", {{{"ref", "Nowhere"}}}}}, "_path"}),
+                         Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::GameScene::Entities

@@ -64,17 +64,17 @@ inline void WriteCourseTemplates(const Engine::Testing::TempDir& assets) {
     assets.Write(std::string("Prefabs/Obstacles/") + color + ".json", std::string(R"({"name": ")") + color +
                                                                           R"(Obstacle", "components": [
                    {"type": "Obstacle", "_color": ")" + color + R"(", "_garbageTemplate": "Prefabs/Effects/Garbage"},
-                   {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.8, 0], "size": [1.4, 1.6, 0.6]}]})");
+                   {"type": "BoxCollider", "_isTrigger": true, "_center": [0, 0.8, 0], "_size": [1.4, 1.6, 0.6]}]})");
   }
   assets.Write("Materials/Plain.json", R"({"Shader": "Lit", "Color": "#FFFFFF"})");
   assets.Write("Prefabs/Effects/Garbage.json", R"({"name": "Garbage",
     "components": [{"type": "Garbage", "_baseMaterial": "Materials/Plain", "_lifeTime": 1}],
     "children": [
       {"name": "Pushed", "position": [0, 1, 0], "scale": 0.3, "components": [
-        {"type": "MeshFilter", "mesh": "Builtin/Box"}, {"type": "MeshRenderer", "material": "Materials/Plain"},
-        {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 1.5, "useGravity": false}]},
+        {"type": "MeshFilter", "_mesh": "Builtin/Box"}, {"type": "MeshRenderer", "_material": "Materials/Plain"},
+        {"type": "BoxCollider"}, {"type": "Rigidbody", "_mass": 1.5, "_useGravity": false}]},
       {"name": "Loose", "position": [0, 2, 0], "components": [
-        {"type": "MeshFilter", "mesh": "Builtin/Box"}, {"type": "MeshRenderer", "material": "Materials/Plain"}]}]})");
+        {"type": "MeshFilter", "_mesh": "Builtin/Box"}, {"type": "MeshRenderer", "_material": "Materials/Plain"}]}]})");
   assets.Write(
       "Prefabs/Props/Building.json",
       R"({"name": "Building", "components": [{"type": "Building", "_floor": "Prefabs/Props/Floor", "_top": "Prefabs/Props/Top"}]})");

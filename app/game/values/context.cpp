@@ -1,7 +1,9 @@
 #include "app/game/values/context.h"
 
+#include "app/game/squad/player_unit_dolly.h"
 #include "engine/core/component_registry.h"
-#include "engine/core/runtime.h"
+#include "engine/core/field_reader.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::GameScene {
 
@@ -11,6 +13,8 @@ Context* Context::Instance() {
   if (!_instance) _instance = Engine::World::FindFirst<Context>();
   return _instance.Get();
 }
+
+void Context::ReadFields(Engine::FieldReader& reader) { reader.Read("_dolly", Dolly); }
 
 void Context::OnDestroy() {
   if (_instance.Get() == this) _instance.Reset();

@@ -1,6 +1,9 @@
-// The game scene's registry: how the scene's states reach the stage, the camera brain and the
-// score the stage began with. It refers to, and does not own, what the scene set-up registers.
+// The game scene's registry: how the scene's states reach the stage, the unit dolly, the
+// runners, the camera brain and the score the stage began with. It refers to, and does not own, what the scene set-up
+// registers.
 #pragma once
+
+#include <array>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -10,8 +13,10 @@ class CameraBrain;
 }
 
 namespace App::GameScene::Entities {
+class PlayerUnit;
+class PlayerUnitDolly;
 class Stage;
-}
+}  // namespace App::GameScene::Entities
 
 namespace App::GameScene {
 
@@ -22,10 +27,16 @@ class Context final : public Engine::Component {
   static Context* Instance();
 
   Engine::Ref<Entities::Stage> Stage;
+  // Set in the scene ("_dolly"); the code never writes it.
+  Engine::Ref<Entities::PlayerUnitDolly> Dolly;
   // The brain whose default blend the prepare state switches.
   Engine::Ref<Engine::CameraBrain> CameraControl;
+  // The three runners in creation order: green, yellow, red.
+  std::array<Engine::Ref<Entities::PlayerUnit>, 3> Units;
   // GlobalVar::Score when the current stage began; a retry puts it back.
   int BaseScore = 0;
+
+  void ReadFields(Engine::FieldReader& reader) override;
 
  protected:
   void OnDestroy() override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace App::GameScene {
 namespace {
 
@@ -16,6 +18,7 @@ class GlobalVarTest : public testing::Test {
 };
 
 struct AddCase {
+  const char* name;
   int start;
   int points;
   int expected;
@@ -30,11 +33,14 @@ TEST_P(AddScoreTable, SaturatesAtMaxScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GlobalVar, AddScoreTable,
-                         testing::Values(AddCase{0, 100, 100}, AddCase{99999950, 100, 99999999},
-                                         AddCase{99999999, 100, 99999999}, AddCase{99999899, 100, 99999999},
-                                         AddCase{99999898, 100, 99999998},
+                         testing::Values(AddCase{"FromZero", 0, 100, 100},
+                                         AddCase{"ReachesTheCap", 99999950, 100, 99999999},
+                                         AddCase{"AtTheCap", 99999999, 100, 99999999},
+                                         AddCase{"LandsOnTheCap", 99999899, 100, 99999999},
+                                         AddCase{"JustBelowTheCap", 99999898, 100, 99999998},
                                          // a sum past the int range saturates instead of wrapping
-                                         AddCase{99999950, INT_MAX, 99999999}));
+                                         AddCase{"PastTheIntRange", 99999950, INT_MAX, 99999999}),
+                         Engine::Testing::CaseName{});
 
 TEST_F(GlobalVarTest, ProcessStartsWithNoGameAndANewGameIsStageOneScoreZero) {
   EXPECT_EQ(GlobalVar::MaxStageNo, 7);

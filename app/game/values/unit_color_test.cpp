@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/asset_error.h"
+#include "engine/testing/case_name.h"
 
 namespace App::GameScene {
 namespace {
 
 struct ToColorCase {
+  const char* name;
   int value;
   Rgba expected;
 };
@@ -20,13 +22,14 @@ TEST_P(ToColorTable, GivesTheDisplayColourOfSingleColoursAndBlackOtherwise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitColor, ToColorTable,
-                         testing::Values(ToColorCase{1, {0.9725f, 0.1255f, 0.2510f, 1.0f}},
-                                         ToColorCase{2, {1.0f, 0.6627f, 0.0f, 1.0f}},
-                                         ToColorCase{4, {0.0f, 0.6902f, 0.1608f, 1.0f}},
-                                         ToColorCase{0, {0, 0, 0, 1}},    // no colour
-                                         ToColorCase{3, {0, 0, 0, 1}},    // red | yellow
-                                         ToColorCase{5, {0, 0, 0, 1}},    // green | red
-                                         ToColorCase{7, {0, 0, 0, 1}}));  // all three
+                         testing::Values(ToColorCase{"Red", 1, {0.9725f, 0.1255f, 0.2510f, 1.0f}},
+                                         ToColorCase{"Yellow", 2, {1.0f, 0.6627f, 0.0f, 1.0f}},
+                                         ToColorCase{"Green", 4, {0.0f, 0.6902f, 0.1608f, 1.0f}},
+                                         ToColorCase{"None", 0, {0, 0, 0, 1}},          // no colour
+                                         ToColorCase{"RedAndYellow", 3, {0, 0, 0, 1}},  // red | yellow
+                                         ToColorCase{"GreenAndRed", 5, {0, 0, 0, 1}},   // green | red
+                                         ToColorCase{"AllThree", 7, {0, 0, 0, 1}}),
+                         Engine::Testing::CaseName{});  // all three
 
 TEST(UnitColor, NamesRoundTripAndCombinationsAreNotSingle) {
   for (UnitColor c : {UnitColor::Red, UnitColor::Yellow, UnitColor::Green}) {
@@ -39,6 +42,7 @@ TEST(UnitColor, NamesRoundTripAndCombinationsAreNotSingle) {
 }
 
 struct CodecCase {
+  const char* name;
   const char* json;
   int expected;           // the decoded value, or -1 when refused
   const char* complaint;  // a fragment of the refusal
@@ -64,11 +68,14 @@ TEST_P(UnitColorCodec, ReadsNamesAndFlagNumbers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnitColor, UnitColorCodec,
-                         testing::Values(CodecCase{R"("Red")", 1, ""}, CodecCase{R"("Yellow")", 2, ""},
-                                         CodecCase{R"("Green")", 4, ""}, CodecCase{"3", 3, ""},
-                                         CodecCase{R"("Blue")", -1, "Blue"}, CodecCase{"8", -1, "0 to 7"},
-                                         CodecCase{"-1", -1, "0 to 7"}, CodecCase{"1.5", -1, "colour name or number"}));
+INSTANTIATE_TEST_SUITE_P(
+    UnitColor, UnitColorCodec,
+    testing::Values(CodecCase{"NameRed", R"("Red")", 1, ""}, CodecCase{"NameYellow", R"("Yellow")", 2, ""},
+                    CodecCase{"NameGreen", R"("Green")", 4, ""}, CodecCase{"NumberThree", "3", 3, ""},
+                    CodecCase{"UnknownName", R"("Blue")", -1, "Blue"}, CodecCase{"NumberAboveSeven", "8", -1, "0 to 7"},
+                    CodecCase{"NegativeNumber", "-1", -1, "0 to 7"},
+                    CodecCase{"Fraction", "1.5", -1, "colour name or number"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::GameScene

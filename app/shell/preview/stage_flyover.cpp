@@ -5,6 +5,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/time.h"
+#include "engine/routines/routine_scheduler.h"
+#include "kit/fader/screen_fader.h"
 
 namespace App::Shell {
 
@@ -24,6 +26,9 @@ void StageFlyover::Start() {
   _stage = Engine::Ref<Engine::Component>(&stage);
   _runWay = &stage.RunWay();
   PlaceTarget();
+  // Every scene starts under the folded fader and clears it once its content is ready.
+  if (Pavobox::UserInterfaces::ScreenFader::Exists())
+    Engine::StartRoutine(*this, Pavobox::UserInterfaces::ScreenFader::FadeIn());
 }
 
 void StageFlyover::Update() {

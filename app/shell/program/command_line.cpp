@@ -12,7 +12,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Show this help");
   app.add_flag("--headless", o.Headless, "No window: null renderer and audio");
   app.add_flag("--autoplay", o.Autoplay, "With --headless: a bot plays every stage through the real input path");
-  app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
+  CLI::Option* preview = app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
+  app.add_flag("--squad", o.Squad, "With --preview: the squad runs the stage with the tracking camera and no input")
+      ->needs(preview);
   app.add_option("--scene", o.Scene, "Start in this scene instead of the boot scene");
   app.add_option("--stage", o.Stage, "Stage number for --preview and the game scene")->check(CLI::Range(1, 7));
   app.add_option("--seconds", o.Seconds, "Run this many seconds of game time, then stop")->check(CLI::PositiveNumber);

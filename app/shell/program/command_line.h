@@ -23,6 +23,7 @@ struct ProgramOptions {
   bool Headless = false;
   bool Autoplay = false;
   bool Preview = false;
+  bool Squad = false;  // with Preview: the squad runs the stage
   std::string Scene;
   int Stage = 0;
   std::optional<double> Seconds;

@@ -6,8 +6,8 @@
 #include "app/game/stage/course_report.h"
 #include "app/game/stage/stage.h"
 #include "engine/core/asset_error.h"
-#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/store/atomic_file.h"
 
 namespace App::Shell {

@@ -4,14 +4,15 @@
 #include <iostream>
 
 #include "app/game/values/global_var.h"
+#include "app/shell/preview/squad_preview.h"
 #include "app/shell/program/course_printer.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/core/templates.h"
 #include "engine/platform/game_host.h"
 #include "engine/platform/screen_layout.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Shell {
 
@@ -50,7 +51,7 @@ int Program::RunScene() {
   if (_options.Stage > 0) GameScene::GlobalVar::StageNo = _options.Stage;
 
   std::string scene = _options.Scene;
-  if (_options.Preview) scene = PreviewScene;
+  if (_options.Preview) scene = _options.Squad ? SquadPreviewScene : PreviewScene;
   if (scene.empty()) scene = BootScene;
   if (scene == BootScene && !Engine::Templates::SceneExists(scene)) {
     std::printf("squadrun: the boot scene is not part of this build yet; showing the stage preview instead\n");
@@ -59,6 +60,7 @@ int Program::RunScene() {
   Engine::StartupHooks::RunAll();
   runtime.LoadSceneNow(scene);
 
+  if (_options.Headless && _options.Screenshot.empty() && scene == SquadPreviewScene) return RunSquadHeadless();
   if (_options.Headless && _options.Screenshot.empty()) {
     const double seconds = _options.Seconds.value_or(10.0);
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
@@ -75,6 +77,26 @@ int Program::RunScene() {
     host.ScreenshotPath = _options.Screenshot;
   }
   Engine::GameHost(runtime, host).Run();
+  return 0;
+}
+
+int Program::RunSquadHeadless() {
+  // Long enough for the longest stage; --seconds sets another limit.
+  const double seconds = _options.Seconds.value_or(600.0);
+  const auto limit = static_cast<std::int64_t>(seconds * 60.0 + 0.5);
+  Engine::Runtime& runtime = Engine::Runtime::Current();
+  runtime.RunFrames(1);
+  const SquadPreview* preview = Engine::World::FindFirst<SquadPreview>();
+  if (!preview) {
+    std::fprintf(stderr, "squadrun: the scene \"%s\" has no SquadPreview\n", SquadPreviewScene);
+    return 1;
+  }
+  while (!preview->Finished() && Engine::Time::FrameCount() < limit) runtime.RunFrames(1);
+  const int stage = GameScene::GlobalVar::StageNo == 0 ? 1 : GameScene::GlobalVar::StageNo;
+  std::printf("squadrun: squad on stage %d: %s at distance %.2f of %.2f, runners alive %d of 3, %lld frames\n", stage,
+              preview->ReachedGoal() ? "goal reached" : (preview->Finished() ? "no runner left" : "stopped"),
+              preview->Distance(), preview->TrackLength(), preview->RunnersAlive(),
+              static_cast<long long>(Engine::Time::FrameCount()));
   return 0;
 }
 

@@ -14,12 +14,15 @@ class Program {
   // The scene the game starts in when no other is asked for.
   static constexpr const char* BootScene = "BootScene";
   static constexpr const char* PreviewScene = "Preview";
+  static constexpr const char* SquadPreviewScene = "SquadPreview";
 
   explicit Program(ProgramOptions options, std::filesystem::path defaultAssets);
   int Run();
 
  private:
   int RunScene();
+  // Runs the squad preview headless until its run is over; prints how far it got.
+  int RunSquadHeadless();
   std::filesystem::path Assets() const;
 
   ProgramOptions _options;

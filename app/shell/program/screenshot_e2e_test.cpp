@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 
 #include "app/game/stage/stage_color_config.h"
-#include "engine/core/runtime.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::Shell {

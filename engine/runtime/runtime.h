@@ -1,6 +1,10 @@
-// The engine instance: owns the scene graph, the clock, the pointer, step routines, tweens,
-// resources, the persistent store and the subsystems, and runs the game loop. One runtime is
-// current at a time; the static façades (Time, Input, Store, World) read the current one.
+// The composition root: the engine instance that owns the scene graph, the clock, the pointer,
+// step routines, tweens, resources, the persistent store and the systems, binds each as the
+// running service (the static façades Time, Input, Store, World and every system's Current()
+// find them there), and runs the game loop. The modules it composes never include it.
+//
+// Systems, created once in this order, which is also the order of their calls each frame:
+// physics (unless the options leave it out), UI, render, audio.
 //
 // Frame order: poll input; zero or more fixed steps (every FixedUpdate, then each system's
 // FixedStep: physics and its trigger callbacks); Start of new components; Update; step
@@ -18,7 +22,10 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_graph.h"
+#include "engine/core/scene_request.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/store/key_value_store.h"
@@ -43,8 +50,8 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // The running runtime (the innermost, when one runs inside another).
   static Runtime& Current();
-  static bool HasCurrent();
 
   const RuntimeOptions& Options() const { return _options; }
   SceneGraph& Graph() { return _graph; }
@@ -57,20 +64,6 @@ class Runtime {
 
   void SetPointerSource(IPointerSource* source) { _pointerSource = source; }
   IPointerSource* PointerSource() const { return _pointerSource; }
-
-  template <typename T>
-  T& AddSystem(std::unique_ptr<T> system) {
-    T& added = *system;
-    _systems.push_back(std::move(system));
-    return added;
-  }
-  template <typename T>
-  T* GetSystem() const {
-    for (const auto& s : _systems) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    }
-    return nullptr;
-  }
 
   // Loads the scene at the end of the current frame.
   void LoadScene(std::string name);
@@ -86,41 +79,39 @@ class Runtime {
   void RunFrames(int n);
 
  private:
+  template <typename T>
+  void Bind(T& service) {
+    _bindings.push_back(std::make_unique<typename Service<T>::Binding>(service));
+  }
+  // Adds a system and binds it for its Current(); systems run in the order they are added.
+  template <typename T>
+  void AddSystem(std::unique_ptr<T> system) {
+    auto binding = std::make_unique<typename Service<T>::Binding>(*system);
+    _systems.push_back({std::move(system), std::move(binding)});
+  }
   void FixedSteps();
   void SwapScene();
 
+  struct SystemSlot {
+    std::unique_ptr<IEngineSystem> System;
+    std::unique_ptr<ServiceBinding> Binding;  // declared last: released before the system goes
+  };
+
   RuntimeOptions _options;
-  Runtime* _previous;
   TimeState _time;
   PointerInput _pointer;
   IPointerSource* _pointerSource = nullptr;
   Resources _assets;
   KeyValueStore _store;
+  SceneRequest _sceneRequest;
   // Declared after the services the objects' hooks use, so it is destroyed first.
-  std::vector<std::unique_ptr<IEngineSystem>> _systems;
+  std::vector<SystemSlot> _systems;
   RoutineScheduler _routines;
   TweenSystem _tweens;
   SceneGraph _graph;
-  std::optional<std::string> _pendingScene;
   std::string _sceneName;
-};
-
-// Object-level services for game code.
-class World {
- public:
-  static SceneObject& Create(std::string name, Node* parent = nullptr);
-  static void Destroy(SceneObject& object);
-  static void Destroy(Component& component);
-  static void DontDestroyOnLoad(SceneObject& object);
-  template <typename T>
-  static T* FindFirst() {
-    return Runtime::Current().Graph().FindFirst<T>();
-  }
-  template <typename T>
-  static std::vector<T*> FindAll() {
-    return Runtime::Current().Graph().FindAll<T>();
-  }
-  static void LoadScene(std::string name) { Runtime::Current().LoadScene(std::move(name)); }
+  // Released before the services they point at.
+  std::vector<std::unique_ptr<ServiceBinding>> _bindings;
 };
 
 }  // namespace Engine

@@ -1,53 +1,61 @@
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/templates.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_render_pass.h"
+#include "engine/ui/ui_system.h"
 
 namespace Engine {
-namespace {
-
-Runtime* current = nullptr;
-
-}  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
     : _options(std::move(options)),
-      _previous(current),
       _assets(_options.assetsDir),
       _store(_options.dataDir ? KeyValueStore(*_options.dataDir) : KeyValueStore()) {
-  current = this;
+  Bind(*this);
+  Bind(_time);
+  Bind(_pointer);
+  Bind(_assets);
+  Bind(_store);
+  Bind(_sceneRequest);
+  Bind(_routines);
+  Bind(_tweens);
+  Bind(_graph);
+  // The one place systems are made; this order is the order of their calls in every frame.
+  if (_options.physics) AddSystem(std::make_unique<PhysicsWorld>());
+  auto ui = std::make_unique<UiSystem>();
+  auto render = std::make_unique<RenderSystem>(_graph);
+  render->AddUiPass(ui->Pass());
+  AddSystem(std::move(ui));
+  AddSystem(std::move(render));
+  AddSystem(std::make_unique<AudioSystem>(_time, _options.headless));
 }
 
 Runtime::~Runtime() {
   _graph.DestroyAll();
-  _systems.clear();
-  current = _previous;
+  // In reverse order of creation, each unbound before it goes.
+  while (!_systems.empty()) _systems.pop_back();
 }
 
-Runtime& Runtime::Current() {
-  if (!current) throw std::logic_error("no engine runtime is running");
-  return *current;
-}
+Runtime& Runtime::Current() { return Service<Runtime>::Get(); }
 
-bool Runtime::HasCurrent() { return current != nullptr; }
-
-void Runtime::LoadScene(std::string name) { _pendingScene = std::move(name); }
+void Runtime::LoadScene(std::string name) { _sceneRequest.Pending = std::move(name); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
-  for (auto& s : _systems) s->BeforeSceneUnload();
+  for (auto& slot : _systems) slot.System->BeforeSceneUnload();
   _graph.DestroySceneObjects();
   _sceneName = name;
   Templates::SpawnScene(name);
-  for (auto& s : _systems) s->AfterSceneLoad();
+  for (auto& slot : _systems) slot.System->AfterSceneLoad();
 }
 
 void Runtime::SwapScene() {
-  if (!_pendingScene) return;
-  const std::string name = std::move(*_pendingScene);
-  _pendingScene.reset();
+  if (!_sceneRequest.Pending) return;
+  const std::string name = std::move(*_sceneRequest.Pending);
+  _sceneRequest.Pending.reset();
   LoadSceneNow(name);
 }
 
@@ -61,7 +69,7 @@ void Runtime::FixedSteps() {
     for (Component* c : _graph.ActiveComponents()) {
       if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->FixedUpdate();
     }
-    for (auto& s : _systems) s->FixedStep(Time::FixedStep);
+    for (auto& slot : _systems) slot.System->FixedStep(Time::FixedStep);
     _time.inFixedStep = false;
   }
 }
@@ -90,10 +98,10 @@ void Runtime::RunFrame(double delta) {
   for (Component* c : _graph.ActiveComponents()) {
     if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->LateUpdate();
   }
-  for (auto& s : _systems) s->LateFrame();
+  for (auto& slot : _systems) slot.System->LateFrame();
   _graph.FlushDestroyed();
   SwapScene();
-  for (auto& s : _systems) s->Render();
+  for (auto& slot : _systems) slot.System->Render();
 }
 
 void Runtime::Run(IFrameClock& clock, const std::function<bool()>& keepRunning) {
@@ -103,12 +111,5 @@ void Runtime::Run(IFrameClock& clock, const std::function<bool()>& keepRunning) 
 void Runtime::RunFrames(int n) {
   for (int i = 0; i < n; ++i) RunFrame(1.0 / 60.0);
 }
-
-SceneObject& World::Create(std::string name, Node* parent) {
-  return Runtime::Current().Graph().Create(std::move(name), parent);
-}
-void World::Destroy(SceneObject& object) { Runtime::Current().Graph().Destroy(object); }
-void World::Destroy(Component& component) { Runtime::Current().Graph().Destroy(component); }
-void World::DontDestroyOnLoad(SceneObject& object) { Runtime::Current().Graph().MarkPersistent(object); }
 
 }  // namespace Engine

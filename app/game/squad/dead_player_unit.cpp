@@ -1,0 +1,34 @@
+#include "app/game/squad/dead_player_unit.h"
+
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace App::GameScene::Entities {
+
+REGISTER_COMPONENT(DeadPlayerUnit, "DeadPlayerUnit");
+
+void DeadPlayerUnit::ReadFields(Engine::FieldReader& reader) {
+  reader.Require("_renderer", _renderer);
+  if (!_renderer) reader.Fail("_renderer", "must refer to the body's MeshRenderer");
+  reader.Require("_rigidbody", _rigidbody);
+  if (!_rigidbody) reader.Fail("_rigidbody", "must refer to the body's Rigidbody");
+  if (reader.Read("_keptVelocity", _keptVelocity) && !(_keptVelocity >= 0.0f && _keptVelocity <= 1.0f)) {
+    reader.Fail("_keptVelocity", "must be a share from 0 to 1");
+  }
+}
+
+void DeadPlayerUnit::Initialize(std::shared_ptr<Engine::Material> material, const Vec3& position,
+                                const Vec3& runnerVelocity) {
+  if (_renderer) _renderer->SetSharedMaterial(std::move(material));
+  GetNode().SetPosition(position);
+  if (!_rigidbody) return;
+  _rigidbody->SetVelocity(runnerVelocity * _keptVelocity);
+  _rigidbody->AddForce(ThrowForce);
+  _rigidbody->AddTorque(ThrowTorque);
+}
+
+}  // namespace App::GameScene::Entities

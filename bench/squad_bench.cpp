@@ -1,0 +1,95 @@
+// One fixed step of the squad running through stage N: a 0.02 s frame of a headless runtime
+// holding the stage, the dolly with its three runners and the camera follower, so exactly one
+// physics step runs (the dolly's move, the follower's probe against the runway, the trigger
+// contacts with the obstacles) with the frame around it (animators, tweens). The squad is
+// steered by the stage's answer, so all three runners stay alive and the obstacles of their
+// colour burst as in play. At the goal the scene is rebuilt, untimed, and the run starts over,
+// so the samples cover the whole track: near its start, with no obstacle behind the squad,
+// and near its end, with all of them behind it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/game/squad/player_unit.h"
+#include "app/game/squad/player_unit_dolly.h"
+#include "app/game/stage/stage.h"
+#include "engine/runtime/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+
+namespace {
+
+using App::GameScene::Entities::PlayerUnit;
+using App::GameScene::Entities::PlayerUnitDolly;
+using App::GameScene::Entities::Stage;
+
+// The squad on a freshly built stage, and the swaps of the stage's answer still to make.
+class SquadRun {
+ public:
+  SquadRun(Engine::Runtime& runtime, int stageNo) : _runtime(runtime) {
+    runtime.Graph().DestroySceneObjects();
+    Engine::Templates::Instantiate("Prefabs/Squad");
+    _dolly = Engine::World::FindFirst<PlayerUnitDolly>();
+    const auto units = PlayerUnit::Create();
+    _stage = &Stage::Create(stageNo, nullptr);
+    _stage->Initialize();
+    _dolly->Initialize(_stage->RunWay(), 20.0f);
+    _dolly->LocatePlayerUnits(units);
+    _dolly->Run();
+    for (const auto& unit : units) unit->Run();
+  }
+
+  bool Done() const { return _dolly->DidReachGoal(); }
+  int RunnersAlive() const {
+    int alive = 0;
+    for (const auto& unit : _dolly->GetPlayerUnits()) alive += unit->IsAlive ? 1 : 0;
+    return alive;
+  }
+
+  // Makes the next swap of the answer once the squad has passed the group before it.
+  void Steer() {
+    const auto& answer = _stage->Answer();
+    while (_record < answer.size() && _swap >= answer[_record].NumSwap) {
+      ++_record;
+      _swap = 0;
+    }
+    if (_record >= answer.size() || _dolly->IsAnyUnitMoving()) return;
+    if (_record > 0 && _dolly->CurrentDistance() < answer[_record - 1].EndDistance) return;
+    const auto& record = answer[_record];
+    _dolly->SwapUnitPosition(static_cast<int>(record.GetSwapIndex(_swap, 0)),
+                             static_cast<int>(record.GetSwapIndex(_swap, 1)));
+    ++_swap;
+  }
+
+ private:
+  Engine::Runtime& _runtime;
+  PlayerUnitDolly* _dolly = nullptr;
+  Stage* _stage = nullptr;
+  std::size_t _record = 0;
+  int _swap = 0;
+};
+
+void SquadStep(benchmark::State& state) {
+  const int stageNo = static_cast<int>(state.range(0));
+  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  auto run = std::make_unique<SquadRun>(runtime, stageNo);
+  int laps = 0;
+  int alive = 3;
+  for (auto _ : state) {
+    run->Steer();
+    runtime.RunFrame(Engine::Time::FixedStep);
+    if (run->Done()) {
+      state.PauseTiming();
+      alive = std::min(alive, run->RunnersAlive());
+      ++laps;
+      run.reset();
+      run = std::make_unique<SquadRun>(runtime, stageNo);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["laps"] = laps;
+  state.counters["alive"] = laps > 0 ? alive : run->RunnersAlive();
+}
+BENCHMARK(SquadStep)->DenseRange(1, 7)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,334 @@
+// VideoDecoder over FFmpeg: one thread per video reads packets, decodes them, converts the
+// pictures to RGBA (scaled to the target) and the sound to the back end's format, and hands
+// both over through the queue. Errors end the thread with a message naming the file.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fmt/format.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include "engine/video/ffmpeg_log.h"
+#include "engine/video/video_decoder.h"
+
+namespace Engine {
+namespace {
+
+// Sound decoded ahead of what is heard; enough to ride over a picture that is slow to decode.
+constexpr double SoundBufferSeconds = 1.0;
+
+}  // namespace
+
+void QuietFfmpegLog() {
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+namespace {
+
+std::string AvError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+struct FormatCloser {
+  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecCloser {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ScaleFreer {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct ResampleFreer {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+// A failure that ends the decoding; its message goes to the player's error report.
+struct DecodeFailure {
+  std::string message;
+};
+
+class Decoding {
+ public:
+  Decoding(std::string path, VideoDecoderOptions options, std::shared_ptr<VideoFrameQueue> queue)
+      : _path(std::move(path)), _options(std::move(options)), _queue(std::move(queue)) {}
+
+  void Run() {
+    try {
+      Open();
+      Decode();
+    } catch (const DecodeFailure& failure) {
+      _queue->Fail(fmt::format("cannot play \"{}\": {}", _path, failure.message));
+    }
+  }
+
+ private:
+  void Open() {
+    AVFormatContext* format = avformat_alloc_context();
+    if (format == nullptr) throw DecodeFailure{"out of memory"};
+    format->interrupt_callback = {&Interrupted, _queue.get()};
+    if (const int e = avformat_open_input(&format, _path.c_str(), nullptr, nullptr); e < 0) {
+      throw DecodeFailure{e == AVERROR(ENOENT)       ? "no such file"
+                          : e == AVERROR_INVALIDDATA ? "not a video file, or a damaged one"
+                                                     : AvError(e)};
+    }
+    _format.reset(format);
+    if (const int e = avformat_find_stream_info(format, nullptr); e < 0) {
+      throw DecodeFailure{"cannot read its streams: " + AvError(e)};
+    }
+    _videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (_videoIndex < 0) throw DecodeFailure{"it has no picture track"};
+    _video = OpenCodec(_videoIndex, "picture");
+    if (_options.Sound) {
+      _audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, _videoIndex, nullptr, 0);
+      if (_audioIndex >= 0) {
+        _audio = OpenCodec(_audioIndex, "sound");
+        const auto capacity = static_cast<std::size_t>(SoundBufferSeconds * _options.Sound->Frequency);
+        _sound = std::make_shared<AudioStream>(*_options.Sound, capacity);
+      }
+    }
+    _width = _options.Target ? _options.Target->Width : _video->width;
+    _height = _options.Target ? _options.Target->Height : _video->height;
+    if (_width <= 0 || _height <= 0) throw DecodeFailure{"its picture has no size"};
+    const AVStream* stream = format->streams[_videoIndex];
+    const AVRational rate = av_guess_frame_rate(format, format->streams[_videoIndex], nullptr);
+    _frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
+    _timeBase = av_q2d(stream->time_base);
+    _startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    _duration = format->duration > 0 ? static_cast<double>(format->duration) / AV_TIME_BASE : 0.0;
+    _frame.reset(av_frame_alloc());
+    _packet.reset(av_packet_alloc());
+    if (!_frame || !_packet) throw DecodeFailure{"out of memory"};
+  }
+
+  std::unique_ptr<AVCodecContext, CodecCloser> OpenCodec(int index, const char* what) {
+    const AVCodecParameters* parameters = _format->streams[index]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (codec == nullptr) {
+      throw DecodeFailure{
+          fmt::format("no decoder for its {} format ({})", what, avcodec_get_name(parameters->codec_id))};
+    }
+    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
+    if (!context) throw DecodeFailure{"out of memory"};
+    avcodec_parameters_to_context(context.get(), parameters);
+    // One core: the game's own frame must keep the rest of the machine.
+    context->thread_count = 1;
+    if (const int e = avcodec_open2(context.get(), codec, nullptr); e < 0) {
+      throw DecodeFailure{fmt::format("cannot open its {} decoder: {}", what, AvError(e))};
+    }
+    return context;
+  }
+
+  static int Interrupted(void* queue) { return static_cast<VideoFrameQueue*>(queue)->Closed() ? 1 : 0; }
+
+  void Decode() {
+    for (;;) {
+      const int read = av_read_frame(_format.get(), _packet.get());
+      if (read == AVERROR_EOF) {
+        Drain(_video.get(), true);
+        if (_audio) Drain(_audio.get(), false);
+        if (_queue->Closed()) return;
+        if (_pictures == 0) throw DecodeFailure{"no picture in it could be decoded"};
+        if (!_queue->Looping()) break;
+        Rewind();
+        continue;
+      }
+      if (read < 0) {
+        if (_queue->Closed()) return;
+        throw DecodeFailure{"cannot read it: " + AvError(read)};
+      }
+      const bool picture = _packet->stream_index == _videoIndex;
+      const bool sound = _audio && _packet->stream_index == _audioIndex;
+      if (picture || sound) {
+        // A damaged packet costs its own frames only; what follows is still played.
+        if (avcodec_send_packet(picture ? _video.get() : _audio.get(), _packet.get()) == 0) {
+          ReceiveFrames(picture ? _video.get() : _audio.get(), picture);
+        }
+      }
+      av_packet_unref(_packet.get());
+      if (_queue->Closed()) return;
+    }
+    MarkReady();
+    if (_sound) _sound->Finish();
+    _queue->EndContent();
+  }
+
+  void Drain(AVCodecContext* codec, bool picture) {
+    avcodec_send_packet(codec, nullptr);
+    ReceiveFrames(codec, picture);
+  }
+
+  void Rewind() {
+    _loopOffset = _lastPictureTime + 1.0 / _frameRate;
+    if (const int e = av_seek_frame(_format.get(), _videoIndex, _startPts, AVSEEK_FLAG_BACKWARD); e < 0) {
+      throw DecodeFailure{"cannot go back to its start to loop: " + AvError(e)};
+    }
+    avcodec_flush_buffers(_video.get());
+    if (_audio) avcodec_flush_buffers(_audio.get());
+  }
+
+  void ReceiveFrames(AVCodecContext* codec, bool picture) {
+    while (avcodec_receive_frame(codec, _frame.get()) == 0) {
+      if (picture) {
+        HandPicture();
+      } else {
+        HandSound();
+      }
+      av_frame_unref(_frame.get());
+      if (_queue->Closed()) return;
+    }
+  }
+
+  void HandPicture() {
+    const std::int64_t pts =
+        _frame->best_effort_timestamp != AV_NOPTS_VALUE ? _frame->best_effort_timestamp : _startPts;
+    const double time = std::max(0.0, (pts - _startPts) * _timeBase) + _loopOffset;
+    if (!_queue->WaitForRoom()) return;
+    VideoFrame out{time, _queue->FreeBuffer(static_cast<std::size_t>(_width) * _height * 4)};
+    Convert(out.Rgba);
+    _lastPictureTime = time;
+    ++_pictures;
+    _queue->Push(std::move(out));
+    MarkReady();
+  }
+
+  // The picture fills the target's height; its width is cut or padded evenly at the sides.
+  void Convert(std::vector<std::uint8_t>& rgba) {
+    const int srcW = _frame->width;
+    const int srcH = _frame->height;
+    const int scaledW =
+        _options.Target ? std::max(1, static_cast<int>(std::lround(static_cast<double>(_height) * srcW / srcH))) : srcW;
+    if (!_scale || srcW != _scaleSrcW || srcH != _scaleSrcH || _frame->format != _scaleSrcFormat) {
+      _scale.reset(sws_getContext(srcW, srcH, static_cast<AVPixelFormat>(_frame->format), scaledW, _height,
+                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+      if (!_scale) throw DecodeFailure{"cannot convert its pictures"};
+      _scaleSrcW = srcW;
+      _scaleSrcH = srcH;
+      _scaleSrcFormat = _frame->format;
+    }
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    if (scaledW <= _width) {
+      if (scaledW < _width) FillBlack(rgba);
+      std::uint8_t* dst[4] = {rgba.data() + static_cast<std::size_t>((_width - scaledW) / 2) * 4};
+      const int dstStride[4] = {static_cast<int>(row)};
+      sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
+      return;
+    }
+    const std::size_t wideRow = static_cast<std::size_t>(scaledW) * 4;
+    _wide.resize(wideRow * _height);
+    std::uint8_t* dst[4] = {_wide.data()};
+    const int dstStride[4] = {static_cast<int>(wideRow)};
+    sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
+    const std::size_t cut = static_cast<std::size_t>((scaledW - _width) / 2) * 4;
+    for (int y = 0; y < _height; ++y) std::memcpy(&rgba[row * y], &_wide[wideRow * y + cut], row);
+  }
+
+  static void FillBlack(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+      rgba[i + 3] = 255;
+    }
+  }
+
+  void HandSound() {
+    if (!_resample) OpenResampler();
+    const int capacity = swr_get_out_samples(_resample.get(), _frame->nb_samples);
+    if (capacity <= 0) return;
+    const int channels = _options.Sound->Channels;
+    _samples.resize(static_cast<std::size_t>(capacity) * channels);
+    std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(_samples.data())};
+    const int frames = swr_convert(_resample.get(), out, capacity,
+                                   const_cast<const std::uint8_t**>(_frame->extended_data), _frame->nb_samples);
+    if (frames <= 0) return;
+    std::size_t written = 0;
+    while (written < static_cast<std::size_t>(frames)) {
+      written += _sound->Write(&_samples[written * channels], frames - written);
+      if (written < static_cast<std::size_t>(frames)) {
+        // Full: the sound is heard at its own pace, so look again shortly.
+        if (_queue->Closed()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+
+  void OpenResampler() {
+    const AudioFormat& format = *_options.Sound;
+    AVChannelLayout outLayout;
+    av_channel_layout_default(&outLayout, format.Channels);
+    SwrContext* resample = nullptr;
+    const int e = swr_alloc_set_opts2(&resample, &outLayout, AV_SAMPLE_FMT_S16, format.Frequency, &_audio->ch_layout,
+                                      _audio->sample_fmt, _audio->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&outLayout);
+    _resample.reset(resample);
+    if (e < 0 || swr_init(resample) < 0) throw DecodeFailure{"cannot convert its sound"};
+  }
+
+  void MarkReady() {
+    if (_ready || _pictures == 0) return;
+    _ready = true;
+    _queue->SetReady({_width, _height, _frameRate, _duration, _sound != nullptr}, _sound);
+  }
+
+  std::string _path;
+  VideoDecoderOptions _options;
+  std::shared_ptr<VideoFrameQueue> _queue;
+  std::unique_ptr<AVFormatContext, FormatCloser> _format;
+  std::unique_ptr<AVCodecContext, CodecCloser> _video;
+  std::unique_ptr<AVCodecContext, CodecCloser> _audio;
+  std::unique_ptr<AVFrame, FrameFreer> _frame;
+  std::unique_ptr<AVPacket, PacketFreer> _packet;
+  std::unique_ptr<SwsContext, ScaleFreer> _scale;
+  std::unique_ptr<SwrContext, ResampleFreer> _resample;
+  std::shared_ptr<AudioStream> _sound;
+  std::vector<std::uint8_t> _wide;
+  std::vector<std::int16_t> _samples;
+  int _videoIndex = -1;
+  int _audioIndex = -1;
+  int _width = 0;
+  int _height = 0;
+  int _scaleSrcW = 0;
+  int _scaleSrcH = 0;
+  int _scaleSrcFormat = -1;
+  double _frameRate = 30.0;
+  double _timeBase = 0.0;
+  std::int64_t _startPts = 0;
+  double _duration = 0.0;
+  double _loopOffset = 0.0;
+  double _lastPictureTime = 0.0;
+  std::int64_t _pictures = 0;
+  bool _ready = false;
+};
+
+}  // namespace
+
+bool VideoDecoder::Available() { return true; }
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options) {
+  QuietFfmpegLog();
+  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(path, options.Loop));
+  decoder->_thread = std::thread(
+      [decoding = Decoding(std::move(path), std::move(options), decoder->_queue)]() mutable { decoding.Run(); });
+  return decoder;
+}
+
+}  // namespace Engine

@@ -1,0 +1,56 @@
+// Video files decoded on a decoding thread of their own (libavformat, libavcodec, libswscale,
+// libswresample): opening, decoding and conversion to RGBA pictures and to the audio back
+// end's sample format all happen there, and the results wait in a VideoFrameQueue for the
+// main thread. A build without FFmpeg (the web build, SQUADRUN_FFMPEG=OFF) keeps this
+// interface; its decoders fail at once with VideoDecoder::UnavailableMessage.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/audio/audio_stream.h"
+#include "engine/video/video_frame_queue.h"
+
+namespace Engine {
+
+struct VideoSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+struct VideoDecoderOptions {
+  // The sound track converted to this format, or no sound decoded.
+  std::optional<AudioFormat> Sound;
+  // Pictures scaled to this size, the height filling it and the width kept in proportion
+  // (centred: cut at the sides, or bars left black); none keeps the file's own size.
+  std::optional<VideoSize> Target;
+  bool Loop = false;
+};
+
+class VideoDecoder {
+ public:
+  static constexpr const char* UnavailableMessage = "video is not available in this build";
+
+  // Whether this build decodes video at all.
+  static bool Available();
+  // Starts decoding `path` and returns at once; the queue tells when it is ready or failed.
+  static std::unique_ptr<VideoDecoder> Open(std::string path, VideoDecoderOptions options);
+  // Stops the decoding thread and waits for it; an open or a read in progress is interrupted.
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  VideoFrameQueue& Frames() { return *_queue; }
+  const std::string& Path() const { return _path; }
+
+ private:
+  VideoDecoder(std::string path, bool loop) : _path(std::move(path)), _queue(std::make_shared<VideoFrameQueue>(loop)) {}
+
+  std::string _path;
+  std::shared_ptr<VideoFrameQueue> _queue;
+  std::thread _thread;
+};
+
+}  // namespace Engine

@@ -1,0 +1,185 @@
+#include "engine/video/video_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+#include "engine/audio/audio_test_support.h"
+#include "engine/video/video_test_support.h"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+using AudioTest::PrintTo;
+
+// The decoding thread's pace is the machine's: tests wait for a state, with a generous bound.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+class VideoDecoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VideoDecoder::Available()) GTEST_SKIP() << VideoDecoder::UnavailableMessage;
+  }
+
+  static bool Ready(VideoDecoder& decoder) {
+    return WaitFor([&] { return decoder.Frames().GetStatus() != VideoFrameQueue::Status::Opening; }) &&
+           decoder.Frames().GetStatus() == VideoFrameQueue::Status::Ready;
+  }
+
+  // Takes every picture in order, one at a time (at 30 per second the next is due within one
+  // and a half frames of the last, the one after it is not), and calls `look` on each.
+  static int TakeAll(VideoDecoder& decoder, const std::function<void(const VideoFrame&)>& look) {
+    int taken = 0;
+    double due = 0.0;
+    WaitFor([&] {
+      while (auto frame = decoder.Frames().TakeFrame(due)) {
+        look(*frame);
+        due = frame->Time + 1.5 / 30;
+        decoder.Frames().Recycle(std::move(frame->Rgba));
+        ++taken;
+      }
+      if (auto sound = decoder.Frames().Sound()) sound->Read(nullptr, 4096);
+      return decoder.Frames().Ended();
+    });
+    return taken;
+  }
+
+  static const std::uint8_t* Pixel(const VideoFrame& frame, int width, int x, int y) {
+    return &frame.Rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  }
+};
+
+TEST_F(VideoDecoderTest, DecodesEveryPictureWithItsSecondsColourAndTheSound) {
+  const auto decoder = VideoDecoder::Open(VideoTest::SmallClipPath(), {AudioFormat{44100, 2}, std::nullopt, false});
+  ASSERT_TRUE(Ready(*decoder)) << decoder->Frames().Error();
+  const VideoInfo info = decoder->Frames().Info();
+  EXPECT_EQ(info.Width, 180);
+  EXPECT_EQ(info.Height, 320);
+  EXPECT_DOUBLE_EQ(info.FrameRate, 30.0);
+  EXPECT_NEAR(info.Duration, 2.0, 0.05);
+  ASSERT_TRUE(info.HasSound);
+  const auto sound = decoder->Frames().Sound();
+  int wrongColour = 0;
+  double last = -1.0;
+  const int taken = TakeAll(*decoder, [&](const VideoFrame& frame) {
+    ASSERT_EQ(frame.Rgba.size(), 180u * 320 * 4);
+    last = frame.Time;
+    const auto expected = VideoClipWriter::SegmentColor(static_cast<int>(frame.Time + 1e-6));
+    if (!VideoTest::Near(Pixel(frame, 180, 90, 40), expected)) ++wrongColour;
+  });
+  EXPECT_EQ(taken, 60);
+  EXPECT_EQ(wrongColour, 0);
+  EXPECT_NEAR(last, 59.0 / 30, 1e-6);
+  ASSERT_TRUE(WaitFor([&] {
+    sound->Read(nullptr, 4096);
+    return sound->Drained();
+  }));
+  EXPECT_NEAR(sound->PlayedSeconds(), 2.0, 0.05) << "two seconds of sound, converted to 44.1 kHz stereo";
+}
+
+struct FitCase {
+  const char* label;
+  int width;
+  int height;
+  int x;  // a pixel in the upper, single-coloured part
+  bool black;
+};
+
+class VideoDecoderFit : public VideoDecoderTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(VideoDecoderFit, FillsTheTargetsHeightAndKeepsTheProportion) {
+  const FitCase& c = GetParam();
+  const auto decoder =
+      VideoDecoder::Open(VideoTest::SmallClipPath(), {std::nullopt, VideoSize{c.width, c.height}, false});
+  ASSERT_TRUE(Ready(*decoder)) << decoder->Frames().Error();
+  EXPECT_EQ(decoder->Frames().Info().Width, c.width);
+  const auto frame = decoder->Frames().TakeFrame(0.0);
+  ASSERT_TRUE(frame.has_value());
+  ASSERT_EQ(frame->Rgba.size(), static_cast<std::size_t>(c.width) * c.height * 4);
+  const std::uint8_t* p = Pixel(*frame, c.width, c.x, c.height / 8);
+  if (c.black) {
+    EXPECT_TRUE(VideoTest::Near(p, {0, 0, 0}, 2)) << "a bar beside the picture";
+  } else {
+    EXPECT_TRUE(VideoTest::Near(p, VideoClipWriter::SegmentColor(0))) << "the picture";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoDecoderFit,
+                         ::testing::Values(FitCase{"WiderTargetBarAtTheSide", 400, 320, 10, true},
+                                           FitCase{"WiderTargetPictureInTheMiddle", 400, 320, 200, false},
+                                           FitCase{"NarrowerTargetIsCutNotSquashed", 60, 320, 0, false},
+                                           FitCase{"TwiceTheSize", 360, 640, 5, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(VideoDecoderTest, ALoopingVideoCountsItsTimeOnAcrossTheLoop) {
+  const auto decoder = VideoDecoder::Open(VideoTest::SmallClipPath(), {std::nullopt, std::nullopt, true});
+  ASSERT_TRUE(Ready(*decoder)) << decoder->Frames().Error();
+  double latest = 0.0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (auto frame = decoder->Frames().TakeFrame(latest + 0.5)) {
+      latest = frame->Time;
+      decoder->Frames().Recycle(std::move(frame->Rgba));
+    }
+    return latest > 3.0;
+  }));
+  EXPECT_FALSE(decoder->Frames().Ended());
+}
+
+struct BadFileCase {
+  const char* label;
+  std::string (*make)();
+  const char* reason;
+};
+
+std::string MissingFile() { return VideoTest::TempFile("no_such_video.mp4").string(); }
+std::string TextFile() {
+  const std::string path = VideoTest::TempFile("notes.mp4").string();
+  std::ofstream(path) << "These are not the pictures you are looking for.\n";
+  return path;
+}
+std::string TruncatedFile() { return VideoTest::TruncatedClipPath(); }
+std::string SoundOnlyFile() { return std::string(SQUADRUN_ASSETS) + "/Sounds/coin_15.wav"; }
+
+class VideoDecoderBadFile : public VideoDecoderTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(VideoDecoderBadFile, FailsWithAMessageNamingTheFileAndWhy) {
+  const BadFileCase& c = GetParam();
+  const std::string path = c.make();
+  const auto decoder = VideoDecoder::Open(path, {AudioFormat{44100, 2}, std::nullopt, false});
+  ASSERT_TRUE(WaitFor([&] { return decoder->Frames().GetStatus() == VideoFrameQueue::Status::Failed; }));
+  EXPECT_EQ(decoder->Frames().Error(), "cannot play \"" + path + "\": " + c.reason);
+  EXPECT_FALSE(decoder->Frames().TakeFrame(100.0).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoDecoderBadFile,
+                         ::testing::Values(BadFileCase{"Missing", MissingFile, "no such file"},
+                                           BadFileCase{"Text", TextFile, "not a video file, or a damaged one"},
+                                           BadFileCase{"Truncated", TruncatedFile,
+                                                       "not a video file, or a damaged one"},
+                                           BadFileCase{"SoundOnly", SoundOnlyFile, "it has no picture track"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(VideoDecoderTest, LettingGoOfABusyDecoderEndsItsThread) {
+  // The decoder waits with pictures nobody takes; destroying it must not hang.
+  for (int i = 0; i < 3; ++i) {
+    const auto decoder = VideoDecoder::Open(VideoTest::SmallClipPath(), {AudioFormat{44100, 2}, std::nullopt, true});
+    ASSERT_TRUE(Ready(*decoder));
+  }
+  // And one destroyed while it may still be opening.
+  const auto opening = VideoDecoder::Open(VideoTest::SmallClipPath(), {});
+  EXPECT_EQ(opening->Path(), VideoTest::SmallClipPath());
+}
+
+}  // namespace
+}  // namespace Engine

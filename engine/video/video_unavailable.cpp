@@ -1,0 +1,22 @@
+// VideoDecoder for builds without FFmpeg: every video fails at once with a clear message, so
+// a player reports its error and the game goes on.
+#include <stdexcept>
+
+#include "engine/video/video_clip_writer.h"
+#include "engine/video/video_decoder.h"
+
+namespace Engine {
+
+bool VideoDecoder::Available() { return false; }
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options) {
+  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(path), options.Loop));
+  decoder->_queue->Fail(UnavailableMessage);
+  return decoder;
+}
+
+void VideoClipWriter::Write(const std::string& path, const VideoClipSettings&) {
+  throw std::runtime_error("cannot write video \"" + path + "\": " + VideoDecoder::UnavailableMessage);
+}
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#include "kit/gallery/kit_gallery.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
+#include "engine/ui/text.h"
+#include "kit/numbers/number_culture.h"
+
+namespace Pavobox::Gallery {
+namespace {
+
+Engine::Text* Label(const char* name) {
+  for (Engine::Text* text : Engine::World::FindAll<Engine::Text>()) {
+    if (text->Owner().Name() == name) return text;
+  }
+  return nullptr;
+}
+
+TEST(KitGalleryTest, TheSceneCountsTheNumbersAndMovesTheGaugeStepByStep) {
+  UserInterfaces::NumberCulture::SetCurrent(UserInterfaces::NumberCulture::Invariant());
+  Engine::Testing::TestRuntime env(SQUADRUN_ASSETS);
+  env.runtime.LoadSceneNow("KitGallery");
+  KitGallery* gallery = Engine::World::FindFirst<KitGallery>();
+  ASSERT_NE(gallery, nullptr);
+  auto* gauge = Engine::World::FindFirst<UserInterfaces::GaugeBar>();
+  ASSERT_NE(gauge, nullptr);
+
+  env.runtime.RunFrames(120);  // 2 s: the first step has had time to land
+  EXPECT_EQ(gallery->Step(), 1);
+  ASSERT_NE(Label("Grouped"), nullptr);
+  EXPECT_EQ(Label("Grouped")->GetText(), "1,234,567");
+  EXPECT_EQ(Label("Plain")->GetText(), "1234567");
+  EXPECT_FLOAT_EQ(gauge->CurrentRatio(), 0.2f);
+  EXPECT_EQ(Label("Ratio N2")->GetText(), "0.20");
+
+  env.runtime.RunFrames(300);  // 7 s: the second and third steps, ratio 1 and the blend, have landed
+  EXPECT_EQ(gallery->Step(), 3);
+  EXPECT_EQ(gauge->Ratio(), 1.0f);
+  EXPECT_EQ(gauge->BlendRatio(), 1.0f);
+  EXPECT_EQ(Label("Ratio G2")->GetText(), "1");
+}
+
+}  // namespace
+}  // namespace Pavobox::Gallery
