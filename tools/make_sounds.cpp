@@ -1,4 +1,4 @@
-// Writes the game's sound effects as 16-bit PCM mono 44100 Hz WAV files.
+// Writes the game's sound effects and music as 16-bit PCM mono 44100 Hz WAV files.
 // Usage: make_sounds <output folder>   (the game's copies live in assets/Sounds/)
 // Every sound is synthesised from fixed formulas and fixed noise seeds, so a run gives the
 // same files each time. Standard library only.
@@ -172,6 +172,46 @@ Samples MakeHit3() {
                  {800.0, 3500.0, 0.008, 1.2});
 }
 
+// Title music: four bars of C, A minor, F and G at 150 beats a minute, a plucked arpeggio in
+// eighths over a round bass on the beats, a soft kick and an off-beat hat. Every note dies
+// within its own step, so the end runs into the start without a seam when looped.
+Samples MakeTitleLoop() {
+  constexpr double kBeat = 0.4;
+  constexpr double kEighth = kBeat / 2.0;
+  constexpr int kBars = 4;
+  // Semitones above C4 of each bar's chord: root, third, fifth.
+  constexpr int kChords[kBars][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+  constexpr int kArpeggio[8] = {0, 1, 2, 1, 3, 2, 1, 2};  // chord tones, 3 = root an octave up
+  const auto hz = [](double semitones) { return 261.63 * std::pow(2.0, semitones / 12.0); };
+  Noise noise(0x7171u);
+  LowPass hatTone(7000.0);
+  Samples s = Render(kBars * 4 * kBeat, [&](double t) {
+    const int bar = static_cast<int>(t / (4 * kBeat));
+    const double inEighth = std::fmod(t, kEighth);
+    const int eighth = static_cast<int>(t / kEighth) % 8;
+    const int* chord = kChords[bar];
+    const int tone = kArpeggio[eighth];
+    const double noteHz = hz((tone == 3 ? chord[0] + 12 : chord[tone]) + 12);
+    const double pluckPhase = kTwoPi * noteHz * inEighth;
+    // Short releases at the end of each step keep the note changes free of clicks.
+    const auto release = [](double left) { return std::min(1.0, left / 0.008); };
+    const double pluck = (std::sin(pluckPhase) + 0.3 * std::sin(2.0 * pluckPhase)) * std::exp(-inEighth / 0.07) *
+                         release(kEighth - inEighth);
+    const double inBeat = std::fmod(t, kBeat);
+    const double bassPhase = kTwoPi * hz(chord[0] - 12) * inBeat;
+    const double bass =
+        std::sin(bassPhase) * std::min(1.0, inBeat / 0.005) * std::exp(-inBeat / 0.16) * release(kBeat - inBeat);
+    const int beat = static_cast<int>(t / kBeat) % 4;
+    const double kickHz = 50.0 + 90.0 * std::exp(-inBeat / 0.02);
+    const double kick =
+        (beat % 2 == 0) ? std::sin(kTwoPi * kickHz * inBeat) * std::exp(-inBeat / 0.09) * release(kBeat - inBeat) : 0.0;
+    const double bright = noise.Next() - hatTone.Next(noise.Next());
+    const double hat = (inBeat >= kEighth) ? bright * std::exp(-(inBeat - kEighth) / 0.015) : 0.0;
+    return 0.45 * pluck + 0.5 * bass + 0.6 * kick + 0.18 * hat;
+  });
+  return s;
+}
+
 void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -215,15 +255,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Music sits below the effects, so a click is always heard over it.
   const struct {
     const char* name;
     Samples (*make)();
+    double gainDb = 0.0;
   } sounds[] = {
-      {"DM-CGS-01", MakeClick}, {"coin_15", MakeCoin}, {"hit_01", MakeHit1}, {"hit_02", MakeHit2}, {"hit_03", MakeHit3},
+      {"DM-CGS-01", MakeClick}, {"coin_15", MakeCoin}, {"hit_01", MakeHit1},
+      {"hit_02", MakeHit2},     {"hit_03", MakeHit3},  {"title_loop", MakeTitleLoop, -6.0},
   };
   for (const auto& sound : sounds) {
     Samples samples = sound.make();
     NormalizePeak(samples);
+    for (double& x : samples) x *= std::pow(10.0, sound.gainDb / 20.0);
     const std::filesystem::path path = folder / (std::string(sound.name) + ".wav");
     if (!WriteWav(path, samples)) {
       std::fprintf(stderr, "make_sounds: cannot write %s\n", path.string().c_str());

@@ -1,9 +1,15 @@
 #include "kit/gallery/kit_gallery.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/ui/rect_node.h"
 #include "kit/fader/screen_fader.h"
 
 namespace Pavobox::Gallery {
@@ -24,6 +30,16 @@ void KitGallery::ReadFields(Engine::FieldReader& reader) {
   reader.Read("_ratioPlain", _ratioPlain);
   if (reader.Read("_stepSeconds", _stepSeconds) && !(_stepSeconds > 0.0f)) {
     reader.Fail("_stepSeconds", "must be above 0");
+  }
+  reader.Read("_dialogButton", _dialogButton);
+  reader.Read("_dialogTemplate", _dialogTemplate);
+  reader.Read("_dialogParent", _dialogParent);
+  reader.Read("_dialogResult", _dialogResult);
+}
+
+void KitGallery::Awake() {
+  if (UserInterfaces::PavoButton* button = _dialogButton.Get()) {
+    button->OnClick().AddListener([this](UserInterfaces::PavoButton&) { ShowDialog(); });
   }
 }
 
@@ -53,6 +69,44 @@ void KitGallery::NextStep() {
   }
   ++_step;
   _nextStepAt = Engine::Time::Now() + _stepSeconds;
+}
+
+}  // namespace Pavobox::Gallery
+
+namespace Pavobox::Gallery {
+
+void KitGallery::ShowDialog() {
+  if (_dialog || !_dialogTemplate.IsSet()) return;
+  Engine::SceneObject* parent = _dialogParent.Get();
+  Engine::SceneObject& object = Engine::Templates::Instantiate(_dialogTemplate, parent ? &parent->GetNode() : nullptr);
+  UserInterfaces::PavoDialog* dialog = object.GetComponent<UserInterfaces::PavoDialog>();
+  if (dialog == nullptr) {
+    Engine::World::Destroy(object);
+    throw std::invalid_argument("KitGallery: \"" + _dialogTemplate.path + "\" carries no PavoDialog");
+  }
+  _dialog = dialog;
+  dialog->SetTitle("Keep this run?");
+  dialog->SetPositiveText("Keep");
+  dialog->SetNegativeText("Drop");
+  Engine::SceneObject& message = Engine::World::Create("Message");
+  Engine::RectNode& rect = message.AddComponent<Engine::RectNode>();
+  rect.SetSizeDelta({800, 200});
+  Engine::Text& text = message.AddComponent<Engine::Text>();
+  text.SetText("Keep or drop it, or tap outside the panel to cancel.");
+  text.SetFontSize(46);
+  text.SetAlignment(Engine::TextAnchor::MiddleCenter);
+  text.SetColor({0.2f, 0.22f, 0.3f, 1.0f});
+  dialog->AddContentView(message);
+  dialog->OnSelected().AddListener([this](UserInterfaces::PavoDialog::Result result) { Choose(result); });
+  dialog->Show();
+}
+
+void KitGallery::Choose(UserInterfaces::PavoDialog::Result result) {
+  using Result = UserInterfaces::PavoDialog::Result;
+  const char* name = result == Result::Positive ? "Positive" : result == Result::Negative ? "Negative" : "Canceled";
+  if (Engine::Text* label = _dialogResult.Get()) label->SetText(std::string("Chosen: ") + name);
+  // The buttons leave the dialog open: the listener closes it (a cancel closes by itself).
+  if (UserInterfaces::PavoDialog* dialog = _dialog.Get(); dialog && result != Result::Canceled) dialog->Close();
 }
 
 }  // namespace Pavobox::Gallery

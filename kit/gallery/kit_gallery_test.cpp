@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/pointer_input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
@@ -39,6 +40,30 @@ TEST(KitGalleryTest, TheSceneCountsTheNumbersAndMovesTheGaugeStepByStep) {
   EXPECT_EQ(gauge->Ratio(), 1.0f);
   EXPECT_EQ(gauge->BlendRatio(), 1.0f);
   EXPECT_EQ(Label("Ratio G2")->GetText(), "1");
+}
+
+TEST(KitGalleryTest, TheDialogButtonOpensADialogWhoseChoiceIsShownAndClosesIt) {
+  Engine::Testing::TestRuntime env(SQUADRUN_ASSETS);
+  Engine::ScriptedPointer pointer;
+  env.runtime.SetPointerSource(&pointer);
+  env.runtime.LoadSceneNow("KitGallery");
+  KitGallery* gallery = Engine::World::FindFirst<KitGallery>();
+  auto tap = [&](Vec2 at) {
+    pointer.Press(at);
+    pointer.Release(at);
+    env.runtime.RunFrames(40);
+  };
+  env.runtime.RunFrames(30);
+  tap({270, 850});  // "Open dialog"
+  ASSERT_NE(gallery->OpenDialog(), nullptr);
+  EXPECT_EQ(gallery->OpenDialog()->Title(), "Keep this run?");
+  tap({330, 765});  // "Drop", on the dialog's panel
+  EXPECT_EQ(Label("Result")->GetText(), "Chosen: Negative");
+  EXPECT_EQ(gallery->OpenDialog(), nullptr) << "the gallery closes it on a choice";
+  tap({270, 850});
+  tap({540, 300});  // outside the panel
+  EXPECT_EQ(Label("Result")->GetText(), "Chosen: Canceled");
+  EXPECT_EQ(gallery->OpenDialog(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "app/shell/agreement/agreement_window.h"
+
+#include "app/game/stage/spawned_component.h"
+#include "app/shell/agreement/common_text_window.h"
+#include "app/shell/agreement/game_data.h"
+#include "app/shell/windows/ui_click.h"
+#include "app/shell/windows/window_fade.h"
+#include "engine/core/asset_error.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
+
+namespace App::Agreements {
+
+REGISTER_COMPONENT(AgreementWindow, "AgreementWindow");
+
+using Pavobox::UserInterfaces::PavoButton;
+
+AgreementWindow& AgreementWindow::Create(Engine::Node* parent, std::function<void()> onClick) {
+  auto* window = &GameScene::Entities::SpawnedComponent<AgreementWindow>(
+      Engine::Templates::Instantiate(Template, parent), Template, "AgreementWindow");
+  window->Initialize(std::move(onClick));
+  return *window;
+}
+
+bool AgreementWindow::IsUserConfirmAll() {
+  return GameData::IsConfirmedPrivacyPolicy() && GameData::IsConfirmedTermsOfService();
+}
+
+void AgreementWindow::ReadFields(Engine::FieldReader& reader) {
+  reader.Require("_canvasGroup", _canvasGroup);
+  reader.Require("_checkPrivacyPolicy", _checkPrivacyPolicy);
+  reader.Require("_checkTermsOfService", _checkTermsOfService);
+  reader.Require("_okButton", _okButton);
+  reader.Require("_termsOfServiceButton", _termsOfServiceButton);
+  reader.Require("_privacyPolicyButton", _privacyPolicyButton);
+}
+
+void AgreementWindow::Awake() {
+  _termsOfServiceButton->OnClick().AddListener([this](PavoButton& b) { ShowTermsOfService(b); });
+  _privacyPolicyButton->OnClick().AddListener([this](PavoButton& b) { ShowPrivacyPolicy(b); });
+  _checkTermsOfService->OnValueChanged().AddListener([this](bool on) { OnCheckTermOfService(on); });
+  _checkPrivacyPolicy->OnValueChanged().AddListener([this](bool on) { OnCheckPrivacyPolicy(on); });
+  _okButton->OnClick().AddListener([this](PavoButton& b) { OnClickOkButton(b); });
+}
+
+void AgreementWindow::Initialize(std::function<void()> action) {
+  if (action) _onClickOk.AddListener(std::move(action));
+  _okButton->SetInteractable(IsUserConfirmAll());
+  Shell::WindowFade::Hide(*_canvasGroup);
+  _agreePrivacyPolicy = GameData::IsConfirmedPrivacyPolicy();
+  _agreeTermsOfService = GameData::IsConfirmedTermsOfService();
+  _checkPrivacyPolicy->SetIsOnWithoutNotify(_agreePrivacyPolicy);
+  _checkTermsOfService->SetIsOnWithoutNotify(_agreeTermsOfService);
+}
+
+void AgreementWindow::Show() { Shell::WindowFade::In(*_canvasGroup, FadeSeconds); }
+
+void AgreementWindow::UpdateOkButton() { _okButton->SetInteractable(_agreePrivacyPolicy && _agreeTermsOfService); }
+
+void AgreementWindow::OnCheckTermOfService(bool isChecked) {
+  if (isChecked == _agreeTermsOfService) return;
+  Shell::PlayUiClick();
+  _agreeTermsOfService = isChecked;
+  UpdateOkButton();
+}
+
+void AgreementWindow::OnCheckPrivacyPolicy(bool isChecked) {
+  if (isChecked == _agreePrivacyPolicy) return;
+  Shell::PlayUiClick();
+  GameData::SetIsConfirmedPrivacyPolicy(isChecked);
+  // Written out at once, so the box is as last set even if the game is closed before OK.
+  Engine::Store::Save();
+  _agreePrivacyPolicy = isChecked;
+  UpdateOkButton();
+}
+
+Engine::Node* AgreementWindow::DocumentParent() { return GetNode().Parent(); }
+
+void AgreementWindow::ShowTermsOfService(PavoButton&) {
+  CommonTextWindow::Create(TermsOfServiceTitle, TermsOfServiceInfo::TextAsset, DocumentParent());
+}
+
+void AgreementWindow::ShowPrivacyPolicy(PavoButton&) {
+  CommonTextWindow::Create(PrivacyPolicyTitle, PrivacyPolicyTextAsset, DocumentParent());
+}
+
+void AgreementWindow::OnClickOkButton(PavoButton&) {
+  if (_closing) return;
+  _closing = true;
+  GameData::SetIsConfirmedPrivacyPolicy(_agreePrivacyPolicy);
+  GameData::SetIsConfirmedTermsOfService(_agreeTermsOfService);
+  Engine::Store::Save();
+  Shell::WindowFade::Out(*_canvasGroup, FadeSeconds, [this] {
+    _onClickOk.Invoke();
+    _onClickOk.RemoveAllListeners();
+    Engine::World::Destroy(Owner());
+  });
+}
+
+}  // namespace App::Agreements

@@ -1,0 +1,151 @@
+#include "app/shell/settings/setting_controller.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/agreement/common_text_window.h"
+#include "app/shell/boot/build_settings.h"
+#include "app/shell/shell_testing.h"
+#include "engine/core/log.h"
+#include "engine/platform/url_opener.h"
+
+namespace App::Settings {
+namespace {
+
+using Shell::Testing::ShellScene;
+
+// The settings window opened from the title of a second launch.
+class SettingControllerTest : public ::testing::Test {
+ protected:
+  explicit SettingControllerTest(const char* mute = "0") : shell(Stored(mute)) {
+    shell.Load("TitleScene");
+    shell.RunSeconds(0.3);
+    _previousOpener = Engine::UrlOpener::SetLauncher([this](const std::string& address) {
+      opened.push_back(address);
+      return true;
+    });
+  }
+  ~SettingControllerTest() override { Engine::UrlOpener::SetLauncher(std::move(_previousOpener)); }
+
+  static std::unique_ptr<Engine::Testing::TempDir> Stored(const char* mute) {
+    auto data = std::make_unique<Engine::Testing::TempDir>();
+    data->Write(
+        "settings.json",
+        std::string(
+            R"({"ints": {"Confirmation.TermsOfService": 1, "Confirmation.PrivacyPolicy": 1, "MasterVolume.Mute": )") +
+            mute + "}}");
+    return data;
+  }
+  SettingController& Open() {
+    shell.Tap(ShellScene::Find("Title Canvas/Setting Button"));
+    shell.RunSeconds(0.3);
+    return *shell.runtime.Graph().FindFirst<SettingController>();
+  }
+  Engine::Slider& Switch(const char* row) {
+    return *ShellScene::Find(std::string("SettingScreen/Panel/") + row).GetComponent<Engine::Slider>();
+  }
+  std::string StoreFile() const {
+    std::ifstream in(shell.data->Path() / "settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The volume of the channel playing the click, or -1 when none plays it.
+  static float ClickVolume() {
+    for (const auto& channel : Pavobase::Sounds::SoundManager::Instance().GetChannels()) {
+      if (channel->IsPlaying() && channel->EntityId() == std::string("DM-CGS-01")) return channel->Volume();
+    }
+    return -1.0f;
+  }
+
+  ShellScene shell;
+  std::vector<std::string> opened;
+
+ private:
+  Engine::UrlOpener::Launcher _previousOpener;
+};
+
+TEST_F(SettingControllerTest, SwitchingSoundOffStoresTheMuteAndItsClickIsSilentSwitchingOnIsHeard) {
+  SettingController& settings = Open();
+  shell.RunSeconds(0.2);
+  settings.OnSoundSettingChanged(0.0f);
+  shell.runtime.RunFrames(1);
+  EXPECT_NE(StoreFile().find("\"MasterVolume.Mute\": 1"), std::string::npos) << StoreFile();
+  EXPECT_EQ(ClickVolume(), 0.0f);
+  shell.RunSeconds(0.2);
+  settings.OnSoundSettingChanged(1.0f);
+  shell.runtime.RunFrames(1);
+  EXPECT_NE(StoreFile().find("\"MasterVolume.Mute\": 0"), std::string::npos) << StoreFile();
+  EXPECT_GT(ClickVolume(), 0.0f);
+}
+
+TEST_F(SettingControllerTest, ASwitchValueBetweenZeroAndOneCountsAsOff) {
+  Open().OnSoundSettingChanged(0.5f);
+  EXPECT_TRUE(Pavobase::Sounds::SoundManager::Instance().MasterVolume->Mute);
+}
+
+TEST_F(SettingControllerTest, TheVibrationRowIsHiddenAndItsSwitchStoresNothing) {
+  SettingController& settings = Open();
+  EXPECT_FALSE(ShellScene::Find("SettingScreen/Panel/Vibration Row").ActiveSelf());
+  const std::string before = StoreFile();
+  settings.OnVibrationSettingChanged(0.0f);
+  EXPECT_EQ(StoreFile(), before);
+}
+
+TEST_F(SettingControllerTest, ATapOutsideClicksFadesOutAndRemovesTheWindowButATapOnThePanelDoesNot) {
+  Open();
+  shell.Tap(ShellScene::Find("SettingScreen/Panel/Heading"));
+  shell.RunSeconds(0.3);
+  ASSERT_TRUE(shell.runtime.Graph().FindFirst<SettingController>());
+  shell.TapAt({540, 80});
+  EXPECT_EQ(ShellScene::ClicksPlaying(), 1);
+  EXPECT_TRUE(shell.runtime.Graph().FindFirst<SettingController>()) << "still fading out";
+  shell.RunSeconds(0.2);
+  EXPECT_FALSE(shell.runtime.Graph().FindFirst<SettingController>());
+}
+
+TEST_F(SettingControllerTest, TheButtonsOpenTheContactPageAndBothDocuments) {
+  Open();
+  shell.Tap(ShellScene::Find("SettingScreen/Panel/Contact Button"));
+  EXPECT_EQ(opened, std::vector<std::string>{Shell::BuildSettings::Read().ContactPageAddress});
+  shell.Tap(ShellScene::Find("SettingScreen/Panel/Privacy Button"));
+  ASSERT_TRUE(shell.runtime.Graph().FindFirst<Agreements::CommonTextWindow>());
+  EXPECT_EQ(shell.runtime.Graph().FindFirst<Agreements::CommonTextWindow>()->Title(), "Privacy Policy");
+  EXPECT_TRUE(shell.runtime.Graph().FindFirst<SettingController>()) << "the settings stay open underneath";
+}
+
+class MutedSettingControllerTest : public SettingControllerTest {
+ protected:
+  MutedSettingControllerTest() : SettingControllerTest("1") {}
+};
+
+TEST_F(MutedSettingControllerTest, OpensWithTheSoundSwitchOffAndWritesNothingWhileOpening) {
+  const std::string before = StoreFile();
+  Open();
+  EXPECT_EQ(Switch("Sound Row/Sound Switch").Value(), 0.0f);
+  EXPECT_EQ(StoreFile(), before);
+}
+
+TEST(SettingControllerContact, AnAddressThatIsNotAWebPageIsRefusedAndTheWindowStays) {
+  auto data = std::make_unique<Engine::Testing::TempDir>();
+  data->Write("settings.json", R"({"ints": {"Confirmation.TermsOfService": 1, "Confirmation.PrivacyPolicy": 1}})");
+  data->Write("BuildSettings.json",
+              R"({"_contactPageAddress": "file:///etc/passwd", "_attributionAppToken": "squadrunmain"})");
+  ShellScene shell(std::move(data));
+  int launched = 0;
+  auto previous = Engine::UrlOpener::SetLauncher([&](const std::string&) { return ++launched > 0; });
+  shell.Load("TitleScene");
+  auto& settings = SettingController::Create(nullptr, &ShellScene::Find("Title Canvas/Windows").GetNode());
+  Engine::LogCapture log;
+  settings.OpenContactUrl(
+      *ShellScene::Find("SettingScreen/Panel/Contact Button").GetComponent<Pavobox::UserInterfaces::PavoButton>());
+  EXPECT_EQ(launched, 0);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "only http and https addresses are opened"), 1);
+  Engine::UrlOpener::SetLauncher(std::move(previous));
+}
+
+}  // namespace
+}  // namespace App::Settings

@@ -1,0 +1,37 @@
+#include "app/shell/windows/window_fade.h"
+
+#include "engine/core/scene_object.h"
+
+namespace App::Shell {
+namespace {
+
+Engine::TweenHandle FadeTo(Engine::CanvasGroup& group, float alpha, float duration) {
+  Engine::Ref<Engine::CanvasGroup> target(&group);
+  return Engine::Tweens::To([target] { return target ? target->Alpha() : 0.0f; },
+                            [target](float a) {
+                              if (target) target->SetAlpha(a);
+                            },
+                            alpha, duration)
+      .SetTarget(group.Owner());
+}
+
+}  // namespace
+
+void WindowFade::Hide(Engine::CanvasGroup& group) {
+  group.SetAlpha(0.0f);
+  group.SetInteractable(false);
+}
+
+Engine::TweenHandle WindowFade::In(Engine::CanvasGroup& group, float duration) {
+  Engine::Ref<Engine::CanvasGroup> target(&group);
+  return FadeTo(group, 1.0f, duration).OnComplete([target] {
+    if (target) target->SetInteractable(true);
+  });
+}
+
+Engine::TweenHandle WindowFade::Out(Engine::CanvasGroup& group, float duration, std::function<void()> onFaded) {
+  group.SetInteractable(false);
+  return FadeTo(group, 0.0f, duration).OnComplete(std::move(onFaded));
+}
+
+}  // namespace App::Shell
