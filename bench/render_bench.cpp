@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_window.h"
-#include "engine/render/demo_scene.h"
+#include "bench/render_fixtures/demo_scene.h"
+#include "bench/render_fixtures/render_benchmark.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
-#include "engine/render/render_benchmark.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/game/values/global_var.h"
 #include "app/shell/preview/stage_flyover.h"
 #include "bench/bench_window.h"
+#include "bench/render_fixtures/render_benchmark.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/render_benchmark.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 

@@ -6,9 +6,9 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/geometry/mesh_source.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/mesh_filter.h"
 
 namespace Engine {
 
@@ -118,7 +118,7 @@ void MeshCollider::SetMesh(std::shared_ptr<Engine::Mesh> mesh) {
 
 void MeshCollider::Awake() {
   if (_mesh) return;
-  if (const auto* filter = GetComponent<MeshFilter>()) _mesh = filter->Mesh();
+  if (const auto* source = GetComponent<IMeshSource>()) _mesh = source->Mesh();
 }
 
 void MeshCollider::Start() {

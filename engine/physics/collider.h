@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "math/vec.h"
 
 namespace Engine {

@@ -8,8 +8,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/geometry/mesh.h"
 #include "engine/render/camera_view.h"
-#include "engine/render/mesh.h"
 
 namespace Engine {
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/render_fixtures/demo_scene.h"
 #include "engine/platform/window.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/null_renderer.h"
 #include "engine/testing/gl_test_window.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace Engine {
 

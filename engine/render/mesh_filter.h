@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh_source.h"
 
 namespace Engine {
 
-class MeshFilter : public Component {
+class MeshFilter : public Component, public IMeshSource {
  public:
-  const std::shared_ptr<Engine::Mesh>& Mesh() const { return _mesh; }
+  const std::shared_ptr<Engine::Mesh>& Mesh() const override { return _mesh; }
   void SetMesh(std::shared_ptr<Engine::Mesh> mesh) { _mesh = std::move(mesh); }
   void ReadFields(FieldReader& reader) override;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/demo_scene.h"
+#include "bench/render_fixtures/demo_scene.h"
 #include "engine/render/mesh_factory.h"
 
 namespace Engine {

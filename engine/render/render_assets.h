@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "engine/core/field_reader.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
 namespace Engine {

@@ -8,9 +8,9 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/geometry/mesh.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/viewport.h"
 #include "math/quat.h"
 #include "math/rgba.h"

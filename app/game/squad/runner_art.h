@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/game/values/unit_color.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace App::GameScene::Entities {
 

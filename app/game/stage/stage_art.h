@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/game/values/unit_color.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/texture.h"
 
 namespace App::GameScene::Entities {

@@ -11,7 +11,6 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{"Squad Run: swipe to swap the runners so that each meets only its own colour."};
   app.set_help_flag("-h,--help", "Show this help");
   app.add_flag("--headless", o.Headless, "No window: null renderer and audio");
-  app.add_flag("--autoplay", o.Autoplay, "With --headless: a bot plays every stage through the real input path");
   CLI::Option* preview = app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
   app.add_flag("--squad", o.Squad, "With --preview: the squad runs the stage with the tracking camera and no input")
       ->needs(preview);

@@ -21,7 +21,6 @@ struct ProgramOptions {
   bool Course = false;
   CourseCommand CourseArgs;
   bool Headless = false;
-  bool Autoplay = false;
   bool Preview = false;
   bool Squad = false;  // with Preview: the squad runs the stage
   std::string Scene;

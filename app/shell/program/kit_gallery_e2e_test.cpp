@@ -1,8 +1,9 @@
 // End to end: the real program shows the kit gallery under Xvfb with Mesa's software
-// renderer; the screenshot must show the title's gradient, gold above red, and the
-// per-character gradient of the subtitle.
+// renderer; the screenshot must show the title's gradient, gold above red, the
+// per-character gradient of the subtitle, and a decoded picture of the demo video.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 
 #include "engine/render/texture.h"
 #include "engine/testing/test_runtime.h"
+#include "engine/video/video_clip_writer.h"
+#include "engine/video/video_decoder.h"
 
 namespace App::Shell {
 namespace {
@@ -21,26 +24,35 @@ struct Band {
   double MeanRow() const { return count ? rowSum / count : -1.0; }
 };
 
-TEST(KitGalleryEndToEnd, TheScreenshotShowsTheGradientTitle) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+// Runs the gallery for two seconds in a 720 x 1280 window and keeps its screenshot.
+class KitGalleryEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+    }
+    Engine::Testing::TempDir dir;
+    std::filesystem::create_directories(SQUADRUN_SCREENSHOTS);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string shot = (std::filesystem::path(SQUADRUN_SCREENSHOTS) / ("kit-gallery-" + name + ".png")).string();
+    std::filesystem::remove(shot);
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
+                                SQUADRUN_BINARY + " --scene KitGallery --seconds 2 --window 720x1280 --screenshot " +
+                                shot + " --data-dir " + dir.Path().string() + " > " +
+                                (dir.Path() / "log.txt").string() + " 2>&1";
+    if (std::system(command.c_str()) != 0) {
+      std::ifstream log(dir.Path() / "log.txt");
+      FAIL() << "the program failed:\n" << std::string(std::istreambuf_iterator<char>(log), {});
+    }
+    picture = Engine::Texture::Load(shot);
+    ASSERT_EQ(picture->Width(), 720);
+    ASSERT_EQ(picture->Height(), 1280);
   }
-  Engine::Testing::TempDir dir;
-  std::filesystem::create_directories(SQUADRUN_SCREENSHOTS);
-  const std::string shot = (std::filesystem::path(SQUADRUN_SCREENSHOTS) / "kit-gallery.png").string();
-  std::filesystem::remove(shot);
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
-                              SQUADRUN_BINARY + " --scene KitGallery --seconds 2 --window 720x1280 --screenshot " +
-                              shot + " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
-                              " 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::ifstream log(dir.Path() / "log.txt");
-    FAIL() << "the program failed:\n" << std::string(std::istreambuf_iterator<char>(log), {});
-  }
-  const auto picture = Engine::Texture::Load(shot);
-  ASSERT_EQ(picture->Width(), 720);
-  ASSERT_EQ(picture->Height(), 1280);
 
+  std::shared_ptr<Engine::Texture> picture;
+};
+
+TEST_F(KitGalleryEndToEnd, TheScreenshotShowsTheGradientTitle) {
   // The title's band (top 11 %) and the subtitle's (the next 6 %); rows counted from the top.
   Band gold, red, cyan, blue;
   const auto& px = picture->Pixels();
@@ -69,6 +81,35 @@ TEST(KitGalleryEndToEnd, TheScreenshotShowsTheGradientTitle) {
   EXPECT_GT(cyan.count, 100) << "the subtitle's top colour is missing";
   EXPECT_GT(blue.count, 100) << "the subtitle's bottom colour is missing";
   EXPECT_LT(cyan.MeanRow(), blue.MeanRow());
+}
+
+TEST_F(KitGalleryEndToEnd, TheScreenshotShowsADecodedVideoPicture) {
+  if (!Engine::VideoDecoder::Available()) GTEST_SKIP() << Engine::VideoDecoder::UnavailableMessage;
+  // The video section's left part (rows from the top): the clip's three lanes in the runners'
+  // colours under one colour per second; before its first picture the screen is black.
+  const auto near = [](const std::uint8_t* p, std::array<std::uint8_t, 3> c) {
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(p[i] - c[i]) > 30) return false;
+    }
+    return true;
+  };
+  const std::array<std::array<std::uint8_t, 3>, 3> lanes = {{{70, 200, 90}, {240, 210, 60}, {230, 70, 70}}};
+  std::array<int, 3> lanePixels{};
+  int secondColourPixels = 0;
+  const auto& px = picture->Pixels();
+  const int width = picture->Width();
+  for (int row = 780; row < 1060; ++row) {
+    for (int x = 0; x < 360; ++x) {
+      const std::uint8_t* p = &px[(static_cast<std::size_t>(row) * width + x) * 4];
+      for (int lane = 0; lane < 3; ++lane) lanePixels[lane] += near(p, lanes[lane]);
+      for (int second = 0; second < 3; ++second)
+        secondColourPixels += near(p, Engine::VideoClipWriter::SegmentColor(second));
+    }
+  }
+  EXPECT_GT(lanePixels[0], 1000) << "the green lane";
+  EXPECT_GT(lanePixels[1], 1000) << "the yellow lane";
+  EXPECT_GT(lanePixels[2], 1000) << "the red lane";
+  EXPECT_GT(secondColourPixels, 3000) << "the colour of one of the clip's first seconds above the lanes";
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "app/shell/program/program.h"
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "app/game/values/global_var.h"
 #include "app/shell/preview/squad_preview.h"
 #include "app/shell/program/course_printer.h"
-#include "engine/core/asset_error.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/core/templates.h"
@@ -27,10 +27,7 @@ int Program::Run() {
   if (_options.Course) return PrintCourse(_options.CourseArgs, Assets(), std::cout, std::cerr);
   try {
     return RunScene();
-  } catch (const Engine::AssetError& e) {
-    std::fprintf(stderr, "squadrun: %s\n", e.what());
-    return 1;
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // content errors (AssetError) and failures to start
     std::fprintf(stderr, "squadrun: %s\n", e.what());
     return 1;
   }

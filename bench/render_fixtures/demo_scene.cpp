@@ -1,4 +1,4 @@
-#include "engine/render/demo_scene.h"
+#include "bench/render_fixtures/demo_scene.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,6 @@
-// Triangle meshes as plain data: the renderers upload them and re-upload when the revision
-// changes. Triangles are front-facing when their corners run clockwise as seen by the viewer.
+// Triangle meshes as plain data, shared by rendering (the renderers upload them and re-upload
+// when the revision changes) and physics (mesh colliders). Triangles are front-facing when their corners run clockwise
+// as seen by the viewer.
 #pragma once
 
 #include <cstdint>

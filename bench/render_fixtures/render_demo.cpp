@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "bench/render_fixtures/demo_scene.h"
+#include "bench/render_fixtures/render_benchmark.h"
 #include "engine/platform/window.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/render_benchmark.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/render/render_benchmark.h"
+#include "bench/render_fixtures/render_benchmark.h"
 
 #include <gtest/gtest.h>
 
