@@ -172,6 +172,49 @@ Samples MakeHit3() {
                  {800.0, 3500.0, 0.008, 1.2});
 }
 
+// A melody of soft bell-like notes (fundamental, octave and fifth above, each decaying);
+// notes overlap as they ring out. Frequencies in Hz, times in seconds.
+struct Note {
+  double startSeconds;
+  double hz;
+  double level;
+};
+Samples MakeJingle(double seconds, const std::vector<Note>& notes, double decaySeconds) {
+  Samples s = Render(seconds, [&](double t) {
+    double value = 0.0;
+    for (const Note& n : notes) {
+      const double u = t - n.startSeconds;
+      if (u < 0.0) continue;
+      const double attack = std::min(1.0, u / 0.008);
+      const double envelope = attack * std::exp(-u / decaySeconds);
+      value += n.level * envelope *
+               (std::sin(kTwoPi * n.hz * u) + 0.35 * std::sin(kTwoPi * 2.0 * n.hz * u) +
+                0.12 * std::sin(kTwoPi * 3.0 * n.hz * u));
+    }
+    return value;
+  });
+  FadeEdges(s, 0.002, 0.08);
+  return s;
+}
+
+// Stage clear: a bright rising C major arpeggio ending on a held chord.
+Samples MakeClearJingle() {
+  return MakeJingle(1.4,
+                    {{0.00, 523.25, 0.5},
+                     {0.11, 659.25, 0.5},
+                     {0.22, 783.99, 0.5},
+                     {0.33, 1046.5, 0.55},
+                     {0.50, 783.99, 0.3},
+                     {0.50, 1046.5, 0.35},
+                     {0.50, 1318.5, 0.3}},
+                    0.35);
+}
+
+// Game over: a slow falling minor line that settles low.
+Samples MakeGameOverJingle() {
+  return MakeJingle(1.6, {{0.00, 392.0, 0.5}, {0.22, 349.23, 0.5}, {0.44, 311.13, 0.5}, {0.70, 261.63, 0.6}}, 0.45);
+}
+
 // Title music: four bars of C, A minor, F and G at 150 beats a minute, a plucked arpeggio in
 // eighths over a round bass on the beats, a soft kick and an off-beat hat. Every note dies
 // within its own step, so the end runs into the start without a seam when looped.
@@ -261,8 +304,14 @@ int main(int argc, char** argv) {
     Samples (*make)();
     double gainDb = 0.0;
   } sounds[] = {
-      {"DM-CGS-01", MakeClick}, {"coin_15", MakeCoin}, {"hit_01", MakeHit1},
-      {"hit_02", MakeHit2},     {"hit_03", MakeHit3},  {"title_loop", MakeTitleLoop, -6.0},
+      {"DM-CGS-01", MakeClick},
+      {"coin_15", MakeCoin},
+      {"hit_01", MakeHit1},
+      {"hit_02", MakeHit2},
+      {"hit_03", MakeHit3},
+      {"title_loop", MakeTitleLoop, -6.0},
+      {"jingle_clear", MakeClearJingle},
+      {"jingle_gameover", MakeGameOverJingle},
   };
   for (const auto& sound : sounds) {
     Samples samples = sound.make();

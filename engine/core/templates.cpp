@@ -195,11 +195,7 @@ class PlanSpawner {
   void ReadFields() {
     for (Scope& scope : _scopes) {
       const Scope* s = &scope;
-      auto resolve = [s](std::string_view path) -> SceneObject* {
-        const auto& index = s->plan->pathIndex;
-        auto it = index.find(path == "." ? std::string_view() : path);
-        return it == index.end() ? nullptr : s->objects[static_cast<std::size_t>(it->second)];
-      };
+      auto resolve = [s](std::string_view path) { return Resolve(*s, path == "." ? std::string_view() : path); };
       for (const Pending& p : scope.pending) {
         FieldReader reader(*p.plan->fields, s->plan->file, *p.displayPath, p.plan->type, resolve);
         p.component->ReadFields(reader);
@@ -218,10 +214,25 @@ class PlanSpawner {
     const TemplatePlan* plan;
     std::vector<SceneObject*> objects;  // by plan index
     std::vector<Pending> pending;
+    std::map<int, const Scope*> nested;  // the scopes of instances of other templates, by plan index
   };
 
+  // A path of the scope, or one that runs on into an instance of another template
+  // ("Squad/Dolly" names the object "Dolly" inside the instance "Squad").
+  static SceneObject* Resolve(const Scope& scope, std::string_view path) {
+    const auto& index = scope.plan->pathIndex;
+    if (auto it = index.find(path); it != index.end()) return scope.objects[static_cast<std::size_t>(it->second)];
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+      const auto it = index.find(path.substr(0, slash));
+      if (it == index.end()) continue;
+      const auto inner = scope.nested.find(it->second);
+      if (inner != scope.nested.end()) return Resolve(*inner->second, path.substr(slash + 1));
+    }
+    return nullptr;
+  }
+
   Scope& NewScope(const TemplatePlan& plan) {
-    _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}});
+    _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}, {}});
     return _scopes.back();
   }
 
@@ -229,6 +240,7 @@ class PlanSpawner {
     SceneObject* object = nullptr;
     if (plan.nested) {
       Scope& inner = NewScope(*plan.nested);
+      scope.nested.emplace(plan.index, &inner);
       object = &Build(plan.nested->roots.front(), parent, inner);
     } else {
       object = &Service<SceneGraph>::Get().CreateDormant(plan.name, parent);

@@ -73,6 +73,25 @@ TEST_F(TemplatesTest, ReadsFieldsAndResolvesReferencesBeforeAwake) {
   EXPECT_EQ(grafted->GetNode().LocalPosition(), Vec3(0, 2, 0));
 }
 
+TEST_F(TemplatesTest, AReferenceMayRunIntoAnInstanceOfAnotherTemplate) {
+  env.assets.Write("Scenes/Forest.json", R"({"objects": [
+      {"name": "Oak", "template": "Prefabs/Tree"},
+      {"name": "Keeper", "components": [{"type": "Sample", "target": {"ref": "Oak/Branch/Tip"},
+                                          "peer": {"ref": "Oak/Branch"}}]}]})");
+  Templates::SpawnScene("Forest");
+  const Sample* keeper = env.runtime.Graph().FindByName("Keeper")->GetComponent<Sample>();
+  ASSERT_TRUE(keeper->target);
+  EXPECT_EQ(keeper->target->Name(), "Tip");
+  EXPECT_EQ(keeper->target->GetNode().Parent()->Parent()->Owner().Name(), "Oak");
+  ASSERT_TRUE(keeper->peer);
+  EXPECT_EQ(keeper->peer->Owner().Name(), "Branch");
+
+  env.assets.Write("Scenes/Lost.json", R"({"objects": [
+      {"name": "Oak", "template": "Prefabs/Tree"},
+      {"name": "Keeper", "components": [{"type": "Sample", "target": {"ref": "Oak/Twig"}}]}]})");
+  EXPECT_THROW(Templates::SpawnScene("Lost"), AssetError);
+}
+
 TEST_F(TemplatesTest, KeepsLocalPoseUnderParentOrTakesAWorldPose) {
   SceneObject& root = World::Create("root");
   root.GetNode().SetPosition({10, 0, 0});

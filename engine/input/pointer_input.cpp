@@ -1,6 +1,7 @@
 #include "engine/input/pointer_input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/service.h"
 
@@ -19,14 +20,23 @@ void ScriptedPointer::Swipe(Vec2 from, Vec2 to, int frames) {
 }
 
 PointerSample ScriptedPointer::Poll() {
-  if (_queue.empty()) return {false, _last.position};
+  const std::uint32_t keys = std::exchange(_keys, 0);
+  if (_queue.empty()) return {false, _last.position, false, keys};
   _last = _queue.front();
   _queue.pop_front();
+  _last.keysDown |= keys;
   return _last;
 }
 
 void PointerInput::BeginFrame(IPointerSource* source) {
-  const PointerSample sample = source ? source->Poll() : PointerSample{false, _position};
+  PointerSample sample = source ? source->Poll() : PointerSample{false, _position};
+  if (source) _gestures.SetScreenSize(source->ScreenSize());
+  if (!_gestures.Idle()) {
+    const std::uint32_t keys = sample.keysDown;
+    sample = _gestures.Poll();
+    sample.keysDown |= keys;
+  }
+  _keysDown = sample.keysDown;
   const bool tap = sample.tapped && !sample.pressed && !_held;
   _down = (sample.pressed && !_held) || tap;
   _up = (!sample.pressed && _held) || tap;
@@ -40,5 +50,7 @@ bool Input::GetPointer() { return Service<PointerInput>::Get().Held(); }
 bool Input::GetPointerUp() { return Service<PointerInput>::Get().Up(); }
 Vec2 Input::PointerPosition() { return Service<PointerInput>::Get().Position(); }
 Vec2 Input::ScreenSize() { return Service<PointerInput>::Get().ScreenSize(); }
+bool Input::GetKeyDown(Key key) { return Service<PointerInput>::Get().KeyDown(key); }
+ScriptedPointer& Input::Gestures() { return Service<PointerInput>::Get().Gestures(); }
 
 }  // namespace Engine

@@ -1,19 +1,30 @@
 // The primary pointer: the first finger, or the left mouse button. Positions are pixels from
 // the bottom-left corner of the picture. Sources feed one sample per frame: the window's
 // events, or a script for tests and the autoplay bot; both go through the same edge logic.
+// Gestures the game makes itself (desktop key shortcuts, the autoplay bot) are queued on
+// the input's own script (Input::Gestures), which stands in for the source while it plays,
+// so they reach the game exactly as a finger would. The source also reports the keys that
+// went down in the frame; the game turns them into pointer gestures, never into actions.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 
 #include "math/vec.h"
 
 namespace Engine {
 
+// The desktop keys the game answers.
+enum class Key : std::uint32_t { Left, Right, A, D, Space, Enter, Escape };
+constexpr std::uint32_t KeyBit(Key key) { return 1u << static_cast<std::uint32_t>(key); }
+
 struct PointerSample {
   bool pressed = false;
   Vec2 position{0.0f};
   // Went down and up again within the frame: reported as both down and up.
   bool tapped = false;
+  // KeyBit of every key that went down in the frame.
+  std::uint32_t keysDown = 0;
 };
 
 class IPointerSource {
@@ -34,7 +45,12 @@ class ScriptedPointer final : public IPointerSource {
   void Release(Vec2 position, int frames = 1) { Queue({false, position}, frames); }
   // Press, move evenly to the end over the frames, release there.
   void Swipe(Vec2 from, Vec2 to, int frames);
+  // Down and up in one frame.
+  void Tap(Vec2 at) { Queue({false, at, true}, 1); }
+  // Keys going down in the next frame.
+  void PressKeys(std::uint32_t keysDown) { _keys |= keysDown; }
   bool Idle() const { return _queue.empty(); }
+  void Clear() { _queue.clear(); }
 
   PointerSample Poll() override;
   Vec2 ScreenSize() const override { return _screenSize; }
@@ -45,6 +61,7 @@ class ScriptedPointer final : public IPointerSource {
   std::deque<PointerSample> _queue;
   PointerSample _last;
   Vec2 _screenSize;
+  std::uint32_t _keys = 0;
 };
 
 // Edge-detected pointer state of the current frame.
@@ -57,6 +74,9 @@ class PointerInput {
   bool Up() const { return _up; }
   Vec2 Position() const { return _position; }
   Vec2 ScreenSize() const { return _screenSize; }
+  bool KeyDown(Key key) const { return (_keysDown & KeyBit(key)) != 0; }
+  // Gestures played instead of the source's samples while any is queued.
+  ScriptedPointer& Gestures() { return _gestures; }
 
  private:
   bool _down = false;
@@ -64,6 +84,8 @@ class PointerInput {
   bool _up = false;
   Vec2 _position{0.0f};
   Vec2 _screenSize{1080.0f, 1920.0f};
+  std::uint32_t _keysDown = 0;
+  ScriptedPointer _gestures;
 };
 
 // The current runtime's pointer, for game code.
@@ -74,6 +96,9 @@ class Input {
   static bool GetPointerUp();
   static Vec2 PointerPosition();
   static Vec2 ScreenSize();
+  static bool GetKeyDown(Key key);
+  // Queues gestures that play through the pointer path, as a finger's would.
+  static ScriptedPointer& Gestures();
 };
 
 }  // namespace Engine

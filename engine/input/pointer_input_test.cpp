@@ -45,5 +45,39 @@ TEST(PointerInputTest, SwipeMovesEvenlyAndEndsReleased) {
   EXPECT_TRUE(Input::GetPointerUp());
 }
 
+TEST(PointerInputTest, QueuedGesturesStandInForTheSourceUntilTheyEnd) {
+  Testing::TestRuntime env;
+  ScriptedPointer pointer({720, 1280});
+  env.runtime.SetPointerSource(&pointer);
+  pointer.Press({10, 10}, 10);
+  env.runtime.RunFrames(1);
+  Input::Gestures().Tap({500, 600});
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Input::GetPointerUp());
+  EXPECT_EQ(Input::PointerPosition(), Vec2(500, 600));
+  EXPECT_EQ(Input::Gestures().ScreenSize(), Vec2(720, 1280)) << "gestures are laid out on the source's screen";
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Input::GetPointerDown()) << "the source is back";
+  EXPECT_EQ(Input::PointerPosition(), Vec2(10, 10));
+}
+
+TEST(PointerInputTest, KeysAreDownForOneFrameFromTheSourceAndFromGestures) {
+  Testing::TestRuntime env;
+  ScriptedPointer pointer;
+  env.runtime.SetPointerSource(&pointer);
+  pointer.PressKeys(KeyBit(Key::Left) | KeyBit(Key::Enter));
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Left));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Enter));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  pointer.PressKeys(KeyBit(Key::A));
+  Input::Gestures().Swipe({0, 0}, {100, 0}, 3);
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::A)) << "keys of the source are kept while a gesture plays";
+  EXPECT_FALSE(Input::GetKeyDown(Key::Left));
+  env.runtime.RunFrames(1);
+  EXPECT_FALSE(Input::GetKeyDown(Key::A));
+}
+
 }  // namespace
 }  // namespace Engine

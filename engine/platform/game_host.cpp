@@ -15,7 +15,7 @@ class GameHost::WindowPointerSource final : public IPointerSource {
   explicit WindowPointerSource(Window& window) : _window(window) {}
   PointerSample Poll() override {
     const PointerState& p = _window.Events().Pointer;
-    return {p.Held, p.Position, p.Down && p.Up && !p.Held};
+    return {p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
   }
   Vec2 ScreenSize() const override {
     const Viewport& picture = _window.Layout().Picture();

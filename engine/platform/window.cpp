@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include "engine/input/pointer_input.h"
+
 namespace Engine {
 
 namespace {
@@ -12,6 +14,28 @@ namespace {
 PointerTracker::Source Mouse() { return {false, 0}; }
 PointerTracker::Source Finger(SDL_FingerID id) { return {true, static_cast<std::int64_t>(id)}; }
 Vec2 At(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+std::uint32_t KeyBitOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT:
+      return KeyBit(Key::Left);
+    case SDLK_RIGHT:
+      return KeyBit(Key::Right);
+    case SDLK_a:
+      return KeyBit(Key::A);
+    case SDLK_d:
+      return KeyBit(Key::D);
+    case SDLK_SPACE:
+      return KeyBit(Key::Space);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyBit(Key::Enter);
+    case SDLK_ESCAPE:
+      return KeyBit(Key::Escape);
+    default:
+      return 0;
+  }
+}
 
 }  // namespace
 
@@ -79,6 +103,7 @@ void Window::SetSuspended(bool minimised, bool focused) {
 const WindowEvents& Window::PollEvents() {
   _events.SuspendChanged = false;
   _events.Resized = false;
+  _events.KeysDown = 0;
   _pointer.BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
@@ -118,6 +143,9 @@ const WindowEvents& Window::PollEvents() {
           default:
             break;
         }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat == 0) _events.KeysDown |= KeyBitOf(e.key.keysym.sym);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

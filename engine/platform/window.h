@@ -1,8 +1,9 @@
 // Platform: the game's SDL2 window with its OpenGL 3.3 core context, the 9:16 picture
 // letterboxed inside it, and the events the engine reads each frame (quit, suspend and
-// resume, the primary pointer). Depends on SDL2 and engine/render's viewport types.
+// resume, the primary pointer, the game's keys). Depends on SDL2 and engine/render's viewport types.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ struct WindowEvents {
   bool SuspendChanged = false;  // Suspended changed in the last poll
   bool Resized = false;         // the drawable size changed in the last poll
   PointerState Pointer;
+  std::uint32_t KeysDown = 0;  // KeyBit of the game's keys pressed in the last poll (no repeats)
 };
 
 class Window {

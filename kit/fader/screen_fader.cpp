@@ -5,7 +5,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
-#include "engine/runtime/runtime.h"
+#include "engine/core/world.h"
 
 namespace Pavobox::UserInterfaces {
 

@@ -11,6 +11,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{"Squad Run: swipe to swap the runners so that each meets only its own colour."};
   app.set_help_flag("-h,--help", "Show this help");
   app.add_flag("--headless", o.Headless, "No window: null renderer and audio");
+  app.add_flag("--autoplay", o.Autoplay,
+               "A bot plays the game scene through the real input path (watch it without --headless)");
+  app.add_option("--stages", o.Stages, "With --autoplay: how many stages the bot clears")->check(CLI::Range(1, 1000));
+  app.add_option("--skip-swap", o.SkipSwap, "With --autoplay: leave out the K-th swap once, so a runner is lost")
+      ->check(CLI::Range(1, 1000));
   CLI::Option* preview = app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
   app.add_flag("--squad", o.Squad, "With --preview: the squad runs the stage with the tracking camera and no input")
       ->needs(preview);
@@ -39,7 +44,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
-    result.ExitCode = app.exit(e, out, err);
+    // Bad values exit with 2, whatever code the parser keeps for its kind of error.
+    result.ExitCode = app.exit(e, out, err) == 0 ? 0 : 2;
     result.Output = out.str() + err.str();
     return result;
   }

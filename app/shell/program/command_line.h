@@ -21,6 +21,9 @@ struct ProgramOptions {
   bool Course = false;
   CourseCommand CourseArgs;
   bool Headless = false;
+  bool Autoplay = false;
+  int Stages = 7;    // stages the bot clears
+  int SkipSwap = 0;  // the swap the bot leaves out once, from 1; 0 for none
   bool Preview = false;
   bool Squad = false;  // with Preview: the squad runs the stage
   std::string Scene;

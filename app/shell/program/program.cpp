@@ -1,11 +1,14 @@
 #include "app/shell/program/program.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
 #include "app/game/values/global_var.h"
 #include "app/shell/preview/squad_preview.h"
+#include "app/shell/program/autoplay_bot.h"
 #include "app/shell/program/course_printer.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_hooks.h"
@@ -49,13 +52,13 @@ int Program::RunScene() {
 
   std::string scene = _options.Scene;
   if (_options.Preview) scene = _options.Squad ? SquadPreviewScene : PreviewScene;
-  if (scene.empty()) scene = BootScene;
-  if (scene == BootScene && !Engine::Templates::SceneExists(scene)) {
-    std::printf("squadrun: the boot scene is not part of this build yet; showing the stage preview instead\n");
-    scene = PreviewScene;
-  }
+  // The boot scene leads to the title; until the build has one, the game starts in play.
+  if (scene.empty()) scene = Engine::Templates::SceneExists(TitleScene) && !_options.Autoplay ? BootScene : GameScene;
   Engine::StartupHooks::RunAll();
+  AutoplayBot* bot = nullptr;
+  if (_options.Autoplay) bot = &AutoplayBot::Create({_options.Stages, _options.SkipSwap, stdout});
   runtime.LoadSceneNow(scene);
+  if (bot != nullptr && _options.Headless && _options.Screenshot.empty()) return RunAutoplay(runtime, *bot);
 
   if (_options.Headless && _options.Screenshot.empty() && scene == SquadPreviewScene) return RunSquadHeadless();
   if (_options.Headless && _options.Screenshot.empty()) {
@@ -74,6 +77,25 @@ int Program::RunScene() {
     host.ScreenshotPath = _options.Screenshot;
   }
   Engine::GameHost(runtime, host).Run();
+  return 0;
+}
+
+int Program::RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot) {
+  const auto started = std::chrono::steady_clock::now();
+  std::int64_t frames = 0;
+  while (!bot.Done() && frames < AutoplayFrameLimit) {
+    runtime.RunFrame(1.0 / 60.0);
+    ++frames;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!bot.Done()) {
+    std::fprintf(stderr, "squadrun: autoplay cleared %d of %d stages in %lld frames and gave up\n", bot.Cleared(),
+                 _options.Stages, static_cast<long long>(frames));
+    return 1;
+  }
+  std::printf("autoplay: %d stages in %d attempts, %lld frames (%.1f s of game time) in %.2f s, %.0f times real time\n",
+              bot.Cleared(), bot.Attempts(), static_cast<long long>(frames), frames / 60.0, wall,
+              wall > 0.0 ? frames / 60.0 / wall : 0.0);
   return 0;
 }
 

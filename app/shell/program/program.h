@@ -3,17 +3,28 @@
 // message and a non-zero exit code.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "app/shell/program/command_line.h"
 
+namespace Engine {
+class Runtime;
+}
+
 namespace App::Shell {
+
+class AutoplayBot;
 
 class Program {
  public:
   // The scene the game starts in when no other is asked for.
   static constexpr const char* BootScene = "BootScene";
   static constexpr const char* PreviewScene = "Preview";
+  static constexpr const char* GameScene = "GameScene";
+  static constexpr const char* TitleScene = "TitleScene";
+  // An hour of game time: a bot that has not cleared its stages by then is stuck.
+  static constexpr std::int64_t AutoplayFrameLimit = 60 * 60 * 60;
   static constexpr const char* SquadPreviewScene = "SquadPreview";
 
   explicit Program(ProgramOptions options, std::filesystem::path defaultAssets);
@@ -21,6 +32,7 @@ class Program {
 
  private:
   int RunScene();
+  int RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot);
   // Runs the squad preview headless until its run is over; prints how far it got.
   int RunSquadHeadless();
   std::filesystem::path Assets() const;

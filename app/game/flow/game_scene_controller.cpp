@@ -1,0 +1,64 @@
+#include "app/game/flow/game_scene_controller.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/game/flow/prepare_state.h"
+#include "app/game/squad/player_unit.h"
+#include "app/game/squad/player_unit_dolly.h"
+#include "app/game/stage/stage.h"
+#include "app/game/values/context.h"
+#include "app/game/values/global_var.h"
+#include "engine/cameras/camera_brain.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/world.h"
+
+namespace App::GameScene::Controllers {
+
+REGISTER_COMPONENT(GameSceneController, "GameSceneController");
+
+void GameSceneController::ReadFields(Engine::FieldReader& reader) {
+  reader.Require("_uiController", _uiController);
+  if (!_uiController) reader.Fail("_uiController", "must name the HUD's UiController");
+  reader.Require("_root", _root);
+  if (!_root) reader.Fail("_root", "must name the object the stage is built under");
+}
+
+void GameSceneController::Start() { SetUpScene(); }
+
+void GameSceneController::SetUpScene() {
+  if (GlobalVar::StageNo == 0) GlobalVar::InitializeForNewGame();
+  Context* context = Context::Instance();
+  if (context == nullptr) throw Engine::AssetError("the game scene has no object with a Context");
+  Entities::PlayerUnitDolly* dolly = context->Dolly.Get();
+  if (dolly == nullptr) throw Engine::AssetError("the game scene's Context has no \"_dolly\"");
+
+  const Entities::PlayerUnits units = Entities::PlayerUnit::Create();
+  Entities::Stage& stage = Entities::Stage::Create(GlobalVar::StageNo, &_root->GetNode());
+  stage.Initialize();
+  context->Units = units;
+  context->Stage = &stage;
+  dolly->Initialize(stage.RunWay(), TopSpeed);
+  dolly->LocatePlayerUnits(units);
+  context->CameraControl = Engine::World::FindFirst<Engine::CameraBrain>();
+  _uiController->SetScore(GlobalVar::Score);
+  _uiController->SetStage(GlobalVar::StageNo);
+  ChangeState(std::make_unique<States::PrepareState>(*this));
+}
+
+void GameSceneController::ShowClearUI(bool perfect, std::function<void()> onNextCallback) {
+  _uiController->ShowClearScreen(perfect, std::move(onNextCallback));
+}
+
+void GameSceneController::ShowGameOverUI(std::function<void(bool)> onNextCallback) {
+  _uiController->ShowGameOverScreen(std::move(onNextCallback));
+}
+
+void GameSceneController::ShowTutorial(int position, TutorialHandIcon::Anim anim) {
+  _uiController->ShowTutorial(position, anim);
+}
+
+void GameSceneController::HideTutorial() { _uiController->HideTutorial(); }
+
+}  // namespace App::GameScene::Controllers

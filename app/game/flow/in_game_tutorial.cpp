@@ -1,0 +1,76 @@
+#include "app/game/flow/in_game_tutorial.h"
+
+#include "app/game/flow/game_scene_controller.h"
+#include "app/game/squad/player_unit_dolly.h"
+#include "engine/core/log.h"
+#include "engine/store/key_value_store.h"
+
+#include <utility>
+
+namespace App::GameScene::Controllers {
+
+bool InGameTutorial::ShouldEnableTutorial() {
+  // The store keeps integers and floats apart: a key it holds that reads as no integer
+  // (both defaults come back) has the wrong type.
+  const bool wrongType = Engine::Store::HasKey(TutorialKey) && Engine::Store::GetInt(TutorialKey, -1) == -1 &&
+                         Engine::Store::GetInt(TutorialKey, -2) == -2;
+  if (wrongType) {
+    static bool warned = false;
+    if (!std::exchange(warned, true)) {
+      Engine::Log::Warningf("settings: \"{}\" is not an integer; the tutorial runs as if it had never been done",
+                            TutorialKey);
+    }
+    return true;
+  }
+  return Engine::Store::GetInt(TutorialKey, 0) == 0;
+}
+
+void InGameTutorial::FinishTutorial() {
+  Engine::Store::SetInt(TutorialKey, 1);
+  Engine::Store::Save();
+}
+
+std::vector<InGameTutorial::Info> InGameTutorial::Convert(std::span<const Entities::Stage::BlockAnswer> answers) {
+  std::vector<Info> points;
+  float prev = 0.0f;
+  for (const auto& answer : answers) {
+    if (answer.NumSwap >= 1) {
+      points.push_back({prev + FirstSwapAfter, static_cast<int>(answer.GetSwapIndex(0, 0)),
+                        static_cast<int>(answer.GetSwapIndex(0, 1))});
+    }
+    if (answer.NumSwap == 2) {
+      points.push_back({prev + SecondSwapAfter, static_cast<int>(answer.GetSwapIndex(1, 0)),
+                        static_cast<int>(answer.GetSwapIndex(1, 1))});
+    }
+    prev = answer.EndDistance;
+  }
+  return points;
+}
+
+InGameTutorial::InGameTutorial(GameSceneController& controller, const Entities::Stage& stage)
+    : _controller(controller), _answers(Convert(stage.Answer())) {}
+
+bool InGameTutorial::CanAcceptInput() const { return _controller.IsTutorialActive(); }
+
+void InGameTutorial::Update(Entities::PlayerUnitDolly& dolly) {
+  if (_index >= static_cast<int>(_answers.size())) return;
+  const Info& info = _answers[_index];
+  if (dolly.CurrentDistance() < info.Distance) return;
+  // Lower slot numbers lie to the right.
+  _controller.ShowTutorial(
+      info.From, info.To < info.From ? TutorialHandIcon::Anim::SwipeRight : TutorialHandIcon::Anim::SwipeLeft);
+  dolly.Pause(true);
+}
+
+bool InGameTutorial::MatchInput(int from, int to) const {
+  if (_index >= static_cast<int>(_answers.size())) return false;
+  return from == _answers[_index].From && to == _answers[_index].To;
+}
+
+void InGameTutorial::Next(Entities::PlayerUnitDolly& dolly) {
+  ++_index;
+  dolly.Pause(false);
+  _controller.HideTutorial();
+}
+
+}  // namespace App::GameScene::Controllers

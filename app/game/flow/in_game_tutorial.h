@@ -1,0 +1,58 @@
+// The first-play tutorial: the stage's answer record becomes tutorial points along the
+// track, 3 and 10 units after the end of the group before each swap. At a point the squad
+// stops and the hand shows the one swap that is accepted; once it is made the squad runs
+// on. The stored "Tutorial" flag (1 once a goal has been reached) turns it off for good.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "app/game/stage/stage.h"
+
+namespace App::GameScene::Entities {
+class PlayerUnitDolly;
+}
+
+namespace App::GameScene::Controllers {
+
+class GameSceneController;
+
+class InGameTutorial {
+ public:
+  static constexpr const char* TutorialKey = "Tutorial";
+  static constexpr float FirstSwapAfter = 3.0f;
+  static constexpr float SecondSwapAfter = 10.0f;
+
+  struct Info {
+    float Distance = 0.0f;  // the dolly distance at which the point is due
+    int From = 0;           // slot of the runner to move
+    int To = 0;             // slot to move it to
+    bool operator==(const Info&) const = default;
+  };
+
+  // True until a goal has been reached once; a stored value that is not an integer counts
+  // as not done, with one warning.
+  static bool ShouldEnableTutorial();
+  // Stores the tutorial as done and saves at once.
+  static void FinishTutorial();
+  static std::vector<Info> Convert(std::span<const Entities::Stage::BlockAnswer> answers);
+
+  InGameTutorial(GameSceneController& controller, const Entities::Stage& stage);
+
+  // Every frame of play: at a due point, holds the squad and shows the hand.
+  void Update(Entities::PlayerUnitDolly& dolly);
+  bool MatchInput(int from, int to) const;
+  // The current point was answered: the squad runs on and the hand goes.
+  void Next(Entities::PlayerUnitDolly& dolly);
+  bool CanAcceptInput() const;
+
+  const std::vector<Info>& Answers() const { return _answers; }
+  int Index() const { return _index; }
+
+ private:
+  GameSceneController& _controller;
+  std::vector<Info> _answers;
+  int _index = 0;
+};
+
+}  // namespace App::GameScene::Controllers

@@ -1,0 +1,26 @@
+// Runs the game scene's states: each tick starts the state asked for since the last tick
+// (a later request replaces an earlier one, which never starts) and then updates the
+// current state. The state that asked is dropped once its successor has started.
+#pragma once
+
+#include <memory>
+
+#include "app/game/flow/abstract_state.h"
+#include "app/game/flow/istate_machine.h"
+
+namespace App::GameScene::Controllers::States {
+
+class StateMachine : public IStateMachine {
+ public:
+  void ChangeState(std::unique_ptr<AbstractState> state) override { _nextState = std::move(state); }
+  void Tick();
+
+  AbstractState* CurrentState() const { return _currentState.get(); }
+  AbstractState* NextState() const { return _nextState.get(); }
+
+ private:
+  std::unique_ptr<AbstractState> _currentState;
+  std::unique_ptr<AbstractState> _nextState;
+};
+
+}  // namespace App::GameScene::Controllers::States
