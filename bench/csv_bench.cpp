@@ -14,7 +14,7 @@ namespace {
 using Pavobase::Parsers::Csv::CsvParser;
 using Pavobase::Parsers::Csv::CsvTable;
 
-constexpr std::size_t kTableBytes = 50u << 20;
+constexpr std::size_t TableBytes = 50u << 20;
 
 struct GeneratedCsv {
   std::string Text;
@@ -24,11 +24,11 @@ struct GeneratedCsv {
 // Built once per process, outside every timed loop.
 const GeneratedCsv& GeneratedTable() {
   static const GeneratedCsv table = [] {
-    static const char* const kNames[] = {"Zoë Åberg", "山田 太郎",    "Łukasz Żak",  "Ann Lee",
-                                         "Ørjan Bø",  "Renée O'Neil", "Иван Петров", "김민준"};
-    static const char* const kCities[] = {"München", "Kraków",    "São Paulo", "Tokyo",
-                                          "Zürich",  "Reykjavík", "Oslo",      "Århus"};
-    static const char* const kNotes[] = {
+    static const char* const Names[] = {"Zoë Åberg", "山田 太郎",    "Łukasz Żak",  "Ann Lee",
+                                        "Ørjan Bø",  "Renée O'Neil", "Иван Петров", "김민준"};
+    static const char* const Cities[] = {"München", "Kraków",    "São Paulo", "Tokyo",
+                                         "Zürich",  "Reykjavík", "Oslo",      "Århus"};
+    static const char* const Notes[] = {
         "He said \"\"go\"\", then ran",
         "plain note",
         "first line\r\nsecond line",
@@ -39,19 +39,19 @@ const GeneratedCsv& GeneratedTable() {
     std::mt19937 random(1234);
     GeneratedCsv csv{"id,name,note,score,city,extra\r\n"};
     std::string& text = csv.Text;
-    text.reserve(kTableBytes + 256);
-    for (; text.size() < kTableBytes; ++csv.Rows) {
+    text.reserve(TableBytes + 256);
+    for (; text.size() < TableBytes; ++csv.Rows) {
       text += std::to_string(csv.Rows + 1);
       text += ",\"";
-      text += kNames[random() % 8];
+      text += Names[random() % 8];
       text += "\",\"";
-      text += kNotes[random() % 7];
+      text += Notes[random() % 7];
       text += "\",";
       text += std::to_string(random() % 100000);
       text += '.';
       text += std::to_string(random() % 100);
       text += ',';
-      text += kCities[random() % 8];
+      text += Cities[random() % 8];
       text += ',';
       if (random() % 3 == 0) {
         text += "x";

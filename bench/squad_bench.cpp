@@ -1,21 +1,23 @@
-// One fixed step of the squad running through stage N: a 0.02 s frame of a headless runtime
-// holding the stage, the dolly with its three runners and the camera follower, so exactly one
-// physics step runs (the dolly's move, the follower's probe against the runway, the trigger
-// contacts with the obstacles) with the frame around it (animators, tweens). The squad is
+// The squad running through stage N in a headless runtime holding the stage, the dolly with
+// its three runners and the camera follower. Every iteration is a 0.02 s frame, so exactly one
+// fixed step runs. SquadStep/N times that step alone: every FixedUpdate (the dolly's move, the
+// follower's probe against the runway) and the physics step with its trigger contacts.
+// SquadFrame/N times the whole frame around it (animators, tweens, the render list). The squad is
 // steered by the stage's answer, so all three runners stay alive and the obstacles of their
 // colour burst as in play. At the goal the scene is rebuilt, untimed, and the run starts over,
 // so the samples cover the whole track: near its start, with no obstacle behind the squad,
 // and near its end, with all of them behind it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/game/squad/player_unit.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/stage/stage.h"
-#include "engine/runtime/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 
@@ -23,11 +25,28 @@ using App::GameScene::Entities::PlayerUnit;
 using App::GameScene::Entities::PlayerUnitDolly;
 using App::GameScene::Entities::Stage;
 
+using Clock = std::chrono::steady_clock;
+
+// Times the fixed steps of a frame: its object is the scene's first, so its FixedUpdate opens
+// the step and its Update, the first after the step (and the Start pass), closes it.
+class StepStopwatch final : public Engine::Component {
+ public:
+  double* seconds = nullptr;
+
+ protected:
+  void FixedUpdate() override { _start = Clock::now(); }
+  void Update() override { *seconds = std::chrono::duration<double>(Clock::now() - _start).count(); }
+
+ private:
+  Clock::time_point _start;
+};
+
 // The squad on a freshly built stage, and the swaps of the stage's answer still to make.
 class SquadRun {
  public:
-  SquadRun(Engine::Runtime& runtime, int stageNo) : _runtime(runtime) {
+  SquadRun(Engine::Runtime& runtime, int stageNo, double& stepSeconds) : _runtime(runtime) {
     runtime.Graph().DestroySceneObjects();
+    Engine::World::Create("Step Stopwatch").AddComponent<StepStopwatch>().seconds = &stepSeconds;
     Engine::Templates::Instantiate("Prefabs/Squad");
     _dolly = Engine::World::FindFirst<PlayerUnitDolly>();
     const auto units = PlayerUnit::Create();
@@ -69,27 +88,47 @@ class SquadRun {
   int _swap = 0;
 };
 
-void SquadStep(benchmark::State& state) {
+// Runs the squad through the stage over and over; stepOnly times the fixed step alone.
+void RunSquad(benchmark::State& state, bool stepOnly) {
   const int stageNo = static_cast<int>(state.range(0));
   Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
-  auto run = std::make_unique<SquadRun>(runtime, stageNo);
+  double step = 0.0;
+  auto run = std::make_unique<SquadRun>(runtime, stageNo, step);
+  runtime.RunFrame(Engine::Time::FixedStep);  // every component started
   int laps = 0;
   int alive = 3;
   for (auto _ : state) {
     run->Steer();
+    const Clock::time_point frameStart = Clock::now();
     runtime.RunFrame(Engine::Time::FixedStep);
+    const double frame = std::chrono::duration<double>(Clock::now() - frameStart).count();
+    state.SetIterationTime(stepOnly ? step : frame);
     if (run->Done()) {
-      state.PauseTiming();
       alive = std::min(alive, run->RunnersAlive());
       ++laps;
       run.reset();
-      run = std::make_unique<SquadRun>(runtime, stageNo);
-      state.ResumeTiming();
+      run = std::make_unique<SquadRun>(runtime, stageNo, step);
+      runtime.RunFrame(Engine::Time::FixedStep);
     }
   }
   state.counters["laps"] = laps;
   state.counters["alive"] = laps > 0 ? alive : run->RunnersAlive();
 }
-BENCHMARK(SquadStep)->DenseRange(1, 7)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void SquadStep(benchmark::State& state) { RunSquad(state, true); }
+void SquadFrame(benchmark::State& state) { RunSquad(state, false); }
+
+BENCHMARK(SquadStep)
+    ->DenseRange(1, 7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(SquadFrame)
+    ->DenseRange(1, 7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,9 +1,11 @@
 // VideoDecode: a 720 x 1280, 30 frames per second clip with sound (made once with the
 // project's clip writer) decoded on the decoder's thread and every picture handed to a
-// streamed texture that a raw image shows and the OpenGL renderer uploads; the
+// streamed texture that a raw image shows and the interface pass uploads; the
 // whole process is held to one core, so decoding and uploading share it. Counters: fps
 // (pictures per second of wall time) and x_clip_rate (fps over the clip's 30). The goal is
-// at least 4 times the clip's rate. Without a display the upload is left out (uploaded = 0).
+// at least 4 times the clip's rate. Argument 1 uploads every picture, 0 decodes only (so the
+// two costs can be told apart); without a display the upload is left out. uploads_per_picture
+// counts the GPU uploads the pass made (1 when every picture reached the GPU).
 #include <sched.h>
 
 #include <benchmark/benchmark.h>
@@ -14,21 +16,22 @@
 
 #include "bench/bench_window.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/ui_render_pass.h"
+#include "engine/ui/ui_system.h"
 #include "engine/video/video_clip_writer.h"
 #include "engine/video/video_decoder.h"
 
 namespace {
 
 constexpr int ClipRate = 30;
-// The picture is drawn small: what is measured is the upload of every 720 x 1280 picture, not
-// a software rasteriser filling a full-size window.
-const Engine::RenderTarget UploadTarget{90, 160, Engine::Viewport{0, 0, 90, 160}};
+// The interface pass alone draws the raw image, and small: what is measured is the upload of
+// every 720 x 1280 picture, not the rest of a frame or a software rasteriser filling a window.
+const Engine::Viewport UploadArea{0, 0, 90, 160};
 
 const std::string& PortraitClip() {
   static const std::string path = [] {
@@ -76,11 +79,12 @@ void VideoDecode(benchmark::State& state) {
   std::string error;
   Engine::Window* window = Bench::BenchWindow(error);
   std::unique_ptr<Engine::GlRenderer> renderer;
-  if (window != nullptr) renderer = Engine::GlRenderer::Create({0});
+  if (window != nullptr && state.range(0) == 1) renderer = Engine::GlRenderer::Create({0});
   env.runtime.RunFrames(1);
 
   const OneCore oneCore;
   std::int64_t pictures = 0;
+  std::int64_t uploads = 0;
   for (auto _ : state) {
     const auto decoder =
         Engine::VideoDecoder::Open(clip, {Engine::AudioFormat{44100, 2}, Engine::VideoSize{720, 1280}, false});
@@ -97,7 +101,10 @@ void VideoDecode(benchmark::State& state) {
       frames.Recycle(texture->ReplacePixels(std::move(frame->Rgba)));
       ++pictures;
       if (renderer) {
-        renderer->Render(Engine::RenderSystem::Current().Gather(), UploadTarget);
+        Engine::UiRenderPass& pass = *Engine::UiSystem::Current().Pass();
+        pass.Gather();
+        pass.Draw(UploadArea);
+        uploads += pass.LastDraw().TexturesCreated + pass.LastDraw().TexturesUpdated;
         renderer->Finish();
       }
     }
@@ -109,8 +116,15 @@ void VideoDecode(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
   state.counters["x_clip_rate"] =
       benchmark::Counter(static_cast<double>(pictures) / ClipRate, benchmark::Counter::kIsRate);
-  state.counters["uploaded"] = renderer ? 1 : 0;
+  state.counters["uploads_per_picture"] = pictures ? static_cast<double>(uploads) / pictures : 0.0;
 }
-BENCHMARK(VideoDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(VideoDecode)
+    ->ArgName("upload")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

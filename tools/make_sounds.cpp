@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-constexpr double kPeakDbfs = -3.0;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr int SampleRate = 44100;
+constexpr double PeakDbfs = -3.0;
+constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 using Samples = std::vector<double>;
 
@@ -39,7 +39,7 @@ class Noise {
 // One-pole low-pass filter; cutoff in Hz.
 class LowPass {
  public:
-  explicit LowPass(double cutoff) : _alpha(1.0 - std::exp(-kTwoPi * cutoff / kSampleRate)) {}
+  explicit LowPass(double cutoff) : _alpha(1.0 - std::exp(-TwoPi * cutoff / SampleRate)) {}
   double Next(double x) { return _y += _alpha * (x - _y); }
 
  private:
@@ -53,7 +53,7 @@ class Phase {
   // The phase for this sample; then advances by one sample at the given frequency.
   double Next(double frequency) {
     const double now = _phase;
-    _phase = std::fmod(_phase + kTwoPi * frequency / kSampleRate, kTwoPi);
+    _phase = std::fmod(_phase + TwoPi * frequency / SampleRate, TwoPi);
     return now;
   }
 
@@ -63,8 +63,8 @@ class Phase {
 
 // Calls sample(t) for every sample time of a sound of the given length.
 Samples Render(double seconds, const std::function<double(double)>& sample) {
-  Samples out(static_cast<std::size_t>(std::lround(seconds * kSampleRate)));
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = sample(static_cast<double>(i) / kSampleRate);
+  Samples out(static_cast<std::size_t>(std::lround(seconds * SampleRate)));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = sample(static_cast<double>(i) / SampleRate);
   return out;
 }
 
@@ -76,15 +76,15 @@ void FadeEdges(Samples& s, double fadeInSeconds, double fadeOutSeconds) {
       s[indexOf(i)] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / count);
     }
   };
-  ramp(static_cast<std::size_t>(fadeInSeconds * kSampleRate), [](std::size_t i) { return i; });
-  ramp(static_cast<std::size_t>(fadeOutSeconds * kSampleRate), [&](std::size_t i) { return s.size() - 1 - i; });
+  ramp(static_cast<std::size_t>(fadeInSeconds * SampleRate), [](std::size_t i) { return i; });
+  ramp(static_cast<std::size_t>(fadeOutSeconds * SampleRate), [&](std::size_t i) { return s.size() - 1 - i; });
 }
 
 void NormalizePeak(Samples& s) {
   double peak = 0.0;
   for (double x : s) peak = std::max(peak, std::abs(x));
   if (peak == 0.0) return;
-  const double gain = std::pow(10.0, kPeakDbfs / 20.0) / peak;
+  const double gain = std::pow(10.0, PeakDbfs / 20.0) / peak;
   for (double& x : s) x *= gain;
 }
 
@@ -107,14 +107,14 @@ Samples MakeClick() {
 
 // Coin chime: B5 held briefly, then E6 ringing out; a few harmonics make it bright.
 Samples MakeCoin() {
-  constexpr double kSwitch = 0.075;
-  constexpr double kGlide = 0.002;  // the step between the notes, smoothed against splatter
+  constexpr double Switch = 0.075;
+  constexpr double Glide = 0.002;  // the step between the notes, smoothed against splatter
   Phase osc;
   Samples s = Render(0.42, [&](double t) {
-    const double step = std::clamp((t - kSwitch) / kGlide, 0.0, 1.0);
+    const double step = std::clamp((t - Switch) / Glide, 0.0, 1.0);
     const double phase = osc.Next(987.77 + (1318.51 - 987.77) * step);
     const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase) + 0.18 * std::sin(3.0 * phase);
-    const double envelope = (0.85 + 0.15 * step) * (t < kSwitch ? 1.0 : std::exp(-(t - kSwitch) / 0.11));
+    const double envelope = (0.85 + 0.15 * step) * (t < Switch ? 1.0 : std::exp(-(t - Switch) / 0.11));
     return tone * envelope;
   });
   FadeEdges(s, 0.002, 0.03);
@@ -188,8 +188,8 @@ Samples MakeJingle(double seconds, const std::vector<Note>& notes, double decayS
       const double attack = std::min(1.0, u / 0.008);
       const double envelope = attack * std::exp(-u / decaySeconds);
       value += n.level * envelope *
-               (std::sin(kTwoPi * n.hz * u) + 0.35 * std::sin(kTwoPi * 2.0 * n.hz * u) +
-                0.12 * std::sin(kTwoPi * 3.0 * n.hz * u));
+               (std::sin(TwoPi * n.hz * u) + 0.35 * std::sin(TwoPi * 2.0 * n.hz * u) +
+                0.12 * std::sin(TwoPi * 3.0 * n.hz * u));
     }
     return value;
   });
@@ -219,37 +219,37 @@ Samples MakeGameOverJingle() {
 // eighths over a round bass on the beats, a soft kick and an off-beat hat. Every note dies
 // within its own step, so the end runs into the start without a seam when looped.
 Samples MakeTitleLoop() {
-  constexpr double kBeat = 0.4;
-  constexpr double kEighth = kBeat / 2.0;
-  constexpr int kBars = 4;
+  constexpr double Beat = 0.4;
+  constexpr double Eighth = Beat / 2.0;
+  constexpr int Bars = 4;
   // Semitones above C4 of each bar's chord: root, third, fifth.
-  constexpr int kChords[kBars][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
-  constexpr int kArpeggio[8] = {0, 1, 2, 1, 3, 2, 1, 2};  // chord tones, 3 = root an octave up
+  constexpr int Chords[Bars][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+  constexpr int Arpeggio[8] = {0, 1, 2, 1, 3, 2, 1, 2};  // chord tones, 3 = root an octave up
   const auto hz = [](double semitones) { return 261.63 * std::pow(2.0, semitones / 12.0); };
   Noise noise(0x7171u);
   LowPass hatTone(7000.0);
-  Samples s = Render(kBars * 4 * kBeat, [&](double t) {
-    const int bar = static_cast<int>(t / (4 * kBeat));
-    const double inEighth = std::fmod(t, kEighth);
-    const int eighth = static_cast<int>(t / kEighth) % 8;
-    const int* chord = kChords[bar];
-    const int tone = kArpeggio[eighth];
+  Samples s = Render(Bars * 4 * Beat, [&](double t) {
+    const int bar = static_cast<int>(t / (4 * Beat));
+    const double inEighth = std::fmod(t, Eighth);
+    const int eighth = static_cast<int>(t / Eighth) % 8;
+    const int* chord = Chords[bar];
+    const int tone = Arpeggio[eighth];
     const double noteHz = hz((tone == 3 ? chord[0] + 12 : chord[tone]) + 12);
-    const double pluckPhase = kTwoPi * noteHz * inEighth;
+    const double pluckPhase = TwoPi * noteHz * inEighth;
     // Short releases at the end of each step keep the note changes free of clicks.
     const auto release = [](double left) { return std::min(1.0, left / 0.008); };
     const double pluck = (std::sin(pluckPhase) + 0.3 * std::sin(2.0 * pluckPhase)) * std::exp(-inEighth / 0.07) *
-                         release(kEighth - inEighth);
-    const double inBeat = std::fmod(t, kBeat);
-    const double bassPhase = kTwoPi * hz(chord[0] - 12) * inBeat;
+                         release(Eighth - inEighth);
+    const double inBeat = std::fmod(t, Beat);
+    const double bassPhase = TwoPi * hz(chord[0] - 12) * inBeat;
     const double bass =
-        std::sin(bassPhase) * std::min(1.0, inBeat / 0.005) * std::exp(-inBeat / 0.16) * release(kBeat - inBeat);
-    const int beat = static_cast<int>(t / kBeat) % 4;
+        std::sin(bassPhase) * std::min(1.0, inBeat / 0.005) * std::exp(-inBeat / 0.16) * release(Beat - inBeat);
+    const int beat = static_cast<int>(t / Beat) % 4;
     const double kickHz = 50.0 + 90.0 * std::exp(-inBeat / 0.02);
     const double kick =
-        (beat % 2 == 0) ? std::sin(kTwoPi * kickHz * inBeat) * std::exp(-inBeat / 0.09) * release(kBeat - inBeat) : 0.0;
+        (beat % 2 == 0) ? std::sin(TwoPi * kickHz * inBeat) * std::exp(-inBeat / 0.09) * release(Beat - inBeat) : 0.0;
     const double bright = noise.Next() - hatTone.Next(noise.Next());
-    const double hat = (inBeat >= kEighth) ? bright * std::exp(-(inBeat - kEighth) / 0.015) : 0.0;
+    const double hat = (inBeat >= Eighth) ? bright * std::exp(-(inBeat - Eighth) / 0.015) : 0.0;
     return 0.45 * pluck + 0.5 * bass + 0.6 * kick + 0.18 * hat;
   });
   return s;
@@ -269,10 +269,10 @@ bool WriteWav(const std::filesystem::path& path, const Samples& samples) {
   PutLe(out, 16, 4);  // format chunk size
   PutLe(out, 1, 2);   // PCM
   PutLe(out, 1, 2);   // mono
-  PutLe(out, kSampleRate, 4);
-  PutLe(out, kSampleRate * 2, 4);  // bytes per second
-  PutLe(out, 2, 2);                // bytes per frame
-  PutLe(out, 16, 2);               // bits per sample
+  PutLe(out, SampleRate, 4);
+  PutLe(out, SampleRate * 2, 4);  // bytes per second
+  PutLe(out, 2, 2);               // bytes per frame
+  PutLe(out, 16, 2);              // bits per sample
   out.write("data", 4);
   PutLe(out, dataBytes, 4);
   for (double x : samples) {
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make_sounds: cannot write %s\n", path.string().c_str());
       return 1;
     }
-    std::printf("wrote %s (%.3f s)\n", path.string().c_str(), static_cast<double>(samples.size()) / kSampleRate);
+    std::printf("wrote %s (%.3f s)\n", path.string().c_str(), static_cast<double>(samples.size()) / SampleRate);
   }
   return 0;
 }

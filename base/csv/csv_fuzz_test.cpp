@@ -25,24 +25,24 @@ class CsvFuzz : public testing::Test {
 
   // Mostly the bytes the reader treats specially, so that every path is taken often.
   std::string RandomText() {
-    static const std::string kSpecial = ",\"\r\n\0a \xEF\xBB\xBF\x80\xC3\xE6\xF0\xFF"s;
+    static const std::string Special = ",\"\r\n\0a \xEF\xBB\xBF\x80\xC3\xE6\xF0\xFF"s;
     const bool anyByte = Chance(30);
     std::string text;
     for (std::size_t n = Draw(64); n > 0; --n) {
-      text += anyByte ? static_cast<char>(Draw(256)) : kSpecial[Draw(kSpecial.size())];
+      text += anyByte ? static_cast<char>(Draw(256)) : Special[Draw(Special.size())];
     }
     return text;
   }
 
   std::vector<CsvRow> RandomRows() {
-    static const std::vector<std::string> kPieces = {"a", "Z",    " ", ",",   "\"",   "\n",
-                                                     "é", "日本", "😀", "\0"s, "\"\"", "x y"};
+    static const std::vector<std::string> Pieces = {"a", "Z",    " ", ",",   "\"",   "\n",
+                                                    "é", "日本", "😀", "\0"s, "\"\"", "x y"};
     std::vector<CsvRow> rows(Draw(6));
     for (CsvRow& row : rows) {
       row.resize(Draw(5));
       for (std::string& field : row) {
         for (std::size_t n = Draw(6); n > 0; --n) {
-          field += kPieces[Draw(kPieces.size())];
+          field += Pieces[Draw(Pieces.size())];
         }
       }
     }
@@ -64,7 +64,7 @@ class CsvFuzz : public testing::Test {
 
   // Rows end in LF, CRLF or a lone CR; the last one may have no line end unless it is empty.
   std::string Write(const std::vector<CsvRow>& rows) {
-    static const char* const kLineEnds[] = {"\n", "\r\n", "\r"};
+    static const char* const LineEnds[] = {"\n", "\r\n", "\r"};
     std::string text;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       for (std::size_t f = 0; f < rows[r].size(); ++f) {
@@ -79,7 +79,7 @@ class CsvFuzz : public testing::Test {
       }
       // A lone CR before an empty line would read as one CRLF.
       const bool nextEmpty = !last && rows[r + 1].empty();
-      text += kLineEnds[Draw(nextEmpty ? 2 : 3)];
+      text += LineEnds[Draw(nextEmpty ? 2 : 3)];
     }
     return text;
   }

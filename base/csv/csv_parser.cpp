@@ -12,12 +12,12 @@
 namespace Pavobase::Parsers::Csv {
 namespace {
 
-constexpr int kEnd = -1;
-constexpr std::uint8_t kComma = ',';
-constexpr std::uint8_t kQuote = '"';
+constexpr int End = -1;
+constexpr std::uint8_t Comma = ',';
+constexpr std::uint8_t Quote = '"';
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t Ones = 0x0101010101010101ull;
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
 
 std::uint64_t LoadWord(const std::uint8_t* bytes) {
   std::uint64_t word;
@@ -31,8 +31,8 @@ std::uint64_t LoadWord(const std::uint8_t* bytes) {
 // High bit of every byte of the word equal to the given byte; exact up to the first match,
 // which is all the scan uses.
 constexpr std::uint64_t MatchBytes(std::uint64_t word, std::uint8_t byte) {
-  const std::uint64_t x = word ^ (kOnes * byte);
-  return (x - kOnes) & ~x & kHighBits;
+  const std::uint64_t x = word ^ (Ones * byte);
+  return (x - Ones) & ~x & HighBits;
 }
 
 // Reads one text. Every line end (LF, CRLF, lone CR) reaches the row and field steps as LF.
@@ -72,14 +72,14 @@ class Reader {
     }
     row.reserve(expectedFields);
     for (;;) {
-      if (a == kQuote) {
-        ReadQuatedChunk(row);
+      if (a == Quote) {
+        ReadQuotedChunk(row);
       } else {
         StepBack();
         ReadChunk(row);
       }
       // Whatever ends the field is consumed; only a comma keeps the row going.
-      if (ReadByte() != kComma) {
+      if (ReadByte() != Comma) {
         return row;
       }
       a = ReadByte();
@@ -91,10 +91,10 @@ class Reader {
   }
 
  private:
-  // The next byte, LF for any line end, kEnd past the input (the position stays).
+  // The next byte, LF for any line end, End past the input (the position stays).
   int ReadByte() {
     if (AtEnd()) {
-      return kEnd;
+      return End;
     }
     const std::uint8_t byte = _bytes[_position++];
     if (byte != CsvParser::CR) {
@@ -122,7 +122,7 @@ class Reader {
         const int passed = std::countr_zero(stops) / 8;
         high |= word & ((std::uint64_t{1} << (8 * passed)) - 1);
         _position += passed;
-        return (high & kHighBits) != 0;
+        return (high & HighBits) != 0;
       }
       high |= word;
       _position += 8;
@@ -134,7 +134,7 @@ class Reader {
       }
       high |= byte;
     }
-    return (high & kHighBits) != 0;
+    return (high & HighBits) != 0;
   }
 
   // ASCII and well-formed UTF-8 go in as they are; anything else is repaired.
@@ -149,8 +149,8 @@ class Reader {
   // Unquoted field, left before the byte that ends it. A quote empties the field and is taken.
   void ReadChunk(CsvRow& row) {
     const std::size_t start = _position;
-    const bool high = ScanTo<kComma, CsvParser::LF, CsvParser::CR, kQuote, 0>();
-    if (!AtEnd() && _bytes[_position] == kQuote) {
+    const bool high = ScanTo<Comma, CsvParser::LF, CsvParser::CR, Quote, 0>();
+    if (!AtEnd() && _bytes[_position] == Quote) {
       ++_position;
       row.emplace_back();
       return;
@@ -161,21 +161,21 @@ class Reader {
   // Quoted field, after its opening quote, up to and with its closing quote. A zero byte is
   // text here, and a field the input ends inside keeps what it read: neither loses bytes.
   // Fields without a doubled quote or CR come straight from the input, others via the buffer.
-  void ReadQuatedChunk(CsvRow& row) {
+  void ReadQuotedChunk(CsvRow& row) {
     _buffer.Clear();
     bool high = false;
     for (;;) {
       const std::size_t start = _position;
-      high |= ScanTo<kQuote, CsvParser::CR>();
+      high |= ScanTo<Quote, CsvParser::CR>();
       const std::span<const std::uint8_t> run = _bytes.subspan(start, _position - start);
       if (!AtEnd() && _bytes[_position] == CsvParser::CR) {
         _buffer.Append(run);
         _buffer.Push(static_cast<std::uint8_t>(ReadByte()));
         continue;
       }
-      if (_position + 1 < _bytes.size() && _bytes[_position + 1] == kQuote) {
+      if (_position + 1 < _bytes.size() && _bytes[_position + 1] == Quote) {
         _buffer.Append(run);
-        _buffer.Push(kQuote);
+        _buffer.Push(Quote);
         _position += 2;
         continue;
       }

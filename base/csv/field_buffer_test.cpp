@@ -23,10 +23,10 @@ TEST_F(FieldBufferTest, StartsAtTheInitialSizeAndFirstGrowsByTheStep) {
 
 // A fixed step would need about 5000 growths for a megabyte, each copying the field so far.
 TEST_F(FieldBufferTest, GrowsGeometricallyAndKeepsEveryByte) {
-  constexpr std::size_t kLength = 1 << 20;
+  constexpr std::size_t Length = 1 << 20;
   int growths = 0;
   std::size_t capacity = _buffer.Capacity();
-  for (std::size_t i = 0; i < kLength; ++i) {
+  for (std::size_t i = 0; i < Length; ++i) {
     _buffer.Push(static_cast<std::uint8_t>(i * 7));
     if (_buffer.Capacity() != capacity) {
       ++growths;
@@ -34,8 +34,8 @@ TEST_F(FieldBufferTest, GrowsGeometricallyAndKeepsEveryByte) {
     }
   }
   EXPECT_LE(growths, 21);  // log base 1.5 of (2^20 / 384) is about 19.5
-  ASSERT_EQ(_buffer.Bytes().size(), kLength);
-  for (std::size_t i = 0; i < kLength; ++i) {
+  ASSERT_EQ(_buffer.Bytes().size(), Length);
+  for (std::size_t i = 0; i < Length; ++i) {
     ASSERT_EQ(_buffer.Bytes()[i], static_cast<std::uint8_t>(i * 7)) << "at " << i;
   }
 }

@@ -5,7 +5,7 @@
 namespace Pavobase::Parsers::Csv {
 namespace {
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
+constexpr char Replacement[] = "\xEF\xBF\xBD";
 
 // What a lead byte asks of the bytes after it: how many continuation bytes follow, and the
 // range the first of them must lie in (narrower after E0, ED, F0 and F4, which is what rules
@@ -16,7 +16,7 @@ struct Lead {
   std::uint8_t high;
 };
 
-constexpr std::array<Lead, 256> kLeads = [] {
+constexpr std::array<Lead, 256> Leads = [] {
   std::array<Lead, 256> leads{};
   for (int byte = 0; byte < 256; ++byte) {
     const std::uint8_t continuations = byte >= 0xC2 && byte <= 0xDF   ? 1
@@ -34,7 +34,7 @@ constexpr std::array<Lead, 256> kLeads = [] {
 
 // Length of the well-formed multi-byte sequence at index, or 0.
 inline std::size_t WellFormedLength(const std::uint8_t* bytes, std::size_t size, std::size_t index) {
-  const Lead lead = kLeads[bytes[index]];
+  const Lead lead = Leads[bytes[index]];
   if (lead.continuations == 0 || size - index <= lead.continuations) {
     return 0;
   }
@@ -53,7 +53,7 @@ inline std::size_t WellFormedLength(const std::uint8_t* bytes, std::size_t size,
 // Length of the ill-formed part at index that one U+FFFD replaces: the lead byte and as many
 // of its expected continuation bytes as are present and in range, or a single stray byte.
 std::size_t IllFormedLength(const std::uint8_t* bytes, std::size_t size, std::size_t index) {
-  Lead lead = kLeads[bytes[index]];
+  Lead lead = Leads[bytes[index]];
   std::size_t length = 1;
   for (; length <= lead.continuations && index + length < size; ++length) {
     const std::uint8_t next = bytes[index + length];
@@ -101,7 +101,7 @@ std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
   decoded.reserve(size + 16);
   decoded.append(text, index);
   while (index < size) {
-    decoded.append(kReplacement);
+    decoded.append(Replacement);
     index += IllFormedLength(data, size, index);
     const std::size_t next = WellFormedPrefix(data, size, index);
     decoded.append(text + index, next - index);

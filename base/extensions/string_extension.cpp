@@ -5,10 +5,10 @@
 namespace Pavobase::Extensions::StringExtension {
 
 int ToInt(std::string_view self, int defaultValue) {
-  constexpr std::string_view space = " \t\n\v\f\r";
-  const auto first = self.find_first_not_of(space);
+  constexpr std::string_view Whitespace = " \t\n\v\f\r";
+  const auto first = self.find_first_not_of(Whitespace);
   if (first == std::string_view::npos) return defaultValue;
-  std::string_view text = self.substr(first, self.find_last_not_of(space) - first + 1);
+  std::string_view text = self.substr(first, self.find_last_not_of(Whitespace) - first + 1);
   // from_chars takes a leading minus but not a plus.
   if (text.front() == '+') {
     text.remove_prefix(1);

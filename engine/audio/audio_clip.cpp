@@ -59,13 +59,13 @@ struct OggPage {
 };
 
 std::optional<OggPage> ReadOggPage(const Bytes& bytes, std::size_t offset) {
-  constexpr std::size_t kHeader = 27;
-  if (!StartsWith(bytes, offset, "OggS") || bytes.size() < offset + kHeader) return std::nullopt;
+  constexpr std::size_t HeaderBytes = 27;
+  if (!StartsWith(bytes, offset, "OggS") || bytes.size() < offset + HeaderBytes) return std::nullopt;
   const std::size_t segments = bytes[offset + 26];
-  if (bytes.size() < offset + kHeader + segments) return std::nullopt;
+  if (bytes.size() < offset + HeaderBytes + segments) return std::nullopt;
   std::size_t bodySize = 0;
-  for (std::size_t i = 0; i < segments; ++i) bodySize += bytes[offset + kHeader + i];
-  const std::size_t bodyOffset = offset + kHeader + segments;
+  for (std::size_t i = 0; i < segments; ++i) bodySize += bytes[offset + HeaderBytes + i];
+  const std::size_t bodyOffset = offset + HeaderBytes + segments;
   if (bytes.size() < bodyOffset + bodySize) return std::nullopt;
   return OggPage{static_cast<std::int64_t>(ReadLe(bytes, offset + 6, 8)),
                  static_cast<std::uint32_t>(ReadLe(bytes, offset + 14, 4)), bodyOffset, bodySize,
@@ -77,9 +77,9 @@ std::optional<OggPage> ReadOggPage(const Bytes& bytes, std::size_t offset) {
 Decoded DecodeOggVorbis(const std::string& path, const Bytes& bytes) {
   const std::optional<OggPage> first = ReadOggPage(bytes, 0);
   if (!first) Fail(path, "the first Ogg page is truncated");
-  constexpr std::size_t kIdentification = 30;
+  constexpr std::size_t IdentificationBytes = 30;
   const std::size_t id = first->bodyOffset;
-  if (first->bodySize < kIdentification || bytes[id] != 1 || !StartsWith(bytes, id + 1, "vorbis")) {
+  if (first->bodySize < IdentificationBytes || bytes[id] != 1 || !StartsWith(bytes, id + 1, "vorbis")) {
     Fail(path, "the Ogg stream is not Vorbis");
   }
   const int channels = bytes[id + 11];

@@ -22,7 +22,7 @@ using Bytes = std::vector<char>;
 
 using AudioTest::PrintTo;
 
-const std::string kOggTone = AudioTest::OggTonePath();
+const std::string OggTone = AudioTest::OggTonePath();
 
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipWavFormats,
                          Engine::Testing::CaseName{});
 
 TEST(AudioClip, OggVorbisLengthIsTheStreamsFrameCount) {
-  const AudioClip clip = AudioClip::Load(kOggTone);
+  const AudioClip clip = AudioClip::Load(OggTone);
   EXPECT_EQ(clip.Frames(), 11025);
   EXPECT_EQ(clip.Frequency(), 44100);
   EXPECT_DOUBLE_EQ(clip.Length(), 0.25);
@@ -159,7 +159,7 @@ TEST_P(AudioClipBadFiles, FailureNamesTheFileAndTheReason) {
 }
 
 Bytes OggToneWith(const std::function<void(Bytes&)>& change) {
-  Bytes bytes = ReadBytes(kOggTone);
+  Bytes bytes = ReadBytes(OggTone);
   change(bytes);
   return bytes;
 }

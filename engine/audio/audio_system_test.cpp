@@ -26,8 +26,8 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-const std::string kClickWav = ReadFile(std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav");  // 2205 frames
-const std::string kToneOgg = ReadFile(AudioTest::OggTonePath());                                 // 11025 frames
+const std::string ClickWav = ReadFile(std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav");  // 2205 frames
+const std::string ToneOgg = ReadFile(AudioTest::OggTonePath());                                 // 11025 frames
 
 TEST(AudioSystem, HeadlessRuntimeHasOneSystemWithTheNullBackEnd) {
   Testing::TestRuntime env;
@@ -66,18 +66,17 @@ TEST_P(AudioSystemClips, LoadsWavOrOggOrNamesTheFile) {
   EXPECT_EQ(AudioSystem::LoadClip(c.resourcePath), clip) << "a clip is loaded once and shared";
 }
 
-const std::string kGarbage = "this is not audio";
+const std::string Garbage = "this is not audio";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioSystemClips,
     ::testing::Values(
-        ClipCase{"Wav", {{"Sounds/click.wav", &kClickWav}}, "Sounds/click", 2205, nullptr},
-        ClipCase{"OggWhenThereIsNoWav", {{"Sounds/tone.ogg", &kToneOgg}}, "Sounds/tone", 11025, nullptr},
-        ClipCase{
-            "WavBeforeOgg", {{"Sounds/x.wav", &kClickWav}, {"Sounds/x.ogg", &kToneOgg}}, "Sounds/x", 2205, nullptr},
+        ClipCase{"Wav", {{"Sounds/click.wav", &ClickWav}}, "Sounds/click", 2205, nullptr},
+        ClipCase{"OggWhenThereIsNoWav", {{"Sounds/tone.ogg", &ToneOgg}}, "Sounds/tone", 11025, nullptr},
+        ClipCase{"WavBeforeOgg", {{"Sounds/x.wav", &ClickWav}, {"Sounds/x.ogg", &ToneOgg}}, "Sounds/x", 2205, nullptr},
         ClipCase{"Missing", {}, "Sounds/none", 0, "assets/Sounds/none.wav (or .ogg): audio clip not found"},
-        ClipCase{"Damaged", {{"Sounds/bad.wav", &kGarbage}}, "Sounds/bad", 0, "assets/Sounds/bad.wav: "},
-        ClipCase{"DamagedOgg", {{"Sounds/bad.ogg", &kGarbage}}, "Sounds/bad", 0, "not a WAV or Ogg Vorbis file"}),
+        ClipCase{"Damaged", {{"Sounds/bad.wav", &Garbage}}, "Sounds/bad", 0, "assets/Sounds/bad.wav: "},
+        ClipCase{"DamagedOgg", {{"Sounds/bad.ogg", &Garbage}}, "Sounds/bad", 0, "not a WAV or Ogg Vorbis file"}),
     Engine::Testing::CaseName{});
 
 // A back end whose voices do nothing; the tests' back ends override what they observe.

@@ -12,10 +12,10 @@
 namespace Engine {
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for a click to feel immediate
-constexpr int kSilentChunkFrames = 4096;
+constexpr int Frequency = 44100;
+constexpr int OutputChannels = 2;
+constexpr int BufferFrames = 1024;  // about 23 ms: short enough for a click to feel immediate
+constexpr int SilentChunkFrames = 4096;
 
 // Runs on SDL's audio thread: the channel's silent samples become the stream's.
 void FillFromStream(int, void* samples, int bytes, void* stream) {
@@ -34,7 +34,7 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
     error = fmt::format("SDL cannot start audio: {}", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+  if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, OutputChannels, BufferFrames) != 0) {
     error = fmt::format("SDL_mixer cannot open an audio device on the \"{}\" driver: {}", SDL_GetCurrentAudioDriver(),
                         Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -46,7 +46,7 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   _format = {frequency, channels};
-  _silence.assign(static_cast<std::size_t>(kSilentChunkFrames) * channels * sizeof(std::int16_t), 0);
+  _silence.assign(static_cast<std::size_t>(SilentChunkFrames) * channels * sizeof(std::int16_t), 0);
   _silentChunk = Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size()));
   Log::Debugf("audio: SDL2_mixer opened on the \"{}\" driver, {} Hz, {} channels", SDL_GetCurrentAudioDriver(),
               frequency, channels);

@@ -25,8 +25,8 @@ using Samples = std::vector<std::int16_t>;
 
 using AudioTest::PrintTo;
 
-const std::string kClick = std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav";
-const std::string kOggTone = AudioTest::OggTonePath();
+const std::string Click = std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav";
+const std::string OggTone = AudioTest::OggTonePath();
 
 fs::path TempOutput() { return AudioTest::UniqueTempPath("disk_audio"); }
 
@@ -107,7 +107,7 @@ class DiskAudio : public ::testing::Test {
 };
 
 TEST_F(DiskAudio, ClickReachesTheDeviceAndEnds) {
-  const AudioClip click = AudioClip::Load(kClick);
+  const AudioClip click = AudioClip::Load(Click);
   const VoiceId voice = _audio.CreateVoice();
   _audio.Play(voice, click, false);
   EXPECT_TRUE(_audio.IsPlaying(voice));
@@ -131,12 +131,12 @@ class DiskAudioVolume : public DiskAudio, public ::testing::WithParamInterface<V
 
 TEST_P(DiskAudioVolume, OutputScalesWithTheVoiceVolume) {
   const VolumeCase& c = GetParam();
-  const int sourcePeak = SourcePeak(kClick);
+  const int sourcePeak = SourcePeak(Click);
   ASSERT_GT(sourcePeak, 0);
   const VoiceId voice = _audio.CreateVoice();
   _audio.SetVolume(voice, c.volume);
   _audio.SetMute(voice, c.mute);
-  _audio.Play(voice, AudioClip::Load(kClick), false);
+  _audio.Play(voice, AudioClip::Load(Click), false);
   EXPECT_TRUE(_audio.IsPlaying(voice)) << "a muted voice still plays";
   ASSERT_TRUE(WaitUntilEnded(voice, 2.0));
   EXPECT_NEAR(Peak(CloseAndReadOutput()), c.peakRatio * sourcePeak, 0.02 * sourcePeak);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskAudioVolume,
                          Engine::Testing::CaseName{});
 
 TEST_F(DiskAudio, LoopPlaysPastTheClipsEndUntilStopped) {
-  const AudioClip click = AudioClip::Load(kClick);
+  const AudioClip click = AudioClip::Load(Click);
   const VoiceId voice = _audio.CreateVoice();
   _audio.Play(voice, click, true);
   EXPECT_FALSE(WaitUntilEnded(voice, 8 * click.Length()));
@@ -182,7 +182,7 @@ TEST_F(DiskAudio, AStreamReachesTheDeviceAtItsVoicesVolume) {
 
 TEST_F(DiskAudio, OggVorbisClipPlays) {
   const VoiceId voice = _audio.CreateVoice();
-  _audio.Play(voice, AudioClip::Load(kOggTone), false);
+  _audio.Play(voice, AudioClip::Load(OggTone), false);
   EXPECT_TRUE(_audio.IsPlaying(voice));
   ASSERT_TRUE(WaitUntilEnded(voice, 2.0));
   EXPECT_GT(Peak(CloseAndReadOutput()), 32767 / 4) << "the tone is a half-scale sine";

@@ -1,6 +1,8 @@
 #include "engine/core/field_reader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -47,7 +49,7 @@ namespace {
 
 float Element(const nlohmann::json& value, std::size_t i, FieldReader& reader) {
   if (!value[i].is_number()) reader.Fail(fmt::format("expected numbers, element {} is {}", i, JsonTypeName(value[i])));
-  return value[i].get<float>();
+  return NarrowToFloat(value[i], reader, fmt::format("element {}", i));
 }
 
 void ExpectArray(const nlohmann::json& value, std::size_t minSize, std::size_t maxSize, FieldReader& reader) {
@@ -67,6 +69,17 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+float NarrowToFloat(const nlohmann::json& value, FieldReader& reader, std::string_view what) {
+  if (!value.is_number()) reader.Fail("expected a number, got " + JsonTypeName(value));
+  const double number = value.get<double>();
+  if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
+    const std::string shown = value.dump();
+    reader.Fail(what.empty() ? fmt::format("is {}, beyond the range of a float (about 3.4e38)", shown)
+                             : fmt::format("has {} at {}, beyond the range of a float (about 3.4e38)", what, shown));
+  }
+  return static_cast<float>(number);
+}
 
 bool FieldCodec<bool>::Decode(const nlohmann::json& value, FieldReader& reader) {
   if (!value.is_boolean()) reader.Fail("expected true or false, got " + JsonTypeName(value));

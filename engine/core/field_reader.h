@@ -4,13 +4,17 @@
 // component reads are reported too, so a misspelt name never passes silently.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_error.h"
@@ -82,20 +86,32 @@ class FieldReader {
 
 std::string JsonTypeName(const nlohmann::json& value);
 
+// A number read into a float must fit one (a value beyond about 3.4e38 would become infinite);
+// what: how the value is named in the message ("" for the field itself).
+float NarrowToFloat(const nlohmann::json& value, FieldReader& reader, std::string_view what = {});
+
+// Integers must fit their type: a value beyond it is refused, never truncated.
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static T Decode(const nlohmann::json& value, FieldReader& reader) {
     if constexpr (std::is_integral_v<T>) {
       if (!value.is_number_integer()) reader.Fail("expected an integer, got " + JsonTypeName(value));
-      if constexpr (std::is_unsigned_v<T>) {
-        if (value.is_number_integer() && !value.is_number_unsigned() && value.get<long long>() < 0) {
+      const bool fits = value.is_number_unsigned() ? std::in_range<T>(value.get<std::uint64_t>())
+                                                   : std::in_range<T>(value.get<std::int64_t>());
+      if (!fits) {
+        if (std::is_unsigned_v<T> && !value.is_number_unsigned() && value.get<std::int64_t>() < 0) {
           reader.Fail("expected a non-negative integer");
         }
+        reader.Fail(fmt::format("is {}, outside {} to {}", value.dump(), std::numeric_limits<T>::min(),
+                                std::numeric_limits<T>::max()));
       }
-    } else if (!value.is_number()) {
-      reader.Fail("expected a number, got " + JsonTypeName(value));
+      return value.get<T>();
+    } else if constexpr (std::is_same_v<T, float>) {
+      return NarrowToFloat(value, reader);
+    } else {
+      if (!value.is_number()) reader.Fail("expected a number, got " + JsonTypeName(value));
+      return value.get<T>();
     }
-    return value.get<T>();
   }
 };
 

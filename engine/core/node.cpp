@@ -6,10 +6,20 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace Engine {
+namespace {
+
+// Searched from the back: the scene graph destroys children last-created first, so tearing
+// down a wide parent stays linear in its number of children.
+void RemoveChild(std::vector<Node*>& children, const Node* child) {
+  const auto it = std::find(children.rbegin(), children.rend(), child);
+  if (it != children.rend()) children.erase(std::next(it).base());
+}
+
+}  // namespace
 
 Node::~Node() {
   for (Node* child : _children) child->_parent = nullptr;
-  if (_parent) std::erase(_parent->_children, this);
+  if (_parent) RemoveChild(_parent->_children, this);
 }
 
 Vec3 Node::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
@@ -54,7 +64,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
   const Vec3 position = Position();
   const Quat rotation = Rotation();
   const Vec3 scale = LossyScale();
-  if (_parent) std::erase(_parent->_children, this);
+  if (_parent) RemoveChild(_parent->_children, this);
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
   if (keepWorldPose) {

@@ -1,22 +1,29 @@
 #include "engine/core/resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
 
 #include "engine/core/asset_error.h"
+#include "engine/core/regular_file.h"
 
 namespace Engine {
 namespace {
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+// what: "file" or "text asset", for the message of a file that is not there.
+std::string ReadAsset(const std::filesystem::path& path, const std::string& displayName, std::string_view what) {
+  RegularFile::Result file = RegularFile::Read(path, Resources::MaxFileBytes);
+  switch (file.status) {
+    case RegularFile::Status::Read:
+      return std::move(file.bytes);
+    case RegularFile::Status::Missing:
+      throw AssetError(fmt::format("{}: {} not found", displayName, what));
+    case RegularFile::Status::NotRegular:
+      throw AssetError(fmt::format("{}: not a regular file ({})", displayName, file.reason));
+    case RegularFile::Status::TooLarge:
+      throw AssetError(fmt::format("{}: too large ({})", displayName, file.reason));
+    case RegularFile::Status::Unreadable:
+      break;
+  }
+  throw AssetError(fmt::format("{}: cannot be read ({})", displayName, file.reason));
 }
 
 }  // namespace
@@ -51,11 +58,10 @@ std::string Resources::DisplayName(std::string_view relative) const {
 
 std::shared_ptr<const nlohmann::json> Resources::Json(std::string_view relative) {
   return Load<const nlohmann::json>(relative, [&](Resources&) {
-    std::string text;
-    if (!ReadFile(FileOf(relative), text)) throw AssetError(fmt::format("{}: file not found", DisplayName(relative)));
+    const std::string text = ReadAsset(FileOf(relative), DisplayName(relative), "file");
     try {
       return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers beyond double range
       throw AssetError(fmt::format("{}: not valid JSON: {}", DisplayName(relative), e.what()));
     }
   });
@@ -64,10 +70,7 @@ std::shared_ptr<const nlohmann::json> Resources::Json(std::string_view relative)
 std::shared_ptr<const std::string> Resources::Text(std::string_view resourcePath) {
   const std::string relative = std::string(resourcePath) + ".txt";
   return Load<const std::string>(resourcePath, [&](Resources&) {
-    std::string text;
-    if (!ReadFile(FileOf(relative), text))
-      throw AssetError(fmt::format("{}: text asset not found", DisplayName(relative)));
-    return std::make_shared<const std::string>(std::move(text));
+    return std::make_shared<const std::string>(ReadAsset(FileOf(relative), DisplayName(relative), "text asset"));
   });
 }
 

@@ -2,6 +2,7 @@
 // (templates, scenes, materials), text assets, and any other type through a loader function.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,9 @@ namespace Engine {
 
 class Resources {
  public:
+  // The largest asset file read; anything bigger is refused rather than read into memory.
+  static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+
   explicit Resources(std::filesystem::path root = {}) : _root(std::move(root)) {}
 
   const std::filesystem::path& Root() const { return _root; }
@@ -30,7 +34,8 @@ class Resources {
   // How a resource file is named in messages: the assets folder's name and the path.
   std::string DisplayName(std::string_view relative) const;
 
-  // A parsed JSON document, cached; AssetError if missing or malformed.
+  // A parsed JSON document, cached; AssetError if missing, not a regular file, too large or
+  // malformed.
   std::shared_ptr<const nlohmann::json> Json(std::string_view relative);
   // A text asset "Text/x" read from "Text/x.txt", cached; AssetError if missing.
   std::shared_ptr<const std::string> Text(std::string_view resourcePath);

@@ -1,5 +1,6 @@
 #include "engine/core/templates.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -20,6 +21,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int MaxNesting = 16;
+// Levels of objects under a root, counting those of nested templates: the compiler, the
+// spawner and every walk up or down a node chain recurse once per level.
+constexpr int MaxDepth = 256;
 
 // A template entry checked and decoded once, then spawned many times without looking at
 // its JSON again (only the components read their own fields).
@@ -51,6 +55,7 @@ struct TemplatePlan {
   // Paths for {"ref": ...}, relative to the template's root ("" is the root itself).
   std::map<std::string, int, std::less<>> pathIndex;
   int objectCount = 0;
+  int depth = 0;  // levels of objects, the roots being level 1
 };
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
@@ -61,8 +66,11 @@ class PlanCompiler {
  public:
   PlanCompiler(TemplatePlan& target, int nesting) : _target(target), _file(target.file), _nesting(nesting) {}
 
+  // depth: the entry's level, the roots being level 1.
   ObjectPlan Compile(const json& entry, const std::string& lookupPath, const std::string& displayPath,
-                     const std::string& defaultName) {
+                     const std::string& defaultName, int depth) {
+    if (depth > MaxDepth) Fail(displayPath, fmt::format("objects nest deeper than {} levels", MaxDepth));
+    _target.depth = std::max(_target.depth, depth);
     if (!entry.is_object()) Fail(displayPath, "expected an object entry, got " + JsonTypeName(entry));
     ObjectPlan plan;
     plan.name = defaultName;
@@ -79,6 +87,12 @@ class PlanCompiler {
         Fail(displayPath, "refers to template \"" + templatePath + "\", which does not exist");
       }
       plan.nested = LoadPlan(templatePath, _nesting + 1);
+      const int reach = depth - 1 + plan.nested->depth;
+      if (reach > MaxDepth) {
+        Fail(displayPath, fmt::format("with template \"{}\" its objects nest {} levels deep, more than {}",
+                                      templatePath, reach, MaxDepth));
+      }
+      _target.depth = std::max(_target.depth, reach);
       plan.name = plan.nested->roots.front().name;
     }
     reader.Read("name", plan.name);
@@ -126,7 +140,7 @@ class PlanCompiler {
           childName = child["name"].get<std::string>();
         }
         plan.children.push_back(
-            Compile(child, JoinPath(lookupPath, childName), displayPath + "/" + childName, childName));
+            Compile(child, JoinPath(lookupPath, childName), displayPath + "/" + childName, childName, depth + 1));
       }
     }
     for (const auto& [key, value] : entry.items()) {
@@ -144,7 +158,7 @@ class PlanCompiler {
       plan->document = assets.Json(relative);
       const std::string rootName = std::filesystem::path(path).filename().string();
       PlanCompiler compiler(*plan, nesting);
-      plan->roots.push_back(compiler.Compile(*plan->document, "", rootName, rootName));
+      plan->roots.push_back(compiler.Compile(*plan->document, "", rootName, rootName, 1));
       return std::shared_ptr<const TemplatePlan>(std::move(plan));
     });
   }
@@ -165,7 +179,7 @@ class PlanCompiler {
         std::string name = "Object";
         if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
           name = entry["name"].get<std::string>();
-        plan->roots.push_back(compiler.Compile(entry, name, name, name));
+        plan->roots.push_back(compiler.Compile(entry, name, name, name, 1));
       }
       return std::shared_ptr<const TemplatePlan>(std::move(plan));
     });

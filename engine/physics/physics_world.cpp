@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_contacts.h"
@@ -68,9 +71,12 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<DynamicsWorld> world;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
-  std::vector<PhysicsBody*> bodies;    // in attachment order, which keeps steps reproducible
+  // In attachment order, which keeps steps reproducible; a list, so that a body leaves in
+  // constant time whatever the order of a teardown.
+  std::list<PhysicsBody*> bodies;
+  std::unordered_map<const PhysicsBody*, std::list<PhysicsBody*>::iterator> entries;
   std::vector<PhysicsBody*> entering;  // waiting for the broadphase; null where one left again
   TriggerContacts contacts;
   std::uint64_t nextId = 1;
@@ -90,7 +96,7 @@ struct PhysicsWorld::Impl {
     // once: a stage adds hundreds of triggers over one long runway in a single frame.
     broadphase->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
     world->setGravity(ToBullet(gravity));
     // Sleeping scenery keeps its bounds; bodies that move are updated as they wake.
     world->setForceUpdateAllAabbs(false);
@@ -331,6 +337,7 @@ void PhysicsWorld::Attach(Collider& collider) {
   if (collider._body) return;
   collider._body = std::make_unique<PhysicsBody>(*this, collider, _impl->nextId++);
   _impl->bodies.push_back(collider._body.get());
+  _impl->entries.emplace(collider._body.get(), std::prev(_impl->bodies.end()));
   _impl->Reshape(*collider._body, DesiredDriver(collider));
   RefreshObject(collider.Owner());
 }
@@ -357,7 +364,10 @@ void PhysicsWorld::RefreshObject(SceneObject& object) {
 
 void PhysicsWorld::Forget(PhysicsBody& body) {
   _impl->Leave(body);
-  std::erase(_impl->bodies, &body);
+  if (const auto it = _impl->entries.find(&body); it != _impl->entries.end()) {
+    _impl->bodies.erase(it->second);
+    _impl->entries.erase(it);
+  }
   _impl->contacts.Forget(body);
   Rigidbody* driver = body.Driver();
   if (driver && driver->_body == &body) {

@@ -7,6 +7,7 @@
 namespace Engine {
 
 std::vector<TriggerContact> TriggerContacts::Update(std::vector<TriggerContact> awakeTouching) {
+  DropForgotten();
   std::sort(awakeTouching.begin(), awakeTouching.end());
   auto same = [](const TriggerContact& a, const TriggerContact& b) { return a.key == b.key; };
   awakeTouching.erase(std::unique(awakeTouching.begin(), awakeTouching.end(), same), awakeTouching.end());
@@ -24,7 +25,17 @@ std::vector<TriggerContact> TriggerContacts::Update(std::vector<TriggerContact> 
 }
 
 void TriggerContacts::Forget(const PhysicsBody& body) {
-  std::erase_if(_touching, [&body](const TriggerContact& c) { return c.first == &body || c.second == &body; });
+  if (_touching.empty()) return;
+  _gone.insert(body.Id());
+  if (_gone.size() >= _touching.size()) DropForgotten();
+}
+
+void TriggerContacts::DropForgotten() {
+  if (_gone.empty()) return;
+  std::erase_if(_touching, [this](const TriggerContact& c) {
+    return _gone.count(c.key.first) != 0 || _gone.count(c.key.second) != 0;
+  });
+  _gone.clear();
 }
 
 }  // namespace Engine

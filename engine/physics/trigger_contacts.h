@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,12 +26,16 @@ class TriggerContacts {
  public:
   // Takes the touching pairs that have an awake side (any order); returns those that are new.
   std::vector<TriggerContact> Update(std::vector<TriggerContact> awakeTouching);
-  // Forgets every contact of a body that leaves the world.
+  // Forgets every contact of a body that leaves the world. The contacts go in batches (at the
+  // next Update, or once as many bodies left as there are contacts), so that tearing down
+  // many bodies costs each one a constant amount.
   void Forget(const PhysicsBody& body);
-  std::size_t Count() const { return _touching.size(); }
 
  private:
-  std::vector<TriggerContact> _touching;  // sorted by key
+  void DropForgotten();
+
+  std::vector<TriggerContact> _touching;    // sorted by key
+  std::unordered_set<std::uint64_t> _gone;  // ids of bodies whose contacts still wait to be dropped
 };
 
 }  // namespace Engine

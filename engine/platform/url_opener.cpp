@@ -78,9 +78,9 @@ std::string UrlOpener::RefusalOf(std::string_view address) {
 bool UrlOpener::Open(std::string_view address) {
   const std::string refusal = RefusalOf(address);
   if (!refusal.empty()) {
-    constexpr std::size_t shown = 120;  // a hostile address must not flood the log
-    Log::Errorf("refused to open the web address \"{}{}\": {}", address.substr(0, shown),
-                address.size() > shown ? "..." : "", refusal);
+    constexpr std::size_t MaxShown = 120;  // a hostile address must not flood the log
+    Log::Errorf("refused to open the web address \"{}{}\": {}", address.substr(0, MaxShown),
+                address.size() > MaxShown ? "..." : "", refusal);
     return false;
   }
   return CurrentLauncher()(std::string(address));

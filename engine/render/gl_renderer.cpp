@@ -21,10 +21,10 @@ namespace Engine {
 
 namespace {
 
-constexpr int vertexFloats = 12;    // position 3, normal 3, uv 2, colour 4
-constexpr int instanceFloats = 20;  // world matrix 16, colour 4
-constexpr int particleFloats = 8;   // centre 3 + size, colour 4
-constexpr int collectEveryFrames = 300;
+constexpr int VertexFloats = 12;    // position 3, normal 3, uv 2, colour 4
+constexpr int InstanceFloats = 20;  // world matrix 16, colour 4
+constexpr int ParticleFloats = 8;   // centre 3 + size, colour 4
+constexpr int CollectEveryFrames = 300;
 
 struct GpuMesh {
   GLuint Vao = 0;
@@ -200,20 +200,20 @@ struct GlRenderer::State {
     const auto& normals = mesh->Normals();
     const auto& uv = mesh->Uv();
     const auto& colors = mesh->Colors();
-    std::vector<float> data(positions.size() * vertexFloats);
+    std::vector<float> data(positions.size() * VertexFloats);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-      float* v = &data[i * vertexFloats];
+      float* v = &data[i * VertexFloats];
       const Vec3 n = normals.empty() ? Vec3(0, 1, 0) : normals[i];
       const Vec2 t = uv.empty() ? Vec2(0.0f) : uv[i];
       const Rgba c = colors.empty() ? Rgba(1.0f) : colors[i];
-      const float values[vertexFloats] = {
+      const float values[VertexFloats] = {
           positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
       std::memcpy(v, values, sizeof(values));
     }
     glBindVertexArray(gpu.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = vertexFloats * sizeof(float);
+    const GLsizei stride = VertexFloats * sizeof(float);
     const int sizes[] = {3, 3, 2, 4};
     std::size_t offset = 0;
     for (GLuint location = 0; location < 4; ++location) {
@@ -346,9 +346,9 @@ struct GlRenderer::State {
                   material.TextureOffset().x, material.TextureOffset().y);
       glBindVertexArray(gpu.Vao);
       glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
-      const GLsizei stride = instanceFloats * sizeof(float);
+      const GLsizei stride = InstanceFloats * sizeof(float);
       for (GLuint column = 0; column < 5; ++column) {
-        const std::size_t offset = (first * instanceFloats + column * 4) * sizeof(float);
+        const std::size_t offset = (first * InstanceFloats + column * 4) * sizeof(float);
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
       }
       const auto instances = static_cast<GLsizei>(batch.Draws.size());
@@ -453,7 +453,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   glBindBuffer(GL_ARRAY_BUFFER, state->ParticleBuffer);
   for (GLuint location = 0; location < 2; ++location) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, particleFloats * sizeof(float),
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float),
                           reinterpret_cast<const void*>(location * 4 * sizeof(float)));
     glVertexAttribDivisor(location, 1);
   }
@@ -517,7 +517,7 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
 
   s.HasFrame = true;
   s.LastPicture = picture;
-  if (++s.Frame % collectEveryFrames == 0) s.Collect();
+  if (++s.Frame % CollectEveryFrames == 0) s.Collect();
   _lastFrame = stats;
 }
 

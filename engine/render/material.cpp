@@ -35,12 +35,12 @@ class FieldReader {
   }
 
   Rgba ReadColor(std::string_view key, const nlohmann::json& value) const {
-    constexpr std::string_view expected =
+    constexpr std::string_view ColourFormat =
         "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] with numbers in 0..1";
     if (value.is_string()) {
       const std::string& text = value.get_ref<const std::string&>();
       if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-        Fail(key, fmt::format("{}, got \"{}\"", expected, text));
+        Fail(key, fmt::format("{}, got \"{}\"", ColourFormat, text));
       std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
       for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
         int byte = 0;
@@ -53,7 +53,7 @@ class FieldReader {
             digit = c - 'a' + 10;
           else if (c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
-          if (digit < 0) Fail(key, fmt::format("{}, got \"{}\"", expected, text));
+          if (digit < 0) Fail(key, fmt::format("{}, got \"{}\"", ColourFormat, text));
           byte = byte * 16 + digit;
         }
         bytes[i / 2] = static_cast<std::uint8_t>(byte);
@@ -63,14 +63,14 @@ class FieldReader {
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
       Rgba color(1.0f);
       for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) Fail(key, fmt::format("{}, got {}", expected, value.dump()));
+        if (!value[i].is_number()) Fail(key, fmt::format("{}, got {}", ColourFormat, value.dump()));
         const float c = value[i].get<float>();
-        if (!(c >= 0.0f && c <= 1.0f)) Fail(key, fmt::format("{}, got {}", expected, value.dump()));
+        if (!(c >= 0.0f && c <= 1.0f)) Fail(key, fmt::format("{}, got {}", ColourFormat, value.dump()));
         color[static_cast<int>(i)] = c;
       }
       return color;
     }
-    Fail(key, fmt::format("{}, got {}", expected, value.dump()));
+    Fail(key, fmt::format("{}, got {}", ColourFormat, value.dump()));
   }
 
   Vec2 ReadVec2(std::string_view key, const nlohmann::json& value) const {

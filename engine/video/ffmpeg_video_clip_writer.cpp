@@ -15,7 +15,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "engine/video/ffmpeg_log.h"
+#include "engine/video/ffmpeg_support.h"
 #include "engine/video/video_clip_writer.h"
 
 namespace Engine {
@@ -23,24 +23,6 @@ namespace {
 
 constexpr int SoundRate = 44100;
 
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScaleFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 struct OutputCloser {
   void operator()(AVFormatContext* c) const {
     if (!(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
@@ -58,16 +40,17 @@ class ClipEncoding {
     }
     AVFormatContext* output = nullptr;
     if (const int e = avformat_alloc_output_context2(&output, nullptr, nullptr, _path.c_str()); e < 0) {
-      Fail("no container for this file name: " + AvError(e));
+      Fail("no container for this file name: " + Ffmpeg::ErrorText(e));
     }
     _output.reset(output);
     OpenPicture();
     if (_settings.Sound) OpenSound();
     if (!(output->oformat->flags & AVFMT_NOFILE)) {
       if (const int e = avio_open(&output->pb, _path.c_str(), AVIO_FLAG_WRITE); e < 0)
-        Fail("cannot create it: " + AvError(e));
+        Fail("cannot create it: " + Ffmpeg::ErrorText(e));
     }
-    if (const int e = avformat_write_header(output, nullptr); e < 0) Fail("cannot write its header: " + AvError(e));
+    if (const int e = avformat_write_header(output, nullptr); e < 0)
+      Fail("cannot write its header: " + Ffmpeg::ErrorText(e));
     const int pictures = static_cast<int>(std::lround(_settings.Seconds * _settings.FrameRate));
     const auto samples = static_cast<std::int64_t>(std::lround(_settings.Seconds * SoundRate));
     int picture = 0;
@@ -84,7 +67,7 @@ class ClipEncoding {
     }
     Flush(_picture.get(), _pictureStream);
     if (_sound) Flush(_sound.get(), _soundStream);
-    if (const int e = av_write_trailer(output); e < 0) Fail("cannot finish it: " + AvError(e));
+    if (const int e = av_write_trailer(output); e < 0) Fail("cannot finish it: " + Ffmpeg::ErrorText(e));
   }
 
  private:
@@ -120,7 +103,8 @@ class ClipEncoding {
     if (av_frame_get_buffer(_frame.get(), 0) < 0) Fail("out of memory");
     _toYuv.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_RGBA, c.width, c.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
                                 nullptr, nullptr, nullptr));
-    _rgba.resize(static_cast<std::size_t>(c.width) * c.height * 4);
+    // Spare bytes after the picture: the converter reads whole blocks of pixels.
+    _rgba.resize(static_cast<std::size_t>(c.width) * c.height * 4 + 256);
     _packet.reset(av_packet_alloc());
   }
 
@@ -146,7 +130,7 @@ class ClipEncoding {
   AVStream* OpenStream(AVCodecContext& c, const AVCodec* codec) {
     if (_output->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int e = avcodec_open2(&c, codec, nullptr); e < 0)
-      Fail(fmt::format("cannot open {}: {}", codec->name, AvError(e)));
+      Fail(fmt::format("cannot open {}: {}", codec->name, Ffmpeg::ErrorText(e)));
     AVStream* stream = avformat_new_stream(_output.get(), nullptr);
     if (stream == nullptr) Fail("out of memory");
     stream->time_base = c.time_base;
@@ -213,15 +197,15 @@ class ClipEncoding {
   void Flush(AVCodecContext* codec, AVStream* stream) { Send(codec, nullptr, stream); }
 
   void Send(AVCodecContext* codec, AVFrame* frame, AVStream* stream) {
-    if (const int e = avcodec_send_frame(codec, frame); e < 0) Fail("cannot encode: " + AvError(e));
+    if (const int e = avcodec_send_frame(codec, frame); e < 0) Fail("cannot encode: " + Ffmpeg::ErrorText(e));
     for (;;) {
       const int e = avcodec_receive_packet(codec, _packet.get());
       if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return;
-      if (e < 0) Fail("cannot encode: " + AvError(e));
+      if (e < 0) Fail("cannot encode: " + Ffmpeg::ErrorText(e));
       av_packet_rescale_ts(_packet.get(), codec->time_base, stream->time_base);
       _packet->stream_index = stream->index;
       if (const int w = av_interleaved_write_frame(_output.get(), _packet.get()); w < 0) {
-        Fail("cannot write: " + AvError(w));
+        Fail("cannot write: " + Ffmpeg::ErrorText(w));
       }
     }
   }
@@ -229,21 +213,21 @@ class ClipEncoding {
   std::string _path;
   VideoClipSettings _settings;
   std::unique_ptr<AVFormatContext, OutputCloser> _output;
-  std::unique_ptr<AVCodecContext, CodecCloser> _picture;
-  std::unique_ptr<AVCodecContext, CodecCloser> _sound;
+  std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> _picture;
+  std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> _sound;
   AVStream* _pictureStream = nullptr;
   AVStream* _soundStream = nullptr;
-  std::unique_ptr<AVFrame, FrameFreer> _frame;
-  std::unique_ptr<AVFrame, FrameFreer> _soundFrame;
-  std::unique_ptr<AVPacket, PacketFreer> _packet;
-  std::unique_ptr<SwsContext, ScaleFreer> _toYuv;
+  std::unique_ptr<AVFrame, Ffmpeg::FrameFreer> _frame;
+  std::unique_ptr<AVFrame, Ffmpeg::FrameFreer> _soundFrame;
+  std::unique_ptr<AVPacket, Ffmpeg::PacketFreer> _packet;
+  std::unique_ptr<SwsContext, Ffmpeg::ScaleFreer> _toYuv;
   std::vector<std::uint8_t> _rgba;
 };
 
 }  // namespace
 
 void VideoClipWriter::Write(const std::string& path, const VideoClipSettings& settings) {
-  QuietFfmpegLog();
+  Ffmpeg::QuietLog();
   ClipEncoding(path, settings).Run();
 }
 

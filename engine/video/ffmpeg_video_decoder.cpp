@@ -20,7 +20,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "engine/video/ffmpeg_log.h"
+#include "engine/video/ffmpeg_support.h"
 #include "engine/video/video_decoder.h"
 
 namespace Engine {
@@ -29,38 +29,8 @@ namespace {
 // Sound decoded ahead of what is heard; enough to ride over a picture that is slow to decode.
 constexpr double SoundBufferSeconds = 1.0;
 
-}  // namespace
-
-void QuietFfmpegLog() {
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
-namespace {
-
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 struct FormatCloser {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScaleFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct ResampleFreer {
-  void operator()(SwrContext* s) const { swr_free(&s); }
 };
 
 // A failure that ends the decoding; its message goes to the player's error report.
@@ -90,11 +60,11 @@ class Decoding {
     if (const int e = avformat_open_input(&format, _path.c_str(), nullptr, nullptr); e < 0) {
       throw DecodeFailure{e == AVERROR(ENOENT)       ? "no such file"
                           : e == AVERROR_INVALIDDATA ? "not a video file, or a damaged one"
-                                                     : AvError(e)};
+                                                     : Ffmpeg::ErrorText(e)};
     }
     _format.reset(format);
     if (const int e = avformat_find_stream_info(format, nullptr); e < 0) {
-      throw DecodeFailure{"cannot read its streams: " + AvError(e)};
+      throw DecodeFailure{"cannot read its streams: " + Ffmpeg::ErrorText(e)};
     }
     _videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (_videoIndex < 0) throw DecodeFailure{"it has no picture track"};
@@ -121,20 +91,20 @@ class Decoding {
     if (!_frame || !_packet) throw DecodeFailure{"out of memory"};
   }
 
-  std::unique_ptr<AVCodecContext, CodecCloser> OpenCodec(int index, const char* what) {
+  std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> OpenCodec(int index, const char* what) {
     const AVCodecParameters* parameters = _format->streams[index]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (codec == nullptr) {
       throw DecodeFailure{
           fmt::format("no decoder for its {} format ({})", what, avcodec_get_name(parameters->codec_id))};
     }
-    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> context(avcodec_alloc_context3(codec));
     if (!context) throw DecodeFailure{"out of memory"};
     avcodec_parameters_to_context(context.get(), parameters);
     // One core: the game's own frame must keep the rest of the machine.
     context->thread_count = 1;
     if (const int e = avcodec_open2(context.get(), codec, nullptr); e < 0) {
-      throw DecodeFailure{fmt::format("cannot open its {} decoder: {}", what, AvError(e))};
+      throw DecodeFailure{fmt::format("cannot open its {} decoder: {}", what, Ffmpeg::ErrorText(e))};
     }
     return context;
   }
@@ -155,7 +125,7 @@ class Decoding {
       }
       if (read < 0) {
         if (_queue->Closed()) return;
-        throw DecodeFailure{"cannot read it: " + AvError(read)};
+        throw DecodeFailure{"cannot read it: " + Ffmpeg::ErrorText(read)};
       }
       const bool picture = _packet->stream_index == _videoIndex;
       const bool sound = _audio && _packet->stream_index == _audioIndex;
@@ -181,7 +151,7 @@ class Decoding {
   void Rewind() {
     _loopOffset = _lastPictureTime + 1.0 / _frameRate;
     if (const int e = av_seek_frame(_format.get(), _videoIndex, _startPts, AVSEEK_FLAG_BACKWARD); e < 0) {
-      throw DecodeFailure{"cannot go back to its start to loop: " + AvError(e)};
+      throw DecodeFailure{"cannot go back to its start to loop: " + Ffmpeg::ErrorText(e)};
     }
     avcodec_flush_buffers(_video.get());
     if (_audio) avcodec_flush_buffers(_audio.get());
@@ -213,6 +183,8 @@ class Decoding {
   }
 
   // The picture fills the target's height; its width is cut or padded evenly at the sides.
+  // The converter writes whole blocks of pixels, past a row's end when the width is not a
+  // multiple of its block: it writes into a padded buffer, from which the rows are copied.
   void Convert(std::vector<std::uint8_t>& rgba) {
     const int srcW = _frame->width;
     const int srcH = _frame->height;
@@ -226,21 +198,20 @@ class Decoding {
       _scaleSrcH = srcH;
       _scaleSrcFormat = _frame->format;
     }
-    const std::size_t row = static_cast<std::size_t>(_width) * 4;
-    if (scaledW <= _width) {
-      if (scaledW < _width) FillBlack(rgba);
-      std::uint8_t* dst[4] = {rgba.data() + static_cast<std::size_t>((_width - scaledW) / 2) * 4};
-      const int dstStride[4] = {static_cast<int>(row)};
-      sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
-      return;
-    }
-    const std::size_t wideRow = static_cast<std::size_t>(scaledW) * 4;
-    _wide.resize(wideRow * _height);
-    std::uint8_t* dst[4] = {_wide.data()};
-    const int dstStride[4] = {static_cast<int>(wideRow)};
+    constexpr std::size_t Slack = 256;  // bytes: more than the widest block the converter writes
+    const std::size_t stride = (static_cast<std::size_t>(scaledW) * 4 + Slack + 63) / 64 * 64;
+    _converted.resize(stride * (static_cast<std::size_t>(_height) + 1));
+    std::uint8_t* dst[4] = {_converted.data()};
+    const int dstStride[4] = {static_cast<int>(stride)};
     sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
-    const std::size_t cut = static_cast<std::size_t>((scaledW - _width) / 2) * 4;
-    for (int y = 0; y < _height; ++y) std::memcpy(&rgba[row * y], &_wide[wideRow * y + cut], row);
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    const int shown = std::min(scaledW, _width);
+    const std::size_t from = static_cast<std::size_t>(std::max(0, (scaledW - _width) / 2)) * 4;
+    const std::size_t to = static_cast<std::size_t>(std::max(0, (_width - scaledW) / 2)) * 4;
+    if (scaledW < _width) FillBlack(rgba);
+    for (int y = 0; y < _height; ++y) {
+      std::memcpy(&rgba[row * y + to], &_converted[stride * y + from], static_cast<std::size_t>(shown) * 4);
+    }
   }
 
   static void FillBlack(std::vector<std::uint8_t>& rgba) {
@@ -293,14 +264,14 @@ class Decoding {
   VideoDecoderOptions _options;
   std::shared_ptr<VideoFrameQueue> _queue;
   std::unique_ptr<AVFormatContext, FormatCloser> _format;
-  std::unique_ptr<AVCodecContext, CodecCloser> _video;
-  std::unique_ptr<AVCodecContext, CodecCloser> _audio;
-  std::unique_ptr<AVFrame, FrameFreer> _frame;
-  std::unique_ptr<AVPacket, PacketFreer> _packet;
-  std::unique_ptr<SwsContext, ScaleFreer> _scale;
-  std::unique_ptr<SwrContext, ResampleFreer> _resample;
+  std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> _video;
+  std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> _audio;
+  std::unique_ptr<AVFrame, Ffmpeg::FrameFreer> _frame;
+  std::unique_ptr<AVPacket, Ffmpeg::PacketFreer> _packet;
+  std::unique_ptr<SwsContext, Ffmpeg::ScaleFreer> _scale;
+  std::unique_ptr<SwrContext, Ffmpeg::ResampleFreer> _resample;
   std::shared_ptr<AudioStream> _sound;
-  std::vector<std::uint8_t> _wide;
+  std::vector<std::uint8_t> _converted;
   std::vector<std::int16_t> _samples;
   int _videoIndex = -1;
   int _audioIndex = -1;
@@ -324,7 +295,7 @@ class Decoding {
 bool VideoDecoder::Available() { return true; }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options) {
-  QuietFfmpegLog();
+  Ffmpeg::QuietLog();
   std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(path, options.Loop));
   decoder->_thread = std::thread(
       [decoding = Decoding(std::move(path), std::move(options), decoder->_queue)]() mutable { decoding.Run(); });

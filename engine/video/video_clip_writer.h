@@ -1,7 +1,8 @@
 // Writes a short synthetic clip with FFmpeg's encoders (H.264 where libavcodec has it, else
 // MPEG-4 Part 2; AAC sound; MP4, or the container the file name asks for): the demo video of
 // the kit's gallery, and the clips tests and benchmarks decode. Made from formulas, so the same
-// settings give the same pictures.
+// settings give the same pictures. Built into squadrun_video_fixtures, for the clip tool, tests
+// and benchmarks only: the game carries no encoder.
 //
 // The picture: the upper part is one solid colour per second (SegmentColor), the lower part
 // three lanes in the runners' colours with dark bands moving down. The sound: a tone whose

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -36,16 +34,7 @@ class VideoPlayerTest : public ::testing::Test {
     player->EndReached.AddListener([this] { events.push_back("end"); });
   }
 
-  // Runs 1/60 s frames until `done`, pausing a little between them so the decoding thread keeps
-  // up on a loaded machine; false after `maxFrames`.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      env.runtime.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done) { return VideoTest::RunFramesUntil(env.runtime, done); }
 
   bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
 

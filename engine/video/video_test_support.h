@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "engine/runtime/runtime.h"
 #include "engine/video/video_clip_writer.h"
 #include "engine/video/video_decoder.h"
 
@@ -54,6 +58,16 @@ inline const std::string& TruncatedClipPath() {
     return file;
   }();
   return path;
+}
+
+// Runs 1/60 s frames until `done`, pausing a little between them so that the decoding thread
+// keeps up on a loaded machine; false if it is still not done after `maxFrames`.
+inline bool RunFramesUntil(Runtime& runtime, const std::function<bool()>& done, int maxFrames = 2000) {
+  for (int i = 0; i < maxFrames && !done(); ++i) {
+    runtime.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
 }
 
 // Whether an RGBA pixel is within `tolerance` of a colour in each channel.

@@ -1,8 +1,5 @@
 // VideoDecoder for builds without FFmpeg: every video fails at once with a clear message, so
 // a player reports its error and the game goes on.
-#include <stdexcept>
-
-#include "engine/video/video_clip_writer.h"
 #include "engine/video/video_decoder.h"
 
 namespace Engine {
@@ -13,10 +10,6 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderO
   std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(path), options.Loop));
   decoder->_queue->Fail("cannot play \"" + decoder->_path + "\": " + UnavailableMessage);
   return decoder;
-}
-
-void VideoClipWriter::Write(const std::string& path, const VideoClipSettings&) {
-  throw std::runtime_error("cannot write video \"" + path + "\": " + VideoDecoder::UnavailableMessage);
 }
 
 }  // namespace Engine

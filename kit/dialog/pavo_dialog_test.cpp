@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/sounds/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/runtime/runtime.h"
@@ -172,6 +175,33 @@ TEST_F(PavoDialogTest, WithoutATitleLabelThereIsNoTitleAndSettingOneIsIgnored) {
   auto* bare = Engine::Templates::Instantiate("Prefabs/Bare", &ui.canvasObject.GetNode()).GetComponent<PavoDialog>();
   bare->SetTitle("ignored");
   EXPECT_EQ(bare->Title(), std::nullopt);
+}
+
+TEST_F(PavoDialogTest, TheOpeningSoundPlaysAsAnEffectAtTheKindsVolumeAndNoneMeansSilence) {
+  std::filesystem::create_directories(ui.env.assets.Path() / "Sounds");
+  std::filesystem::copy_file(std::filesystem::path(SQUADRUN_ASSETS) / "Sounds/DM-CGS-01.wav",
+                             ui.env.assets.Path() / "Sounds/DM-CGS-01.wav");
+  Pavobase::Sounds::SoundManager& sounds = Pavobase::Sounds::SoundManager::Instance();
+  ui.env.runtime.RunFrames(1);
+  dialog->Show();
+  EXPECT_FALSE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, "")) << "no opening sound: silent";
+
+  std::ifstream in(ui.env.assets.Path() / "Prefabs/UI/KitDialog.json");
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::string silent = R"("_openSe": "")";
+  text.replace(text.find(silent), silent.size(), R"("_openSe": "DM-CGS-01")");
+  ui.env.assets.Write("Prefabs/UI/LoudDialog.json", text);
+  sounds.Mute(true);
+  auto* loud =
+      Engine::Templates::Instantiate("Prefabs/UI/LoudDialog", &ui.canvasObject.GetNode()).GetComponent<PavoDialog>();
+  loud->Show();
+  EXPECT_TRUE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, "DM-CGS-01"));
+  bool heard = false;
+  for (const auto& channel : sounds.GetChannels()) {
+    if (channel->EntityId() == "DM-CGS-01") heard = heard || channel->Volume() > 0.0f;
+  }
+  EXPECT_FALSE(heard) << "muted: it plays at volume 0";
+  sounds.Mute(false);
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "engine/input/pointer_input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/video/video_decoder.h"
+#include "engine/video/video_test_support.h"
 
 namespace Pavobox::Gallery {
 namespace {
@@ -24,14 +23,7 @@ class GalleryVideoTest : public ::testing::Test {
     env.runtime.RunFrames(1);
   }
 
-  // Frames with a short pause between them, so the decoding thread keeps up on a loaded machine.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      env.runtime.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done) { return Engine::VideoTest::RunFramesUntil(env.runtime, done); }
 
   void Tap() {
     pointer.Press({500, 500});

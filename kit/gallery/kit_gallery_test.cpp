@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/pointer_input.h"
+#include "engine/render/particle_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
@@ -64,6 +65,23 @@ TEST(KitGalleryTest, TheDialogButtonOpensADialogWhoseChoiceIsShownAndClosesIt) {
   tap({540, 300});  // outside the panel
   EXPECT_EQ(Label("Result")->GetText(), "Chosen: Canceled");
   EXPECT_EQ(gallery->OpenDialog(), nullptr);
+}
+
+TEST(KitGalleryTest, TapsAndDragsAnywhereEmitParticles) {
+  Engine::Testing::TestRuntime env(SQUADRUN_ASSETS);
+  Engine::ScriptedPointer pointer;
+  env.runtime.SetPointerSource(&pointer);
+  env.runtime.LoadSceneNow("KitGallery");
+  env.runtime.RunFrames(2);
+  // 600 pixels in steps of 25: a drag particle every second frame, when 50 pixels from the last.
+  pointer.Swipe({200, 200}, {800, 200}, 25);
+  env.runtime.RunFrames(27);
+  std::size_t tap = 0, drag = 0;
+  for (auto* system : Engine::World::FindAll<Engine::ParticleSystem>()) {
+    (system->Owner().Name() == "Tap" ? tap : drag) += system->Particles().size();
+  }
+  EXPECT_EQ(tap, 1u);
+  EXPECT_EQ(drag, 12u);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "kit/video/video_play.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/runtime/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
 
 namespace Pavobox::VideoPlayers {
 

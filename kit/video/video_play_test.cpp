@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/runtime/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/video/video_test_support.h"
 
@@ -49,16 +47,7 @@ class VideoPlayTest : public ::testing::Test {
     play->OnEnd = [this] { reports.push_back("end"); };
   }
 
-  // Runs 1/60 s frames until `done`, pausing a little between them so the decoding thread
-  // keeps up on a loaded machine; false after `maxFrames`.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      env.runtime.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done) { return Engine::VideoTest::RunFramesUntil(env.runtime, done); }
 
   // A tap: down in one frame, up in the next.
   void Tap() {

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Building, BuildingYaw,
                                          YawCase{"DiagonalClimbing", Vec3(0.5f, 3, 0.5f), 45}),
                          Engine::Testing::CaseName{});
 
-// The draws the description gives, per pair: left floors, right floors, gap.
+// The draws the scenery makes per pair of buildings: left floors, right floors, gap.
 struct PairModel {
   float d;
   int left;

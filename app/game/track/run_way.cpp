@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
@@ -61,6 +63,7 @@ RunWay::Bezier RunWay::SegmentAt(std::size_t k) const {
 }
 
 void RunWay::ReadFields(Engine::FieldReader& reader) {
+  _file = reader.File();
   reader.Read("_path", _path);
   for (std::size_t i = 0; i < _path.size(); ++i) {
     if (!_path[i]) reader.Fail("_path", "element " + std::to_string(i) + " is null; every control point must be set");
@@ -68,10 +71,12 @@ void RunWay::ReadFields(Engine::FieldReader& reader) {
   if (reader.Read("_width", _width) && !(std::isfinite(_width) && _width > 0.0f)) {
     reader.Fail("_width", "must be a positive width");
   }
-  if (reader.Read("_startDistance", _startDistance) && !std::isfinite(_startDistance)) {
-    reader.Fail("_startDistance", "must be a finite distance");
+  if (reader.Read("_startDistance", _startDistance) && !(std::abs(_startDistance) <= MaxLength)) {
+    reader.Fail("_startDistance", fmt::format("must be a distance between -{0} and {0}", MaxLength));
   }
-  reader.Read("_endDistance", _endDistance);
+  if (reader.Read("_endDistance", _endDistance) && !(std::abs(_endDistance) <= MaxLength)) {
+    reader.Fail("_endDistance", fmt::format("must be a distance between -{0} and {0}", MaxLength));
+  }
   reader.Read("_material", _material);
   reader.Read("_sideWallMaterial", _sideWallMaterial);
   reader.Read("_goalMaterial", _goalMaterial);
@@ -86,7 +91,22 @@ void RunWay::Create() {
                           PathOf(Owner()), _path.size());
     return;
   }
+  if (_path.size() % 2 == 0) {
+    Engine::Log::Warningf(
+        "RunWay '{}' in {} has {} control points in _path; segments take them in odd-sized chains (3, 5, 7, ...), so "
+        "the last one is not used",
+        PathOf(Owner()), _file, _path.size());
+  }
   ComputeLength();
+  if (!(_length <= MaxLength)) {
+    const float length = _length;
+    _length = 0.0f;
+    _distances.clear();
+    throw Engine::AssetError(
+        fmt::format("{}: object '{}': component RunWay: field '_path' makes a track {}; at most {} units are allowed",
+                    _file, PathOf(Owner()),
+                    std::isfinite(length) ? fmt::format("{} units long", length) : "of no finite length", MaxLength));
+  }
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<int> tris;

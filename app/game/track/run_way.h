@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game/track/irun_way.h"
@@ -21,6 +22,9 @@ class RunWay final : public Engine::Component, public IRunWay {
   // Parameter increment of the measuring polyline (20 chords per segment).
   static constexpr float Step = 0.05f;
   static constexpr float Pitch = 1.75f;
+  // The longest track built, and the farthest start distance either way: the surface is
+  // sampled every few units along it, so a longer (or endless) track is refused.
+  static constexpr float MaxLength = 100'000.0f;
 
   float LinePitch() const override { return Pitch; }
   float StartDistance() const override { return _startDistance; }
@@ -32,7 +36,8 @@ class RunWay final : public Engine::Component, public IRunWay {
   void GetStartPoint(PositionInfo& info, Vec3& forward, Vec3& left) const override;
 
   // Measures the path and builds the meshes and the goal floor; with fewer than 3 control
-  // points it builds nothing and logs why.
+  // points it builds nothing and logs why. AssetError if the track is longer than MaxLength
+  // or has no finite length.
   void Create();
   // Fills the segment lengths and Length.
   void ComputeLength();
@@ -67,6 +72,7 @@ class RunWay final : public Engine::Component, public IRunWay {
   void CreateGoalFloor();
 
   std::vector<Engine::Ref<RunWayPath>> _path;
+  std::string _file;  // the template, for messages
   float _width = 4.0f;
   float _startDistance = 1.0f;
   float _endDistance = 5.0f;

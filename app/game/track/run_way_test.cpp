@@ -258,5 +258,105 @@ INSTANTIATE_TEST_SUITE_P(RunWay, RunWayBadFields,
                                              "PointNotInTemplate", {{"_path", {{{"ref", "Nowhere"}}}}}, "_path"}),
                          Engine::Testing::CaseName{});
 
+struct GeometryCase {
+  const char* name;
+  std::vector<ControlPoint> points;
+  Vec3 trackScale;
+  const char* expected;
+};
+
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+
+class RunWayGeometry : public RunWayTest, public testing::WithParamInterface<GeometryCase> {};
+
+// Sampling such a track every few units would never end, or run out of memory first.
+TEST_P(RunWayGeometry, TooLongOrEndlessIsRefusedBeforeAnythingIsBuilt) {
+  nlohmann::json entry = Testing::RunWayEntry(GetParam().points, "");
+  entry["name"] = "Track";
+  const Vec3 scale = GetParam().trackScale;
+  entry["scale"] = {scale.x, scale.y, scale.z};
+  env.assets.Write("Prefabs/Track.json", entry.dump());
+  Testing::WriteGoalFloor(env.assets);
+  Engine::SceneObject& track = Engine::Templates::Instantiate("Prefabs/Track");
+  RunWay& runWay = *track.GetComponent<RunWay>();
+  try {
+    runWay.Create();
+    FAIL() << "built a track of length " << runWay.Length();
+  } catch (const Engine::AssetError& e) {
+    const std::string message = e.what();
+    for (const char* fragment : {"Track.json", "object 'Track'", "field '_path'", GetParam().expected}) {
+      EXPECT_NE(message.find(fragment), std::string::npos) << message << "\nmissing: " << fragment;
+    }
+  }
+  EXPECT_FALSE(runWay.IsMeasured());
+  EXPECT_EQ(track.GetComponent<Engine::MeshFilter>(), nullptr);
+  EXPECT_EQ(env.runtime.Graph().FindByName("GoalFloor"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunWay, RunWayGeometry,
+                         testing::Values(GeometryCase{"HundredMillionUnits",
+                                                      {{Vec3(0, 0, 0)}, {Vec3(0, 0, 1e8f)}, {Vec3(0, 0, 2e8f)}},
+                                                      Vec3(1.0f),
+                                                      "units long"},
+                                         GeometryCase{"JustAboveTheMaximum", Testing::Straight(100'010.0f), Vec3(1.0f),
+                                                      "units long"},
+                                         GeometryCase{"EndlessFromCoordinatesNearTheFloatLimit",
+                                                      {{Vec3(0, 0, -3e38f)}, {Vec3(0, 0, 0)}, {Vec3(0, 0, 3e38f)}},
+                                                      Vec3(1.0f),
+                                                      "no finite length"},
+                                         GeometryCase{"EndlessFromAScaleNearTheFloatLimit",
+                                                      {{Vec3(-2, 0, 0)}, {Vec3(0, 0, 1)}, {Vec3(2, 0, 2)}},
+                                                      Vec3(3e38f, 1.0f, 1.0f),
+                                                      "no finite length"}),
+                         Engine::Testing::CaseName{});
+
+TEST_F(RunWayTest, ATrackJustBelowTheMaximumIsBuilt) {
+  RunWay& runWay = Spawn(Testing::Straight(99'990.0f));
+  runWay.Create();
+  EXPECT_NEAR(runWay.Length(), 99'990.0f, 1.0f);
+  EXPECT_NE(runWay.Owner().GetComponent<Engine::MeshFilter>(), nullptr);
+}
+
+TEST_F(RunWayTest, AnEvenNumberOfControlPointsWarnsThatTheLastIsUnused) {
+  std::vector<ControlPoint> points = Testing::Straight(50.0f);
+  points.push_back({Vec3(0, 0, 80)});
+  RunWay& runWay = Spawn(points);
+  Engine::LogCapture log;
+  runWay.Create();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "RunWay 'Track' in assets/Prefabs/Track.json has 4 control points"),
+            1);
+  EXPECT_NEAR(runWay.Length(), 50.0f, 1e-3f);
+}
+
+struct DistanceCase {
+  const char* name;
+  nlohmann::json extra;
+  const char* field;
+};
+
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
+
+class RunWayDistances : public RunWayTest, public testing::WithParamInterface<DistanceCase> {};
+
+// A course starting a thousand billion units away would be laid out in steps that no longer
+// move it.
+TEST_P(RunWayDistances, FarBeyondATrackAreRefusedNamingTheField) {
+  try {
+    Spawn(Testing::Straight(50.0f), GetParam().extra);
+    FAIL() << "accepted " << GetParam().extra.dump();
+  } catch (const Engine::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  fmt::format("field '{}' must be a distance between -100000 and 100000", GetParam().field)),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunWay, RunWayDistances,
+                         testing::Values(DistanceCase{"StartFarBehind", {{"_startDistance", -1e12}}, "_startDistance"},
+                                         DistanceCase{"StartFarAhead", {{"_startDistance", 3e38}}, "_startDistance"},
+                                         DistanceCase{"EndFarAhead", {{"_endDistance", 1e30}}, "_endDistance"}),
+                         Engine::Testing::CaseName{});
+
 }  // namespace
 }  // namespace App::GameScene::Entities

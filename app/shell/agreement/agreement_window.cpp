@@ -92,11 +92,7 @@ void AgreementWindow::OnClickOkButton(PavoButton&) {
   GameData::SetIsConfirmedPrivacyPolicy(_agreePrivacyPolicy);
   GameData::SetIsConfirmedTermsOfService(_agreeTermsOfService);
   Engine::Store::Save();
-  Shell::WindowFade::Out(*_canvasGroup, FadeSeconds, [this] {
-    _onClickOk.Invoke();
-    _onClickOk.RemoveAllListeners();
-    Engine::World::Destroy(Owner());
-  });
+  Shell::WindowFade::Close(*_canvasGroup, FadeSeconds, _onClickOk);
 }
 
 }  // namespace App::Agreements

@@ -49,10 +49,7 @@ void CommonTextWindow::CloseWindow(const Engine::PointerEventData&) {
   if (_closing) return;
   _closing = true;
   Shell::PlayUiClick();
-  Shell::WindowFade::Out(*_canvasGroup, FadeSeconds, [this] {
-    _onCloseEvent.Invoke();
-    Engine::World::Destroy(Owner());
-  });
+  Shell::WindowFade::Close(*_canvasGroup, FadeSeconds, _onCloseEvent);
 }
 
 }  // namespace App::Agreements

@@ -37,6 +37,7 @@ TEST(CommandLineTest, RefusesBadValuesWithAMessage) {
       {"--stage", "9"},
       {"--seconds", "-1"},
       {"--bogus"},
+      {"--squad", "--stage", "2"},
   };
   for (const auto& args : bad) {
     const ParseResult r = Parse(args);
@@ -52,6 +53,15 @@ TEST(CommandLineTest, ScreenshotDefaultsToTwoSeconds) {
   EXPECT_TRUE(r.Options->Preview);
   EXPECT_EQ(r.Options->Seconds, 2.0);
   EXPECT_EQ(r.Options->Window, "720x1280");
+}
+
+TEST(CommandLineTest, TheSquadRunsWithThePreview) {
+  const ParseResult r = Parse({"--preview", "--squad", "--stage", "5", "--headless"});
+  ASSERT_TRUE(r.Options) << r.Output;
+  EXPECT_TRUE(r.Options->Preview);
+  EXPECT_TRUE(r.Options->Squad);
+  EXPECT_EQ(r.Options->Stage, 5);
+  EXPECT_FALSE(Parse({"--preview", "--stage", "5"}).Options->Squad);
 }
 
 }  // namespace

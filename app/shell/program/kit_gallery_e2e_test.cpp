@@ -5,13 +5,11 @@
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
+#include "app/shell/program/screenshot_testing.h"
 #include "engine/render/texture.h"
-#include "engine/testing/test_runtime.h"
 #include "engine/video/video_clip_writer.h"
 #include "engine/video/video_decoder.h"
 
@@ -28,23 +26,12 @@ struct Band {
 class KitGalleryEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
-    }
-    Engine::Testing::TempDir dir;
-    std::filesystem::create_directories(SQUADRUN_SCREENSHOTS);
+    if (!Testing::CanStartXServer()) GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string shot = (std::filesystem::path(SQUADRUN_SCREENSHOTS) / ("kit-gallery-" + name + ".png")).string();
-    std::filesystem::remove(shot);
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
-                                SQUADRUN_BINARY + " --scene KitGallery --seconds 2 --window 720x1280 --screenshot " +
-                                shot + " --data-dir " + dir.Path().string() + " > " +
-                                (dir.Path() / "log.txt").string() + " 2>&1";
-    if (std::system(command.c_str()) != 0) {
-      std::ifstream log(dir.Path() / "log.txt");
-      FAIL() << "the program failed:\n" << std::string(std::istreambuf_iterator<char>(log), {});
-    }
-    picture = Engine::Texture::Load(shot);
+    const Testing::Screenshot shot =
+        Testing::TakeScreenshot("--scene KitGallery --seconds 2", "kit-gallery-" + name + ".png");
+    ASSERT_TRUE(shot.Picture) << "the program failed:\n" << shot.Failure;
+    picture = shot.Picture;
     ASSERT_EQ(picture->Width(), 720);
     ASSERT_EQ(picture->Height(), 1280);
   }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "app/game/stage/stage_color_config.h"
+#include "app/shell/program/screenshot_testing.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
@@ -26,26 +27,10 @@ bool Near(const std::uint8_t* p, const Rgba& c, int tolerance) {
 }
 
 TEST(ScreenshotEndToEnd, PreviewOfStage3ShowsItsSkyAndObstacles) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
-  }
-  // The picture stays in the build folder for people to look at.
-  Engine::Testing::TempDir dir;
-  std::filesystem::create_directories(SQUADRUN_SCREENSHOTS);
-  const std::string shot = (std::filesystem::path(SQUADRUN_SCREENSHOTS) / "preview-stage3.png").string();
-  std::filesystem::remove(shot);
-  // Mesa's driver is unloaded at exit, so a leak checker cannot name what it kept; our own
-  // code's leaks are checked by the unit tests.
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
-                              SQUADRUN_BINARY + " --preview --stage 3 --seconds 2 --window 720x1280 --screenshot " +
-                              shot + " --data-dir " + dir.Path().string() + " > " + (dir.Path() / "log.txt").string() +
-                              " 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::ifstream log(dir.Path() / "log.txt");
-    FAIL() << "the program failed:\n" << std::string(std::istreambuf_iterator<char>(log), {});
-  }
-
-  const auto picture = Engine::Texture::Load(shot);
+  if (!Testing::CanStartXServer()) GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+  const Testing::Screenshot shot = Testing::TakeScreenshot("--preview --stage 3 --seconds 2", "preview-stage3.png");
+  ASSERT_TRUE(shot.Picture) << "the program failed:\n" << shot.Failure;
+  const auto& picture = shot.Picture;
   ASSERT_EQ(picture->Width(), 720);
   ASSERT_EQ(picture->Height(), 1280);
 

@@ -67,11 +67,7 @@ void SettingController::OnClickOutside(const Engine::PointerEventData&) {
   if (_closing) return;
   _closing = true;
   Shell::PlayUiClick();
-  Shell::WindowFade::Out(*_canvasGroup, FadeSeconds, [this] {
-    _onCloseEvent.Invoke();
-    _onCloseEvent.RemoveAllListeners();
-    Engine::World::Destroy(Owner());
-  });
+  Shell::WindowFade::Close(*_canvasGroup, FadeSeconds, _onCloseEvent);
 }
 
 void SettingController::OpenContactUrl(PavoButton&) {

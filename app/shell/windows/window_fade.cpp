@@ -1,6 +1,7 @@
 #include "app/shell/windows/window_fade.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Shell {
 namespace {
@@ -32,6 +33,15 @@ Engine::TweenHandle WindowFade::In(Engine::CanvasGroup& group, float duration) {
 Engine::TweenHandle WindowFade::Out(Engine::CanvasGroup& group, float duration, std::function<void()> onFaded) {
   group.SetInteractable(false);
   return FadeTo(group, 0.0f, duration).OnComplete(std::move(onFaded));
+}
+
+void WindowFade::Close(Engine::CanvasGroup& group, float duration, Engine::UiEvent<>& onClosed) {
+  Engine::SceneObject& window = group.Owner();
+  Out(group, duration, [&window, &onClosed] {
+    onClosed.Invoke();
+    onClosed.RemoveAllListeners();
+    Engine::World::Destroy(window);
+  });
 }
 
 }  // namespace App::Shell

@@ -7,6 +7,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_event.h"
 
 namespace App::Shell {
 
@@ -18,6 +19,9 @@ class WindowFade {
   static Engine::TweenHandle In(Engine::CanvasGroup& group, float duration);
   // Input off at once, then to alpha 0, then the callback.
   static Engine::TweenHandle Out(Engine::CanvasGroup& group, float duration, std::function<void()> onFaded);
+  // Out, then the close event (its listeners run once and are dropped), then the window's
+  // object (the canvas group's) is destroyed.
+  static void Close(Engine::CanvasGroup& group, float duration, Engine::UiEvent<>& onClosed);
 };
 
 }  // namespace App::Shell

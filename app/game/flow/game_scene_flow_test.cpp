@@ -1,0 +1,185 @@
+// The game scene's flow over the shipped scene file, headless, driven through the scripted
+// pointer: start, play, clear and game over, and their hand-overs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "app/game/flow/clear_state.h"
+#include "app/game/flow/game_over_state.h"
+#include "app/game/flow/game_scene_controller.h"
+#include "app/game/flow/game_state.h"
+#include "app/game/flow/in_game_tutorial.h"
+#include "app/game/flow/prepare_state.h"
+#include "app/game/squad/player_unit.h"
+#include "app/game/squad/player_unit_dolly.h"
+#include "app/game/stage/obstacle.h"
+#include "app/game/values/context.h"
+#include "app/game/values/global_var.h"
+#include "app/shell/boot/bootstrap.h"
+#include "engine/core/component_registry.h"
+#include "engine/runtime/runtime.h"
+#include "engine/store/key_value_store.h"
+#include "engine/testing/test_runtime.h"
+
+namespace App::GameScene::Controllers::States {
+namespace {
+
+constexpr Vec2 Middle{540, 700};
+
+class GameSceneFlowTest : public ::testing::Test {
+ protected:
+  GameSceneFlowTest() {
+    env.runtime.SetPointerSource(&pointer);
+    GlobalVar::StageNo = 0;
+    GlobalVar::Score = 0;
+    App::Bootstrap::InitializeApplication();
+    Engine::Store::SetInt(InGameTutorial::TutorialKey, 1);
+  }
+  ~GameSceneFlowTest() override {
+    GlobalVar::StageNo = 0;
+    GlobalVar::Score = 0;
+  }
+  void Load() {
+    env.runtime.LoadSceneNow(GameSceneController::SceneName);
+    env.runtime.RunFrames(1);
+  }
+  GameSceneController& Controller() { return *Engine::World::FindFirst<GameSceneController>(); }
+  Entities::PlayerUnitDolly& Dolly() { return *Context::Instance()->Dolly; }
+  template <typename State>
+  bool Is() {
+    return dynamic_cast<State*>(Controller().CurrentState()) != nullptr;
+  }
+  void Tap() {
+    pointer.Press(Middle, 2);
+    pointer.Release(Middle);
+    env.runtime.RunFrames(3);
+  }
+  // Loads the scene, waits for the fade-in and starts play.
+  void StartPlay() {
+    Load();
+    env.runtime.RunFrames(20);
+    Tap();
+    env.runtime.RunFrames(1);
+    ASSERT_TRUE(Is<GameState>());
+  }
+  // Runs until the predicate holds, at most the frames given; whether it held.
+  template <typename Predicate>
+  bool RunUntil(Predicate done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) env.runtime.RunFrames(1);
+    return done();
+  }
+
+  Engine::Testing::TestRuntime env{SQUADRUN_ASSETS};
+  Engine::ScriptedPointer pointer;
+};
+
+TEST_F(GameSceneFlowTest, EnteringDirectlyPlaysStageOneWithScoreZeroAndRecordsTheBaseScore) {
+  Load();
+  EXPECT_EQ(GlobalVar::StageNo, 1);
+  EXPECT_EQ(GlobalVar::Score, 0);
+  EXPECT_TRUE(Is<PrepareState>());
+  EXPECT_EQ(Controller().Ui().StageLabel().GetText(), "STAGE 1");
+}
+
+TEST_F(GameSceneFlowTest, AReleaseBeforeTheFadeInEndsDoesNotStartPlayTheFirstAfterItDoes) {
+  pointer.Press(Middle, 3);
+  pointer.Release(Middle);
+  Load();
+  env.runtime.RunFrames(25);
+  EXPECT_TRUE(Is<PrepareState>());
+  EXPECT_TRUE(Controller().IsTutorialActive()) << "the hand shows the touch once the screen is clear";
+  Tap();
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Is<GameState>());
+  EXPECT_FALSE(Controller().IsTutorialActive());
+}
+
+TEST_F(GameSceneFlowTest, TheLaterStageShowsTheCarriedOverScoreFromItsFirstFrame) {
+  GlobalVar::StageNo = 3;
+  GlobalVar::Score = 12300;
+  Load();
+  EXPECT_EQ(Controller().Ui().ScoreLabel().GetText(), "12300");
+  EXPECT_EQ(Context::Instance()->BaseScore, 12300);
+}
+
+TEST_F(GameSceneFlowTest, ASwipeDuringALaneChangeIsDropped) {
+  StartPlay();
+  pointer.Swipe({180, 700}, {320, 700}, 6);  // the left-hand runner to the middle
+  RunUntil([&] { return Dolly().IsAnyUnitMoving(); }, 20);
+  ASSERT_TRUE(Dolly().IsAnyUnitMoving());
+  pointer.Swipe({900, 700}, {760, 700}, 2);  // the right-hand runner, while the others still move
+  env.runtime.RunFrames(3);
+  RunUntil([&] { return !Dolly().IsAnyUnitMoving(); }, 60);
+  EXPECT_EQ(Dolly().UnitLookUpTable(), (std::array<int, 3>{0, 2, 1}));
+}
+
+TEST_F(GameSceneFlowTest, LosingTheLastRunnerLeadsToGameOverInTheNextTick) {
+  StartPlay();
+  for (const auto& unit : Context::Instance()->Units) unit->ThrownAway();
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Is<GameState>()) << "asked for, not yet started";
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Is<GameOverState>());
+}
+
+TEST_F(GameSceneFlowTest, RetryRestoresTheStagesStartingScoreAndReplaysTheStage) {
+  GlobalVar::StageNo = 2;
+  GlobalVar::Score = 4000;
+  StartPlay();
+  GlobalVar::AddScore(700);
+  for (const auto& unit : Context::Instance()->Units) unit->ThrownAway();
+  ASSERT_TRUE(RunUntil([&] { return Controller().Ui().GameOverScreen().ActiveSelf(); }, 80));
+  const auto* first = &Controller();
+  Controller().Ui().OnClickRetry(Controller().Ui().RetryButton());
+  ASSERT_TRUE(RunUntil([&] { return &Controller() != first; }, 40)) << "the scene was loaded again";
+  EXPECT_EQ(GlobalVar::Score, 4000);
+  EXPECT_EQ(GlobalVar::StageNo, 2);
+}
+
+TEST_F(GameSceneFlowTest, ClearingStageSevenLeadsToStageOneWithTheScoreKept) {
+  GlobalVar::StageNo = 7;
+  GlobalVar::Score = 134900;
+  StartPlay();
+  Controller().ChangeState(std::make_unique<ClearState>(Controller()));
+  ASSERT_TRUE(RunUntil([&] { return Controller().Ui().ClearScreen().ActiveSelf(); }, 60));
+  EXPECT_TRUE(Controller().Ui().EffectPerfect().ActiveSelf());
+  const auto* first = &Controller();
+  Controller().Ui().OnClickNextButton(Controller().Ui().NextButton());
+  ASSERT_TRUE(RunUntil([&] { return &Controller() != first; }, 40));
+  EXPECT_EQ(GlobalVar::StageNo, 1);
+  EXPECT_EQ(GlobalVar::Score, 134900);
+}
+
+// Throws every runner away in the physics step in which the dolly reaches the goal, after it.
+class LoseAllAtTheGoal final : public Engine::Component {
+ protected:
+  void FixedUpdate() override {
+    auto* context = Context::Instance();
+    if (done || !context->Dolly->DidReachGoal()) return;
+    done = true;
+    for (const auto& unit : context->Units) {
+      if (unit->IsAlive) unit->ThrownAway();
+    }
+  }
+  bool done = false;
+};
+REGISTER_COMPONENT(LoseAllAtTheGoal, "LoseAllAtTheGoal");
+
+TEST_F(GameSceneFlowTest, TheGoalAndTheLastRunnerInTheSameFrameClearTheStage) {
+  StartPlay();
+  // A clear road, so that the squad is whole when it reaches the goal.
+  for (Entities::Obstacle* obstacle : Engine::World::FindAll<Entities::Obstacle>()) {
+    Engine::World::Destroy(obstacle->Owner());
+  }
+  Engine::World::Create("Referee").AddComponent<LoseAllAtTheGoal>();
+  ASSERT_TRUE(RunUntil([&] { return Dolly().DidReachGoal(); }, 4000));
+  EXPECT_FALSE(Dolly().IsAnyUnitAlive());
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Is<ClearState>());
+  ASSERT_TRUE(RunUntil([&] { return Controller().Ui().ClearScreen().ActiveSelf(); }, 60));
+  EXPECT_TRUE(Controller().Ui().EffectGreat().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace App::GameScene::Controllers::States

@@ -1,0 +1,137 @@
+// Hostile templates and scenes: each must end in an AssetError naming the file (and where it
+// applies the object and the field) and leave no object behind, never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
+#include "engine/testing/test_runtime.h"
+
+namespace Engine {
+namespace {
+
+class Gauge : public Component {
+ public:
+  int count = 0;
+  unsigned seed = 0;
+  float speed = 0.0f;
+  std::vector<float> weights;
+  Rgba tint{1.0f};
+  void ReadFields(FieldReader& r) override {
+    r.Read("_count", count);
+    r.Read("_seed", seed);
+    r.Read("_speed", speed);
+    r.Read("_weights", weights);
+    r.Read("_tint", tint);
+  }
+};
+REGISTER_COMPONENT(Gauge, "Gauge");
+
+// levels objects, each the only child of the one before.
+std::string Chain(int levels, const std::string& leaf = "{}") {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += R"({"children": [)";
+  text += leaf;
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+
+std::string WithGauge(const std::string& fields) { return R"({"components": [{"type": "Gauge", )" + fields + "}]}"; }
+
+struct BadCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> expected;
+  std::string helper = {};  // "Prefabs/Helper.json", when the case needs a second template
+  bool scene = false;       // the text is scene "Bad" rather than template "Prefabs/Bad"
+};
+
+BadCase SceneCase(const char* name, std::string text, std::vector<std::string> expected) {
+  return {name, std::move(text), std::move(expected), {}, true};
+}
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadTemplate : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadTemplate, IsRefusedByNameAndLeavesNothing) {
+  const BadCase& c = GetParam();
+  Testing::TestRuntime env;
+  env.assets.Write(c.scene ? "Scenes/Bad.json" : "Prefabs/Bad.json", c.text);
+  if (!c.helper.empty()) env.assets.Write("Prefabs/Helper.json", c.helper);
+  try {
+    if (c.scene) {
+      Templates::SpawnScene("Bad");
+    } else {
+      Templates::Instantiate("Prefabs/Bad");
+    }
+    ADD_FAILURE() << "accepted";
+  } catch (const AssetError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", 0), 0u) << message;
+    for (const auto& fragment : c.expected) {
+      EXPECT_NE(message.find(fragment), std::string::npos) << message << "\nmissing: " << fragment;
+    }
+  }
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(env.runtime.Graph().Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadTemplate,
+    testing::Values(
+        BadCase{"BeyondDoubleAlone", "1e400", {"Bad.json", "not valid JSON", "1e400"}},
+        BadCase{"BeyondDoubleInField", WithGauge(R"("_speed": -1e400)"), {"Bad.json", "not valid JSON"}},
+        BadCase{"IntAboveInt32", WithGauge(R"("_count": 4294967299)"), {"field '_count'", "4294967299", "outside"}},
+        BadCase{"IntBelowInt32", WithGauge(R"("_count": -2147483649)"), {"field '_count'", "outside"}},
+        BadCase{"IntAboveInt64", WithGauge(R"("_count": 18446744073709551615)"), {"field '_count'", "outside"}},
+        BadCase{"UnsignedAbove32Bits", WithGauge(R"("_seed": 4294967297)"), {"field '_seed'", "outside"}},
+        BadCase{"UnsignedNegative", WithGauge(R"("_seed": -1)"), {"field '_seed'", "non-negative"}},
+        BadCase{"FloatBeyondFloat", WithGauge(R"("_speed": 1e39)"), {"field '_speed'", "beyond the range of a float"}},
+        BadCase{"FloatListBeyondFloat", WithGauge(R"("_weights": [1, -3.5e38])"), {"field '_weights'", "beyond"}},
+        BadCase{"ColourBeyondFloat", WithGauge(R"("_tint": [1, 1, 1e300])"), {"field '_tint'", "element 2"}},
+        BadCase{
+            "PositionBeyondFloat", R"({"position": [0, 1e39, 0]})", {"object 'Bad'", "field 'position'", "element 1"}},
+        BadCase{"RotationBeyondFloat", R"({"rotation": [1e39, 0, 0]})", {"field 'rotation'", "element 0"}},
+        BadCase{"UniformScaleBeyondFloat", R"({"scale": 1e308})", {"field 'scale'", "beyond"}},
+        BadCase{"ScaleBeyondFloat", R"({"scale": [1e308, 1, 1]})", {"field 'scale'", "element 0"}}),
+    Testing::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, BadTemplate,
+    testing::Values(
+        BadCase{"ChildrenDeeperThanTheLimit", Chain(257), {"object 'Bad/Object/", "nest deeper than 256 levels"}},
+        // Deep enough to overflow the stack of a recursive reader many times over.
+        BadCase{"ChildrenHundredThousandDeep", Chain(100'000), {"nest deeper than 256 levels"}},
+        BadCase{"DeepThroughANestedTemplate",
+                Chain(200, R"({"template": "Prefabs/Helper"})"),
+                {"with template \"Prefabs/Helper\"", "300 levels"},
+                Chain(101)}),
+    Testing::CaseName{});
+
+TEST(BadTemplateDepth, TheDeepestAllowedChainBuilds) {
+  Testing::TestRuntime env;
+  env.assets.Write("Prefabs/Helper.json", Chain(56));
+  env.assets.Write("Prefabs/Deep.json", Chain(201, R"({"template": "Prefabs/Helper"})"));
+  SceneObject& root = Templates::Instantiate("Prefabs/Deep");
+  int levels = 1;
+  for (const Node* n = &root.GetNode(); !n->Children().empty(); n = n->Children().front()) ++levels;
+  EXPECT_EQ(levels, 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, BadTemplate,
+    testing::Values(SceneCase("BeyondDouble", R"({"objects": [{"position": [1e400, 0, 0]}]})", {"not valid JSON"}),
+                    SceneCase("NotAnObject", "[]", {"\"objects\" array"}),
+                    SceneCase("ObjectsDeeperThanTheLimit", R"({"objects": [)" + Chain(300) + "]}",
+                              {"nest deeper than 256 levels"}),
+                    SceneCase("IntAboveInt32", R"({"objects": [)" + WithGauge(R"("_count": 2147483648)") + "]}",
+                              {"object 'Object'", "field '_count'", "outside"})),
+    Testing::CaseName{});
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,28 @@
+// Bullet's dynamics world with a removal that costs the same for every body. Bullet finds a
+// leaving body in its list of moving bodies by a search from the front; every kinematic
+// collider is in that list, so tearing down a stage of many colliders took time growing with
+// the square of their number. Here each listed body's position is kept instead.
+#pragma once
+
+#include <unordered_map>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace Engine {
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  // Same outcome as Bullet's own: the last listed body takes the leaving one's place.
+  void removeRigidBody(btRigidBody* body) override;
+
+ private:
+  void NoteListed(btRigidBody* body, int sizeBefore);
+
+  std::unordered_map<const btRigidBody*, int> _listed;  // position in m_nonStaticRigidBodies
+};
+
+}  // namespace Engine
