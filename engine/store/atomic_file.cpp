@@ -1,9 +1,11 @@
 #include "engine/store/atomic_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -20,9 +22,12 @@ std::string Failure(std::string_view what, const std::filesystem::path& path) {
 std::string AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A temporary file of its own for every write, beside the target so the rename stays
+  // atomic: two programs saving at once never rename each other's half-written file.
+  std::string temp = path.string() + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Failure("cannot create", temp);
+  ::fchmod(fd, 0644);
 
   std::string error;
   std::size_t done = 0;
@@ -50,6 +55,22 @@ std::string AtomicFile::Write(const std::filesystem::path& path, std::string_vie
     ::close(dfd);
   }
   return {};
+}
+
+std::string AtomicFile::WriteNew(const std::filesystem::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return Failure("cannot create", path);
+  std::string error;
+  std::size_t done = 0;
+  while (done < bytes.size() && error.empty()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = Failure("cannot write", path);
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error.empty()) error = Failure("cannot close", path);
+  if (!error.empty()) ::unlink(path.c_str());
+  return error;
 }
 
 }  // namespace Engine

@@ -19,6 +19,9 @@ class AtomicFile {
   // Replaces the file's contents. Returns an empty string on success, else what went wrong
   // (the old file is then untouched and the temporary file removed).
   static std::string Write(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write = {});
+  // Creates a file that must not exist yet (never replacing one). Returns "" on success, else
+  // what went wrong; errno stays EEXIST when the name was taken.
+  static std::string WriteNew(const std::filesystem::path& path, std::string_view bytes);
 };
 
 }  // namespace Engine

@@ -1,12 +1,16 @@
 #include "engine/store/key_value_store.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <utility>
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/service.h"
 #include "engine/store/atomic_file.h"
 
@@ -22,42 +26,102 @@ std::filesystem::path KeyValueStore::DefaultDataDir() {
   return std::filesystem::current_path() / "squadrun-data";
 }
 
+namespace {
+
+std::string Described(const nlohmann::json& value) {
+  if (value.is_object()) return "an object";
+  if (value.is_array()) return "an array";
+  if (value.is_string()) return "a string";
+  if (value.is_boolean()) return "a boolean";
+  if (value.is_null()) return "null";
+  return value.dump();
+}
+
+}  // namespace
+
 void KeyValueStore::Load() {
-  std::ifstream in(_path, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
+  RegularFile::Result file = RegularFile::Read(_path, MaxFileBytes);
+  if (file.status == RegularFile::Status::Missing) return;
+  if (!file.Ok()) {
+    _unreadable = file.reason;
+    Log::Warningf("settings file {} cannot be read ({}); starting with defaults, and the file is left as it is",
+                  _path.string(), file.reason);
+    return;
+  }
+  nlohmann::json doc;
   std::string problem;
   try {
-    const auto doc = nlohmann::json::parse(text.str());
-    if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
-    std::map<std::string, int> ints;
-    std::map<std::string, float> floats;
-    if (doc.contains("ints")) {
-      for (const auto& [key, value] : doc.at("ints").items()) {
-        if (!value.is_number_integer()) throw std::runtime_error("ints." + key + " is not an integer");
-        ints[key] = value.get<int>();
-      }
-    }
-    if (doc.contains("floats")) {
-      for (const auto& [key, value] : doc.at("floats").items()) {
-        if (!value.is_number()) throw std::runtime_error("floats." + key + " is not a number");
-        floats[key] = value.get<float>();
-      }
-    }
-    _ints = std::move(ints);
-    _floats = std::move(floats);
-    return;
-  } catch (const std::exception& e) {
+    doc = nlohmann::json::parse(file.bytes);
+    if (!doc.is_object()) problem = "the top level is not an object";
+  } catch (const nlohmann::json::exception& e) {
     problem = e.what();
   }
-  std::filesystem::path aside = _path;
-  aside += ".corrupt";
-  std::error_code ec;
-  std::filesystem::rename(_path, aside, ec);
-  Log::Warningf("settings file {} is corrupt ({}); starting with defaults, the bad file is kept as {}", _path.string(),
-                problem, ec ? std::string("(could not be moved: ") + ec.message() + ")" : aside.string());
+  if (!problem.empty()) {
+    const std::filesystem::path aside = KeepAside(file.bytes);
+    if (!aside.empty()) ::unlink(_path.c_str());
+    Log::Warningf("settings file {} is corrupt ({}); starting with defaults, the bad file is kept as {}",
+                  _path.string(), problem, aside.empty() ? std::string("(could not be kept aside)") : aside.string());
+    return;
+  }
+  std::vector<std::string> problems;
+  for (const auto& [key, value] : doc.items()) {
+    std::vector<std::string> found;
+    if (key == "ints") {
+      found = ReadInts(value);
+    } else if (key == "floats") {
+      found = ReadFloats(value);
+    } else {
+      _unknown[key] = value;
+      Log::Warningf("settings file {}: unknown key '{}' is kept as it is", _path.string(), key);
+    }
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  if (problems.empty()) return;
+  std::string list;
+  for (const std::string& p : problems) list += (list.empty() ? "" : "; ") + p;
+  const std::filesystem::path aside = KeepAside(file.bytes);
+  Log::Warningf("settings file {}: {}; those keys start from their defaults, and the file as it was is kept as {}",
+                _path.string(), list, aside.empty() ? std::string("(could not be copied)") : aside.string());
+}
+
+std::vector<std::string> KeyValueStore::ReadInts(const nlohmann::json& section) {
+  if (!section.is_object()) return {"'ints' is " + Described(section) + ", not an object of keys"};
+  std::vector<std::string> problems;
+  for (const auto& [key, value] : section.items()) {
+    const bool fits = value.is_number_unsigned()  ? std::in_range<int>(value.get<std::uint64_t>())
+                      : value.is_number_integer() ? std::in_range<int>(value.get<std::int64_t>())
+                                                  : false;
+    if (fits) {
+      _ints[key] = value.get<int>();
+    } else {
+      problems.push_back(fmt::format("ints.{} is {}, not a 32-bit integer", key, Described(value)));
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> KeyValueStore::ReadFloats(const nlohmann::json& section) {
+  if (!section.is_object()) return {"'floats' is " + Described(section) + ", not an object of keys"};
+  std::vector<std::string> problems;
+  for (const auto& [key, value] : section.items()) {
+    if (value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+      _floats[key] = value.get<float>();
+    } else {
+      problems.push_back(fmt::format("floats.{} is {}, not a finite float", key, Described(value)));
+    }
+  }
+  return problems;
+}
+
+std::filesystem::path KeyValueStore::KeepAside(const std::string& bytes) const {
+  for (int n = 0; n < 1000; ++n) {
+    std::filesystem::path aside = _path;
+    aside += n == 0 ? std::string(".corrupt") : fmt::format(".corrupt.{}", n);
+    const std::string error = AtomicFile::WriteNew(aside, bytes);
+    if (error.empty()) return aside;
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
@@ -71,7 +135,14 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const 
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) { _ints[key] = value; }
-void KeyValueStore::SetFloat(const std::string& key, float value) { _floats[key] = value; }
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    // A file cannot hold it, and one that did would be refused at the next start.
+    Log::Warningf("setting '{}' keeps its value: {} is not a finite number", key, value);
+    return;
+  }
+  _floats[key] = value;
+}
 bool KeyValueStore::HasKey(const std::string& key) const { return _ints.count(key) || _floats.count(key); }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
@@ -86,8 +157,17 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() const {
   if (_path.empty()) return true;  // an in-memory store (tests) has nowhere to go
-  nlohmann::json doc = {{"ints", _ints}, {"floats", _floats}};
-  const std::string error = AtomicFile::Write(_path, doc.dump(2) + "\n");
+  if (!_unreadable.empty()) {
+    Log::Errorf("settings not saved: {} could not be read at start ({}), and is not replaced", _path.string(),
+                _unreadable);
+    return false;
+  }
+  nlohmann::json doc = _unknown;
+  doc["ints"] = _ints;
+  doc["floats"] = _floats;
+  // Keys that are not UTF-8 are written with replacement characters rather than refused.
+  const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string error = AtomicFile::Write(_path, text);
   if (!error.empty()) Log::Errorf("settings not saved: {}", error);
   return error.empty();
 }

@@ -1,17 +1,26 @@
 // The persistent key-value store: integers and floats by key, kept in one JSON file and
-// written only by an explicit Save (atomically). A missing file gives defaults; a corrupt one
-// is moved aside to "<file>.corrupt", reported once, and replaced by defaults.
+// written only by an explicit Save (atomically). A missing file gives defaults. Nothing a
+// file held is lost: an unparsable file is moved aside to "<file>.corrupt" (".corrupt.1",
+// ... when that is taken) and replaced by defaults; a value that cannot be used drops that
+// key alone, with a warning, and the file as it was is copied aside the same way; keys this
+// build does not know are written back as they were. A file that cannot be read (no
+// permission, not a regular file, over MaxFileBytes) is left alone and never replaced.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
 class KeyValueStore {
  public:
   static constexpr const char* FileName = "settings.json";
+  static constexpr std::uintmax_t MaxFileBytes = 1u << 20;
 
   KeyValueStore() = default;
   // Loads the store file of a data folder.
@@ -20,12 +29,14 @@ class KeyValueStore {
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   void SetInt(const std::string& key, int value);
+  // A value that is not finite is refused (with a warning) and the key keeps its value.
   void SetFloat(const std::string& key, float value);
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the file; false (and an error on the log) if it could not be written.
+  // Writes the file; false (and an error on the log) if it could not be written, or if it
+  // could not be read at start.
   bool Save() const;
   const std::filesystem::path& Path() const { return _path; }
 
@@ -34,9 +45,17 @@ class KeyValueStore {
 
  private:
   void Load();
+  // Reads one section into the map; returns the problems found ("ints.a is ...").
+  std::vector<std::string> ReadInts(const nlohmann::json& section);
+  std::vector<std::string> ReadFloats(const nlohmann::json& section);
+  // Puts the bytes under the first free "<file>.corrupt[.N]"; returns that path, or "".
+  std::filesystem::path KeepAside(const std::string& bytes) const;
+
   std::filesystem::path _path;
   std::map<std::string, int> _ints;
   std::map<std::string, float> _floats;
+  nlohmann::json _unknown = nlohmann::json::object();  // top-level keys of other builds
+  std::string _unreadable;                             // why the file could not be read
 };
 
 // The current runtime's store, for game code.

@@ -4,9 +4,10 @@
 // navigator to forget its event system before a scene is left.
 // Depends on the engine's EventSystem and on base/navigators.
 //
-// With no event system in the loaded scenes, the first operation that needs one makes the
-// process's event system (the one every canvas routes through), so a state set before the
-// first canvas exists is kept, not lost.
+// With no event system in the loaded scenes, a push or an overwrite makes the process's event
+// system (the one every canvas routes through), so a state set before the first canvas exists
+// is kept, not lost; a pop takes its value off the stack and, with no event system to apply
+// it to (the engine is shutting down), makes none.
 #pragma once
 
 #include <vector>
@@ -40,7 +41,9 @@ class EventSystemManager final : public Pavobase::Navigators::Navigator::Observe
 
  private:
   EventSystemManager() = default;
-  // The cached event system while it lives, else the one of the loaded scenes.
+  // The cached event system while it lives, else the one of the loaded scenes, or none.
+  Engine::EventSystem* FindEventSystem();
+  // The event system, made when there is none.
   Engine::EventSystem& GetEventSystem();
 
   Engine::Ref<Engine::EventSystem> _eventSystem;

@@ -5,6 +5,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace Pavobox::UserInterfaces {
 namespace {
@@ -60,6 +61,16 @@ TEST_F(EventSystemManagerTest, APopAfterTheEventSystemWasReplacedAppliesToTheNew
   fresh.SetEnabled(false);
   manager.PopState();
   EXPECT_TRUE(fresh.Enabled());
+}
+
+TEST_F(EventSystemManagerTest, APopWithNoEventSystemLeftTakesTheValueOffAndMakesNone) {
+  manager.PushState(false);
+  Engine::World::Destroy(Engine::EventSystem::Current().Owner());
+  env.runtime.RunFrames(1);
+  // As when a dialog goes with everything else while the engine shuts down.
+  manager.PopState();
+  EXPECT_EQ(manager.Depth(), 0u);
+  EXPECT_EQ(Engine::UiSystem::Current().PrimaryEventSystem(), nullptr);
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ class StateMachineTest : public ::testing::Test {
   std::unique_ptr<JournalState> Make(const std::string& name) {
     return std::make_unique<JournalState>(machine, name, journal);
   }
-  StateMachine machine;
+  // The journal outlives the machine, whose states write to it when they go.
   std::vector<std::string> journal;
+  StateMachine machine;
 };
 
 TEST_F(StateMachineTest, AQueuedStateStartsAndUpdatesAtTheNextTick) {

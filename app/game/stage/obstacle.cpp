@@ -4,6 +4,8 @@
 #include "app/game/stage/iplayer_unit.h"
 #include "app/game/stage/spawned_component.h"
 #include "app/game/values/global_var.h"
+#include "app/game/values/sound_ids.h"
+#include "base/sounds/sound_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -33,12 +35,18 @@ void Obstacle::OnTriggerEnter(Engine::Collider& other) {
   if (unit->Color() == _color) {
     Smash();
   } else {
+    PlaySound(SoundIds::Hit1);
     unit->ThrownAway();
   }
 }
 
+void Obstacle::PlaySound(const char* id) {
+  Pavobase::Sounds::SoundManager::Instance().Play(Pavobase::Sounds::SoundKind::Se, id, 0);
+}
+
 void Obstacle::Smash() {
   GlobalVar::AddScore(SmashScore);
+  PlaySound(SoundIds::Hit2);
   // A broken burst template costs the effect, not the game: it is reported and play goes on.
   try {
     Engine::SceneObject& burst = Engine::Templates::Instantiate(_garbageTemplate);

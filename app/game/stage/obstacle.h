@@ -1,5 +1,6 @@
-// A coloured block standing in a lane. A runner of its colour smashes it (100 points and a
-// fragment burst); a runner of any other colour is thrown off the course.
+// A coloured block standing in a lane. A runner of its colour smashes it (100 points, a
+// fragment burst and the burst's sound); a runner of any other colour is thrown off the
+// course with a thud.
 #pragma once
 
 #include "app/game/values/unit_color.h"
@@ -25,6 +26,7 @@ class Obstacle final : public Engine::Component {
 
  private:
   void Smash();
+  static void PlaySound(const char* id);
 
   UnitColor _color = UnitColor::Red;
   Engine::TemplateRef _garbageTemplate;

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "app/game/stage/garbage.h"
 #include "app/game/stage/iplayer_unit.h"
 #include "app/game/track/track_testing.h"
 #include "app/game/values/global_var.h"
+#include "app/game/values/sound_ids.h"
+#include "base/sounds/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/physics/collider.h"
@@ -113,6 +119,24 @@ TEST_F(ObstacleTest, ARunnerWithTwoCollidersSmashesOnce) {
   RunInto(runner, Vec3(0.0f));
   EXPECT_EQ(GlobalVar::Score, 600);
   EXPECT_EQ(env.runtime.Graph().FindAll<Garbage>().size(), 1u);
+}
+
+TEST_F(ObstacleTest, ABurstAndAThrownRunnerSoundAsEffects) {
+  for (const char* id : {SoundIds::Hit1, SoundIds::Hit2}) {
+    const std::string file = std::string("Sounds/") + id + ".wav";
+    std::ifstream in(std::string(SQUADRUN_ASSETS) + "/" + file, std::ios::binary);
+    env.assets.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  auto& sounds = Pavobase::Sounds::SoundManager::Instance();
+  Obstacle::Create(UnitColor::Red, Vec3(0.0f), Math::Identity());
+  Obstacle::Create(UnitColor::Yellow, Vec3(10, 0, 0), Math::Identity());
+  Engine::SceneObject& smasher = Runner("PlayerUnit", true, UnitColor::Red);
+  RunInto(smasher, Vec3(0.0f));
+  EXPECT_TRUE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Hit2)) << "the burst";
+  EXPECT_FALSE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Hit1));
+  Engine::SceneObject& loser = Runner("PlayerUnit", true, UnitColor::Red);
+  RunInto(loser, Vec3(10, 0, 0));
+  EXPECT_TRUE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Hit1)) << "the thrown runner";
 }
 
 TEST_F(ObstacleTest, ABrokenBurstTemplateCostsTheEffectNotTheSmash) {

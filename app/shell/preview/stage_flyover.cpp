@@ -1,6 +1,7 @@
 #include "app/shell/preview/stage_flyover.h"
 
 #include "app/game/stage/stage.h"
+#include "app/game/track/track_placement.h"
 #include "app/game/values/global_var.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
@@ -43,11 +44,6 @@ void StageFlyover::JumpTo(float distance) {
   if (_runWay) PlaceTarget();
 }
 
-void StageFlyover::PlaceTarget() {
-  const GameScene::Entities::PositionInfo p = _runWay->GetPointAt(_distance);
-  Engine::Node& target = _cameraTarget->GetNode();
-  target.SetPosition(p.Position);
-  target.LookAt(p.Position + p.Forward, p.Normal);
-}
+void StageFlyover::PlaceTarget() { GameScene::Entities::PlaceOnTrack(_cameraTarget->GetNode(), *_runWay, _distance); }
 
 }  // namespace App::Shell

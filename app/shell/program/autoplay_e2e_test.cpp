@@ -41,8 +41,15 @@ std::vector<std::string> Outcomes(const std::string& out) {
   return found;
 }
 
+// All seven stages, or the first two in a sanitized build, which plays ten or more times slower.
+#ifdef SQUADRUN_SANITIZED
+const std::string EveryStage = "--stages 2";
+const std::vector<std::string> AllPerfect = {"1 perfect", "2 perfect"};
+#else
+const std::string EveryStage = "";
 const std::vector<std::string> AllPerfect = {"1 perfect", "2 perfect", "3 perfect", "4 perfect",
                                              "5 perfect", "6 perfect", "7 perfect"};
+#endif
 
 // The frame counts of the "stage N: ..." lines.
 std::vector<int> Frames(const std::string& out) {
@@ -56,7 +63,7 @@ std::vector<int> Frames(const std::string& out) {
 
 TEST(AutoplayEndToEnd, FromAFreshDataFolderTheTutorialRunsOnceAndEveryStageIsPerfect) {
   Engine::Testing::TempDir data;
-  const ProgramRun first = Autoplay(data, "");
+  const ProgramRun first = Autoplay(data, EveryStage);
   EXPECT_EQ(first.exitCode, 0) << first.out;
   EXPECT_EQ(Outcomes(first.out), AllPerfect) << first.out;
   EXPECT_NE(first.out.find("ANIM = SwipeLeft"), std::string::npos) << "the tutorial showed its swipes";
@@ -78,7 +85,7 @@ void MarkTutorialDone(const Engine::Testing::TempDir& data) {
 TEST(AutoplayEndToEnd, WithTheTutorialDoneEveryStageIsPerfect) {
   Engine::Testing::TempDir data;
   MarkTutorialDone(data);
-  const ProgramRun run = Autoplay(data, "");
+  const ProgramRun run = Autoplay(data, EveryStage);
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(Outcomes(run.out), AllPerfect) << run.out;
 }

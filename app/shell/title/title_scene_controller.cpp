@@ -1,6 +1,7 @@
 #include "app/shell/title/title_scene_controller.h"
 
 #include "app/game/stage/stage.h"
+#include "app/game/track/track_placement.h"
 #include "app/game/values/global_var.h"
 #include "app/game/values/sound_ids.h"
 #include "app/shell/title/title_scene_ui_controller.h"
@@ -50,10 +51,7 @@ Engine::Routine TitleSceneController::Sequence() {
 }
 
 void TitleSceneController::PlaceTarget(float distance) {
-  const GameScene::Entities::PositionInfo p = _runWay->GetPointAt(distance);
-  Engine::Node& target = _cameraTarget->GetNode();
-  target.SetPosition(p.Position);
-  target.LookAt(p.Position + p.Forward, p.Normal);
+  GameScene::Entities::PlaceOnTrack(_cameraTarget->GetNode(), *_runWay, distance);
 }
 
 Engine::Routine TitleSceneController::MoveCamera() {
