@@ -22,6 +22,7 @@ class Mesh;
 class Node;
 class PhysicsWorld;
 class Rigidbody;
+class StripBvh;
 
 inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -113,6 +114,7 @@ class PhysicsBody {
   std::vector<float> _vertices;
   std::vector<int> _indices;
   std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+  std::unique_ptr<StripBvh> _bvh;
   // Declared after what it reads, so it goes first.
   std::unique_ptr<btCollisionShape> _shape;
   std::unique_ptr<btRigidBody> _object;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -316,19 +317,25 @@ void PhysicsWorld::CommitAttached() { _impl->Commit(); }
 
 void PhysicsWorld::AfterSceneLoad() { _impl->CreateWorld(); }
 
-Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider) {
-  Rigidbody* rb = nullptr;
-  for (const auto& c : collider.Owner().Components()) {
-    auto* r = dynamic_cast<Rigidbody*>(c.get());
-    if (r && r->_live) {
-      rb = r;
-      break;
-    }
+Rigidbody* PhysicsWorld::LiveRigidbody(const SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    // Rigidbody is final: comparing types is cheaper than a cast, and this runs for every collider made.
+    if (typeid(*c) != typeid(Rigidbody)) continue;
+    auto* r = static_cast<Rigidbody*>(c.get());
+    if (r->_live) return r;
   }
-  if (!rb) return nullptr;
+  return nullptr;
+}
+
+Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider) {
+  return DesiredDriver(collider, LiveRigidbody(collider.Owner()));
+}
+
+Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider, Rigidbody* live) {
+  if (!live) return nullptr;
   for (const auto& c : collider.Owner().Components()) {
     const auto* other = dynamic_cast<const Collider*>(c.get());
-    if (other && other->Body() && !dynamic_cast<const MeshCollider*>(other)) return other == &collider ? rb : nullptr;
+    if (other && other->Body() && !dynamic_cast<const MeshCollider*>(other)) return other == &collider ? live : nullptr;
   }
   return nullptr;
 }
@@ -338,8 +345,10 @@ void PhysicsWorld::Attach(Collider& collider) {
   collider._body = std::make_unique<PhysicsBody>(*this, collider, _impl->nextId++);
   _impl->bodies.push_back(collider._body.get());
   _impl->entries.emplace(collider._body.get(), std::prev(_impl->bodies.end()));
-  _impl->Reshape(*collider._body, DesiredDriver(collider));
-  RefreshObject(collider.Owner());
+  Rigidbody* live = LiveRigidbody(collider.Owner());
+  _impl->Reshape(*collider._body, DesiredDriver(collider, live));
+  // Without a rigid body on the object no other collider's driver can change.
+  if (live) RefreshObject(collider.Owner());
 }
 
 void PhysicsWorld::Detach(Collider& collider) {

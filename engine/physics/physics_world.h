@@ -70,6 +70,8 @@ class PhysicsWorld final : public IEngineSystem {
   void RefreshObject(SceneObject& object);
   // The object's live rigid body drives its first attached collider that can be simulated.
   static Rigidbody* DesiredDriver(const Collider& collider);
+  static Rigidbody* LiveRigidbody(const SceneObject& object);
+  static Rigidbody* DesiredDriver(const Collider& collider, Rigidbody* live);
   // Takes a body out of the Bullet world and the registry (from the body's destructor).
   void Forget(PhysicsBody& body);
 
