@@ -4,13 +4,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "engine/core/regular_file.h"
 
 namespace Engine {
 namespace {
@@ -37,7 +37,22 @@ std::uint64_t ReadLe(const Bytes& bytes, std::size_t offset, int count) {
   return value;
 }
 
+// Every chunk must fit in the file: the decoder trusts a chunk's size and allocates it.
+void CheckWavChunks(const std::string& path, const Bytes& bytes) {
+  constexpr std::size_t ChunkHeaderBytes = 8;
+  for (std::size_t offset = 12; offset + ChunkHeaderBytes <= bytes.size();) {
+    const std::uint64_t size = ReadLe(bytes, offset + 4, 4);
+    const std::size_t available = bytes.size() - offset - ChunkHeaderBytes;
+    if (size > available) {
+      Fail(path, fmt::format("the \"{}\" chunk at byte {} claims {} bytes, but the file holds only {} more",
+                             std::string(bytes.begin() + offset, bytes.begin() + offset + 4), offset, size, available));
+    }
+    offset += ChunkHeaderBytes + size + (size & 1);
+  }
+}
+
 Decoded DecodeWav(const std::string& path, const Bytes& bytes) {
+  CheckWavChunks(path, bytes);
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec format;
   Uint8* samples = nullptr;
@@ -96,18 +111,29 @@ Decoded DecodeOggVorbis(const std::string& path, const Bytes& bytes) {
     offset = page->end;
   }
   if (frames < 0) Fail(path, "the Ogg stream holds no audio");
+  // A Vorbis packet of at least one byte decodes to at most half its largest block, 4096 frames.
+  constexpr std::int64_t MaxFramesPerByte = 4096;
+  if (frames / MaxFramesPerByte > static_cast<std::int64_t>(bytes.size())) {
+    Fail(path, fmt::format("the Ogg stream claims {} frames, more than its {} bytes can hold", frames, bytes.size()));
+  }
   return {frames, static_cast<int>(frequency)};
 }
 
 Bytes ReadFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) Fail(path, "no such file");
-  if (!std::filesystem::is_regular_file(path, error)) Fail(path, "not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "the file cannot be read");
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(path, "the file cannot be read");
-  return bytes;
+  RegularFile::Result file = RegularFile::Read(path, AudioClip::MaxFileBytes);
+  switch (file.status) {
+    case RegularFile::Status::Read:
+      return Bytes(file.bytes.begin(), file.bytes.end());
+    case RegularFile::Status::Missing:
+      Fail(path, "no such file");
+    case RegularFile::Status::NotRegular:
+      Fail(path, "not a regular file (" + file.reason + ")");
+    case RegularFile::Status::TooLarge:
+      Fail(path, "too large (" + file.reason + ")");
+    case RegularFile::Status::Unreadable:
+      break;
+  }
+  Fail(path, "the file cannot be read (" + file.reason + ")");
 }
 
 }  // namespace
@@ -121,6 +147,10 @@ AudioClip AudioClip::Load(const std::string& path) {
     decoded = DecodeOggVorbis(path, bytes);
   } else {
     Fail(path, "not a WAV or Ogg Vorbis file");
+  }
+  if (decoded.frames > static_cast<std::int64_t>(MaxSeconds) * decoded.frequency) {
+    Fail(path, fmt::format("{} frames at {} Hz is longer than the {} s a clip may last", decoded.frames,
+                           decoded.frequency, MaxSeconds));
   }
   return AudioClip(std::filesystem::path(path).stem().string(), path, decoded.frames, decoded.frequency);
 }

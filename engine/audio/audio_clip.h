@@ -10,9 +10,16 @@ namespace Engine {
 
 class AudioClip {
  public:
+  // The largest clip file read, and the longest clip: a game's sounds and music loops are
+  // far shorter, and a file claiming more is damaged or hostile.
+  static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+  static constexpr int MaxSeconds = 3600;
+
   // Reads a WAV (any format SDL decodes) or an Ogg Vorbis file, told apart by content, not by
   // extension. Throws std::runtime_error whose message names the file and what is wrong
-  // (missing, unreadable, not a WAV or Ogg Vorbis file, or damaged).
+  // (missing, unreadable, not a regular file, larger than MaxFileBytes, not a WAV or Ogg
+  // Vorbis file, damaged, a chunk or frame count the file's bytes cannot hold, or longer than
+  // MaxSeconds).
   static AudioClip Load(const std::string& path);
 
   // A clip described rather than decoded: frames per channel at the given sample rate.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/audio/audio_test_support.h"
 #include "engine/testing/case_name.h"
 
@@ -162,6 +164,83 @@ Bytes OggToneWith(const std::function<void(Bytes&)>& change) {
   Bytes bytes = ReadBytes(OggTone);
   change(bytes);
   return bytes;
+}
+
+// The tone with its last page's granule position (the stream's frame count) replaced.
+Bytes OggToneClaiming(std::uint64_t frames) {
+  return OggToneWith([frames](Bytes& b) {
+    const std::string tag = "OggS";
+    const auto last = std::find_end(b.begin(), b.end(), tag.begin(), tag.end()) - b.begin();
+    for (int i = 0; i < 8; ++i) b[last + 6 + i] = static_cast<char>((frames >> (8 * i)) & 0xFF);
+  });
+}
+
+// Appends a page of 255 full segments that carries no frame count (granule -1).
+void AppendPaddingPage(Bytes& b) {
+  Bytes page;
+  PutTag(page, "OggS");
+  page.push_back(0);  // version
+  page.push_back(0);  // header type
+  PutLe(page, 0xFFFFFFFF, 4);
+  PutLe(page, 0xFFFFFFFF, 4);
+  page.insert(page.end(), b.begin() + 14, b.begin() + 18);  // the stream's serial number
+  PutLe(page, 99, 4);                                       // page sequence
+  PutLe(page, 0, 4);                                        // checksum, not read
+  page.push_back(static_cast<char>(255));
+  page.insert(page.end(), 255, static_cast<char>(255));
+  page.insert(page.end(), 255 * 255, '\0');
+  b.insert(b.end(), page.begin(), page.end());
+}
+
+Bytes WavWithChunkSize(std::size_t sizeOffset, std::uint32_t size) {
+  Bytes b = MakeWav(1, 1, 16, 44100, 2);
+  for (int i = 0; i < 4; ++i) b[sizeOffset + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AudioClipBadFiles,
+    ::testing::Values(
+        BadFileCase{"WavDataClaims4GiB",
+                    [](AudioClipFiles& f) { return f.Write("huge.wav", WavWithChunkSize(40, 0xFFFFFFF0u)); },
+                    "the \"data\" chunk at byte 36 claims 4294967280 bytes, but the file holds only 4 more"},
+        BadFileCase{"WavFormatChunkBeyondTheFile",
+                    [](AudioClipFiles& f) { return f.Write("fmt.wav", WavWithChunkSize(16, 1000)); },
+                    "the \"fmt \" chunk at byte 12 claims 1000 bytes"},
+        BadFileCase{"OggClaims2To62Frames",
+                    [](AudioClipFiles& f) { return f.Write("long.ogg", OggToneClaiming(std::uint64_t{1} << 62)); },
+                    "claims 4611686018427387904 frames, more than its 4100 bytes can hold"},
+        BadFileCase{"OggLongerThanAnHour",
+                    [](AudioClipFiles& f) {
+                      Bytes b = OggToneClaiming(3601ull * 44100);
+                      AppendPaddingPage(b);
+                      return f.Write("hour.ogg", b);
+                    },
+                    "158804100 frames at 44100 Hz is longer than the 3600 s a clip may last"},
+        BadFileCase{"Fifo",
+                    [](AudioClipFiles& f) {
+                      const fs::path path = f._folder / "pipe.wav";
+                      EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                      return path.string();
+                    },
+                    "not a regular file (a FIFO)"},
+        BadFileCase{"LargerThanTheLimit",
+                    [](AudioClipFiles& f) {
+                      const std::string path = f.Write("big.wav", MakeWav(1, 1, 16, 44100, 2));
+                      fs::resize_file(path, AudioClip::MaxFileBytes + 1);  // sparse: nothing is written
+                      return path;
+                    },
+                    "too large"}),
+    Engine::Testing::CaseName{});
+
+TEST(AudioClip, AnOggOfJustUnderAnHourLoads) {
+  Bytes b = OggToneClaiming(3600ull * 44100);
+  AppendPaddingPage(b);
+  const fs::path path = AudioTest::UniqueTempPath("audio_clip_hour") += ".ogg";
+  std::ofstream(path, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
+  const AudioClip clip = AudioClip::Load(path.string());
+  fs::remove(path);
+  EXPECT_EQ(clip.Frames(), 3600ll * 44100);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,9 +2,10 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_graph.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/render/camera.h"
 
 namespace Engine {
@@ -50,13 +51,12 @@ void CameraBrain::Start() {
 
 VirtualCamera* CameraBrain::PickLive() {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : World::FindAll<VirtualCamera>()) {
-    if (!v->IsActiveAndEnabled() || v->IsDestroying()) continue;
-    if (!best || v->Priority() > best->Priority() ||
-        (v->Priority() == best->Priority() && v->ActivationOrder() > best->ActivationOrder())) {
-      best = v;
+  Service<SceneGraph>::Get().ForEachLive<VirtualCamera>([&](VirtualCamera& v) {
+    if (!best || v.Priority() > best->Priority() ||
+        (v.Priority() == best->Priority() && v.ActivationOrder() > best->ActivationOrder())) {
+      best = &v;
     }
-  }
+  });
   return best;
 }
 

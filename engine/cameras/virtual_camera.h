@@ -55,6 +55,7 @@ class VirtualCamera : public Component {
   void ReadFields(FieldReader& reader) override;
 
  protected:
+  const std::type_info* LiveListType() const override { return &typeid(VirtualCamera); }
   void OnEnable() override;
 
  private:

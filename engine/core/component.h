@@ -4,7 +4,9 @@
 // LateUpdate every frame, OnDisable and OnDestroy at the end.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/object.h"
 
@@ -37,11 +39,15 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The empty defaults mark the hook unused, so the frame stops calling it.
+  virtual void FixedUpdate() { _unusedHooks |= FixedUpdateHook; }
+  virtual void Update() { _unusedHooks |= UpdateHook; }
+  virtual void LateUpdate() { _unusedHooks |= LateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // A type that systems look up every frame (cameras, lights, renderers) returns its own
+  // typeid: the scene then keeps a live list of it (SceneGraph::ForEachLive, FirstLive).
+  virtual const std::type_info* LiveListType() const { return nullptr; }
 
  public:
   // Called by physics when another collider enters a trigger on this or the other side.
@@ -50,8 +56,15 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class SceneGraph;
-  friend class Runtime;
+  friend class FrameHooks;
+  friend class ComponentList;
+  static constexpr std::uint8_t FixedUpdateHook = 1;
+  static constexpr std::uint8_t UpdateHook = 2;
+  static constexpr std::uint8_t LateUpdateHook = 4;
   SceneObject* _owner = nullptr;
+  std::uint64_t _objectOrder = 0;  // the owner's place in creation order
+  std::uint64_t _order = 0;        // the component's own, in the order components are added
+  std::uint8_t _unusedHooks = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

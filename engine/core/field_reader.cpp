@@ -146,6 +146,9 @@ TemplateRef FieldCodec<TemplateRef>::Decode(const nlohmann::json& value, FieldRe
   if (value.is_null()) return {};
   if (!value.is_string()) reader.Fail("expected a template path, got " + JsonTypeName(value));
   TemplateRef ref{value.get<std::string>()};
+  if (!Resources::StaysInside(ref.path)) {
+    reader.Fail("refers to template \"" + ref.path + "\", which reaches outside the assets folder");
+  }
   if (!Service<Resources>::Get().Exists(ref.path + ".json")) {
     reader.Fail("refers to template \"" + ref.path + "\", which does not exist");
   }

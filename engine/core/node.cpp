@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/scene_object.h"
+
 namespace Engine {
 namespace {
 
@@ -18,7 +20,10 @@ void RemoveChild(std::vector<Node*>& children, const Node* child) {
 }  // namespace
 
 Node::~Node() {
-  for (Node* child : _children) child->_parent = nullptr;
+  for (Node* child : _children) {
+    child->_parent = nullptr;
+    child->Moved();
+  }
   if (_parent) RemoveChild(_parent->_children, this);
 }
 
@@ -28,10 +33,14 @@ Quat Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotat
 
 Vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
 
-void Node::SetPosition(const Vec3& world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
+void Node::SetPosition(const Vec3& world) {
+  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+  Moved();
+}
 
 void Node::SetRotation(const Quat& world) {
   _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world;
+  Moved();
 }
 
 glm::mat4 Node::LocalMatrix() const {
@@ -40,7 +49,13 @@ glm::mat4 Node::LocalMatrix() const {
   return glm::scale(m, _localScale);
 }
 
-glm::mat4 Node::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
+const glm::mat4& Node::LocalToWorld() const {
+  if (_worldStale) {
+    _world = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    _worldStale = false;
+  }
+  return _world;
+}
 
 Vec3 Node::TransformPoint(const Vec3& local) const {
   const Vec3 p = _localRotation * (local * _localScale) + _localPosition;
@@ -64,15 +79,19 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
   const Vec3 position = Position();
   const Quat rotation = Rotation();
   const Vec3 scale = LossyScale();
+  const bool wasActive = _owner->ActiveInHierarchy();
   if (_parent) RemoveChild(_parent->_children, this);
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  Moved();
+  _owner->AfterReparent(wasActive);
   if (keepWorldPose) {
     SetPosition(position);
     SetRotation(rotation);
     const Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3(1.0f);
     auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
     _localScale = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)};
+    Moved();
   }
 }
 

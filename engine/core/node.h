@@ -1,5 +1,6 @@
 // The pose of a scene object: local position, rotation and scale under an optional parent.
-// World values are derived on request by walking up the parents.
+// World values are derived on request by walking up the parents; the world matrix is kept
+// until the node or one above it moves, so resting scenery costs the renderer nothing to place.
 #pragma once
 
 #include <vector>
@@ -25,12 +26,22 @@ class Node {
   const Vec3& LocalPosition() const { return _localPosition; }
   const Quat& LocalRotation() const { return _localRotation; }
   const Vec3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const Vec3& p) { _localPosition = p; }
-  void SetLocalRotation(const Quat& q) { _localRotation = q; }
-  void SetLocalScale(const Vec3& s) { _localScale = s; }
+  void SetLocalPosition(const Vec3& p) {
+    _localPosition = p;
+    Moved();
+  }
+  void SetLocalRotation(const Quat& q) {
+    _localRotation = q;
+    Moved();
+  }
+  void SetLocalScale(const Vec3& s) {
+    _localScale = s;
+    Moved();
+  }
   void SetLocalPose(const Vec3& p, const Quat& q) {
     _localPosition = p;
     _localRotation = q;
+    Moved();
   }
 
   Vec3 Position() const;
@@ -45,7 +56,7 @@ class Node {
   }
 
   glm::mat4 LocalMatrix() const;
-  glm::mat4 LocalToWorld() const;
+  const glm::mat4& LocalToWorld() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
@@ -64,12 +75,23 @@ class Node {
   bool IsDescendantOf(const Node& other) const;
 
  private:
+  // Drops the kept world matrix of this node and every node below it. A node whose matrix is
+  // stale has only stale ones below it (a matrix is made after its parent's), so the walk
+  // stops there.
+  void Moved() {
+    if (_worldStale) return;
+    _worldStale = true;
+    for (Node* child : _children) child->Moved();
+  }
+
   SceneObject* _owner;
   Node* _parent = nullptr;
   std::vector<Node*> _children;
   Vec3 _localPosition{0.0f};
   Quat _localRotation = Math::Identity();
   Vec3 _localScale{1.0f};
+  mutable glm::mat4 _world{1.0f};
+  mutable bool _worldStale = true;
 };
 
 }  // namespace Engine

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
@@ -55,6 +59,55 @@ TEST(NodeTest, LookAtPointsForwardAtTheTarget) {
   ExpectVec(n.Forward(), {0, 0, 1});
   n.LookAt({4, 4, 1}, {0, 1, 0});
   ExpectVec(n.Forward(), Math::Normalize(Vec3(3, 4, 0)));
+}
+
+// The kept world matrix is the one made afresh from the chain of local poses, after every kind
+// of move anywhere above the node.
+TEST(NodeTest, KeptWorldMatrixFollowsEveryMoveAbove) {
+  Testing::TestRuntime env;
+  Node& root = World::Create("root").GetNode();
+  Node& mid = World::Create("mid", &root).GetNode();
+  Node& leaf = World::Create("leaf", &mid).GetNode();
+  Node& other = World::Create("other").GetNode();
+  leaf.SetLocalPosition({0, 0, 1});
+  // Parent first, as the world matrix is composed.
+  std::function<glm::mat4(const Node&)> composed = [&](const Node& n) {
+    return n.Parent() ? composed(*n.Parent()) * n.LocalMatrix() : n.LocalMatrix();
+  };
+  auto fresh = [&] { return composed(leaf); };
+  const std::vector<std::pair<const char*, std::function<void()>>> moves{
+      {"root position",
+       [&] {
+         root.SetLocalPosition({1, 2, 3});
+       }},
+      {"mid rotation", [&] { mid.SetLocalRotation(Math::Euler(0, 90, 0)); }},
+      {"root scale", [&] { root.SetLocalScale(Vec3(2.0f)); }},
+      {"mid world position",
+       [&] {
+         mid.SetPosition({5, 0, 0});
+       }},
+      {"mid world rotation", [&] { mid.SetRotation(Math::Euler(30, 0, 0)); }},
+      {"mid pose",
+       [&] {
+         mid.SetLocalPose({0, 1, 0}, Math::Euler(0, 0, 45));
+       }},
+      {"mid under another parent", [&] { mid.SetParent(&other, false); }},
+      {"new parent moves",
+       [&] {
+         other.SetLocalPosition({-3, 0, 0});
+       }},
+      {"leaf own move",
+       [&] {
+         leaf.SetLocalPosition({0, 2, 0});
+       }},
+  };
+  EXPECT_EQ(leaf.LocalToWorld(), fresh());
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    move();
+    EXPECT_EQ(leaf.LocalToWorld(), fresh());
+    ExpectVec(Vec3(leaf.LocalToWorld()[3]), leaf.Position());
+  }
 }
 
 }  // namespace

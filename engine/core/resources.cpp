@@ -28,9 +28,24 @@ std::string ReadAsset(const std::filesystem::path& path, const std::string& disp
 
 }  // namespace
 
+bool Resources::StaysInside(std::string_view relative) {
+  const std::filesystem::path path(relative);
+  if (relative.empty() || path.has_root_path() || relative.find('\0') != std::string_view::npos) return false;
+  for (const auto& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
 std::filesystem::path Resources::FileOf(std::string_view relative) const {
-  auto it = _mapped.find(relative);
-  return it != _mapped.end() ? it->second : _root / std::filesystem::path(relative);
+  if (auto it = _mapped.find(relative); it != _mapped.end()) return it->second;
+  if (!StaysInside(relative)) {
+    throw AssetError(
+        fmt::format("resource path \"{}\" reaches outside the assets folder (it must be relative, "
+                    "without \"..\")",
+                    relative));
+  }
+  return _root / std::filesystem::path(relative);
 }
 
 void Resources::MapFile(std::string relative, std::filesystem::path file) {
@@ -45,6 +60,7 @@ std::size_t Resources::NextTypeSlot() {
 
 bool Resources::Exists(std::string_view relative) const {
   if (_existing.find(relative) != _existing.end()) return true;
+  if (_mapped.find(relative) == _mapped.end() && !StaysInside(relative)) return false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FileOf(relative), ec)) return false;
   _existing.emplace(relative);

@@ -26,8 +26,11 @@ class Resources {
   explicit Resources(std::filesystem::path root = {}) : _root(std::move(root)) {}
 
   const std::filesystem::path& Root() const { return _root; }
-  // The file of a resource path with its extension ("Prefabs/X.json").
+  // The file of a resource path with its extension ("Prefabs/X.json"). AssetError for a path
+  // that would reach outside the assets folder (absolute, or with a ".." part).
   std::filesystem::path FileOf(std::string_view relative) const;
+  // Whether a resource path names something inside the assets folder.
+  static bool StaysInside(std::string_view relative);
   // Serves a resource file from elsewhere (a designer's stage template outside assets/).
   void MapFile(std::string relative, std::filesystem::path file);
   bool Exists(std::string_view relative) const;

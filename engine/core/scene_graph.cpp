@@ -15,6 +15,8 @@ void SceneGraph::DestroyAll() {
 SceneObject& SceneGraph::CreateDormant(std::string name, Node* parent) {
   _objects.push_back(std::make_unique<SceneObject>(std::move(name)));
   SceneObject& object = *_objects.back();
+  object._order = ++_created;
+  object._hooks = &_hooks;
   if (parent) object.GetNode().SetParent(parent, false);
   return object;
 }
@@ -59,6 +61,7 @@ void SceneGraph::Destroy(Component& component) {
 void SceneGraph::RunDestroyHooks(Component& c) {
   if (c._enabledCalled) {
     c._enabledCalled = false;
+    if (c.Owner()._hooks) c.Owner()._hooks->Leave(c);
     c.OnDisable();
   }
   if (c._awoken) c.OnDestroy();
@@ -110,17 +113,6 @@ void SceneGraph::MarkPersistent(SceneObject& object) {
   Node* root = &object.GetNode();
   while (root->Parent()) root = root->Parent();
   root->Owner()._persistent = true;
-}
-
-std::vector<Component*> SceneGraph::ActiveComponents() const {
-  std::vector<Component*> list;
-  for (const auto& o : _objects) {
-    if (o->IsDestroying() || !o->_awake || !o->ActiveInHierarchy()) continue;
-    for (const auto& c : o->_components) {
-      if (c->Enabled() && !c->IsDestroying()) list.push_back(c.get());
-    }
-  }
-  return list;
 }
 
 SceneObject* SceneGraph::FindByName(std::string_view name) const {

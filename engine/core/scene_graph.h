@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_hooks.h"
 #include "engine/core/scene_object.h"
 
 namespace Engine {
@@ -41,8 +42,27 @@ class SceneGraph {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return _objects; }
   std::size_t Count() const { return _objects.size(); }
 
-  // Every enabled component of an active object, in creation order (a snapshot).
-  std::vector<Component*> ActiveComponents() const;
+  // The live components by hook, which the frame calls.
+  FrameHooks& Hooks() { return _hooks; }
+
+  // Calls visit(T&) for each live component of a listed type T (one that returns typeid(T)
+  // from LiveListType), in the scene's order: what FindAll finds among enabled components,
+  // without searching the scene.
+  template <typename T, typename Visit>
+  void ForEachLive(Visit&& visit) {
+    if (ComponentList* list = _hooks.Listed(typeid(T))) {
+      list->ForEach([&](Component& c) {
+        if (FrameHooks::Live(c)) visit(static_cast<T&>(c));
+      });
+    }
+  }
+  // The first live component of a listed type, or none: FindFirst without the search.
+  template <typename T>
+  T* FirstLive() {
+    T* first = nullptr;
+    if (ComponentList* list = _hooks.Listed(typeid(T))) first = static_cast<T*>(list->First(FrameHooks::Live));
+    return first;
+  }
 
   // The first active component of the type, persistent objects included.
   template <typename T>
@@ -72,7 +92,9 @@ class SceneGraph {
   static void RunDestroyHooks(Component& c);
   void DestroyMarked();
 
+  FrameHooks _hooks;  // before the objects, which leave it as they go
   std::vector<std::unique_ptr<SceneObject>> _objects;
+  std::uint64_t _created = 0;
   bool _pendingDestroy = false;
 };
 

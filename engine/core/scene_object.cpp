@@ -1,5 +1,7 @@
 #include "engine/core/scene_object.h"
 
+#include "engine/core/frame_hooks.h"
+
 namespace Engine {
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name)), _node(*this) {}
@@ -20,6 +22,7 @@ void Component::SetEnabled(bool enabled) {
     _owner->ActivateComponent(*this);
   } else if (_enabledCalled) {
     _enabledCalled = false;
+    if (_owner->_hooks) _owner->_hooks->Leave(*this);
     OnDisable();
   }
 }
@@ -44,6 +47,7 @@ void SceneObject::ActivateComponent(Component& c) {
   }
   if (c._enabled && !c._enabledCalled && !c.IsDestroying()) {
     c._enabledCalled = true;
+    if (_hooks) _hooks->Enter(c);
     c.OnEnable();
   }
 }
@@ -57,6 +61,7 @@ void SceneObject::PropagateActivation(bool nowActive) {
       ActivateComponent(c);
     } else if (c._enabledCalled) {
       c._enabledCalled = false;
+      if (_hooks) _hooks->Leave(c);
       c.OnDisable();
     }
   }
@@ -81,8 +86,17 @@ void SceneObject::SetActive(bool active) {
   }
 }
 
+void SceneObject::AfterReparent(bool wasActiveInHierarchy) {
+  if (!_awake) return;
+  const bool now = ActiveInHierarchy();
+  if (now != wasActiveInHierarchy) PropagateActivation(now);
+}
+
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  static std::uint64_t addedSoFar = 0;
   component->_owner = this;
+  component->_objectOrder = _order;
+  component->_order = ++addedSoFar;
   Component& added = *component;
   _components.push_back(std::move(component));
   if (_awake && ActiveInHierarchy()) ActivateComponent(added);

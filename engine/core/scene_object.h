@@ -2,6 +2,7 @@
 // Objects are created and owned by the scene graph; use Ref<SceneObject> to keep a reference.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/core/object.h"
 
 namespace Engine {
+
+class FrameHooks;
 
 class SceneObject : public Object {
  public:
@@ -32,6 +35,9 @@ class SceneObject : public Object {
   bool ActiveInHierarchy() const;
   // Calls OnEnable/OnDisable (and a pending Awake) on the subtree whose state changes.
   void SetActive(bool active);
+
+  // Runs OnEnable or OnDisable on the subtree when a new parent changed whether it is active.
+  void AfterReparent(bool wasActiveInHierarchy);
 
   // Kept across scene loads: the object's root was marked persistent.
   bool Persistent() const;
@@ -92,7 +98,9 @@ class SceneObject : public Object {
   int _layer = 0;
   bool _active = true;
   bool _persistent = false;
-  bool _awake = false;  // false while a template is still being built
+  bool _awake = false;           // false while a template is still being built
+  std::uint64_t _order = 0;      // place in creation order, set by the graph
+  FrameHooks* _hooks = nullptr;  // the graph's hook lists
   Node _node;
   std::vector<std::unique_ptr<Component>> _components;
 };

@@ -83,6 +83,9 @@ class PlanCompiler {
       if (_nesting >= MaxNesting) {
         Fail(displayPath, "templates nest too deeply (does \"" + templatePath + "\" include itself?)");
       }
+      if (!Resources::StaysInside(templatePath)) {
+        Fail(displayPath, "refers to template \"" + templatePath + "\", which reaches outside the assets folder");
+      }
       if (!Service<Resources>::Get().Exists(templatePath + ".json")) {
         Fail(displayPath, "refers to template \"" + templatePath + "\", which does not exist");
       }
@@ -321,11 +324,28 @@ SceneObject& Templates::Instantiate(std::string_view path, const Vec3& position,
           }).front();
 }
 
+bool Templates::IsSceneName(std::string_view sceneName) {
+  if (sceneName.empty() || sceneName.front() == '.') return false;
+  return std::all_of(sceneName.begin(), sceneName.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+void Templates::RequireSceneName(std::string_view sceneName) {
+  if (IsSceneName(sceneName)) return;
+  throw AssetError(
+      fmt::format("scene \"{}\" is not a scene name: a scene is a file of Scenes/ named by letters, "
+                  "digits, '_', '-' and '.', without folders",
+                  sceneName));
+}
+
 bool Templates::SceneExists(std::string_view sceneName) {
-  return Service<Resources>::Get().Exists("Scenes/" + std::string(sceneName) + ".json");
+  return IsSceneName(sceneName) && Service<Resources>::Get().Exists("Scenes/" + std::string(sceneName) + ".json");
 }
 
 std::vector<SceneObject*> Templates::SpawnScene(std::string_view sceneName) {
+  RequireSceneName(sceneName);
   const auto plan = PlanCompiler::LoadScenePlan(std::string(sceneName));
   return SpawnPlan(*plan, [](SceneObject&) {});
 }

@@ -36,6 +36,10 @@ class Templates {
   // Spawns the root objects of a scene file.
   static std::vector<SceneObject*> SpawnScene(std::string_view sceneName);
   static bool SceneExists(std::string_view sceneName);
+  // A scene is named, never reached by a path: letters, digits, '_', '-' and '.', not
+  // starting with '.'. RequireSceneName throws an AssetError for anything else.
+  static bool IsSceneName(std::string_view sceneName);
+  static void RequireSceneName(std::string_view sceneName);
 };
 
 }  // namespace Engine

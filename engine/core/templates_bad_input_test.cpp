@@ -21,7 +21,9 @@ class Gauge : public Component {
   float speed = 0.0f;
   std::vector<float> weights;
   Rgba tint{1.0f};
+  TemplateRef spawn;
   void ReadFields(FieldReader& r) override {
+    r.Read("_spawn", spawn);
     r.Read("_count", count);
     r.Read("_seed", seed);
     r.Read("_speed", speed);
@@ -132,6 +134,70 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase("IntAboveInt32", R"({"objects": [)" + WithGauge(R"("_count": 2147483648)") + "]}",
                               {"object 'Object'", "field '_count'", "outside"})),
     Testing::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(Paths, BadTemplate,
+                         testing::Values(BadCase{"FieldTemplateOutside",
+                                                 WithGauge(R"("_spawn": "/etc/hostname")"),
+                                                 {"field '_spawn'", "\"/etc/hostname\", which reaches outside"}},
+                                         BadCase{"TemplateInTheParentFolder",
+                                                 R"({"children": [{"name": "Leak", "template": "../Outside"}]})",
+                                                 {"object 'Bad/Leak'",
+                                                  "\"../Outside\", which reaches outside the assets folder"}},
+                                         BadCase{"TemplateWithParentInside",
+                                                 R"({"template": "Prefabs/../../Outside"})",
+                                                 {"\"Prefabs/../../Outside\", which reaches outside"}},
+                                         BadCase{"TemplateAbsolute",
+                                                 R"({"template": "/etc/hostname"})",
+                                                 {"\"/etc/hostname\", which reaches outside"}}),
+                         Testing::CaseName{});
+
+struct SceneNameCase {
+  const char* name;
+  const char* scene;
+};
+
+void PrintTo(const SceneNameCase& c, std::ostream* os) { *os << c.name; }
+
+class BadSceneName : public testing::TestWithParam<SceneNameCase> {};
+
+// Each name reaches a file that would load as a scene, were names paths.
+TEST_P(BadSceneName, IsRefusedAndTheCurrentSceneStays) {
+  Testing::TestRuntime env;
+  const std::string scene = R"({"objects": [{"name": "Intruder"}]})";
+  env.assets.Write("Scenes/Current.json", R"({"objects": [{"name": "Stays"}]})");
+  env.assets.Write("Prefabs/Stages/Stage1.json", scene);
+  env.assets.Write("Scenes/Sub/Inner.json", scene);
+  env.assets.Write("Scenes/.hidden.json", scene);
+  env.assets.Write("../Outside.json", scene);
+  const std::string outside = (env.assets.Path().parent_path() / "Outside.json").string();
+  env.runtime.LoadSceneNow("Current");
+  const std::string name = GetParam().scene;
+  EXPECT_FALSE(Templates::SceneExists(name));
+  try {
+    env.runtime.LoadSceneNow(name);
+    ADD_FAILURE() << "loaded";
+  } catch (const AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("is not a scene name"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(env.runtime.Graph().Count(), 1u);
+  EXPECT_THROW(Templates::SpawnScene(name), AssetError);
+  std::filesystem::remove(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BadSceneName,
+                         testing::Values(SceneNameCase{"IntoAnotherFolder", "../Prefabs/Stages/Stage1"},
+                                         SceneNameCase{"OutOfTheAssets", "../../Outside"},
+                                         SceneNameCase{"Absolute", "/tmp/Outside"},
+                                         SceneNameCase{"Subfolder", "Sub/Inner"},
+                                         SceneNameCase{"Backslash", "Sub\\Inner"}, SceneNameCase{"Hidden", ".hidden"},
+                                         SceneNameCase{"Empty", ""}),
+                         Testing::CaseName{});
+
+TEST(SceneNames, NamesOfTheGamesScenesAreNames) {
+  for (const char* name : {"BootScene", "GameScene", "KitGallery", "Squad-Preview_2", "Stage.7"}) {
+    EXPECT_TRUE(Templates::IsSceneName(name)) << name;
+  }
+}
 
 }  // namespace
 }  // namespace Engine

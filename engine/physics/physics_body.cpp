@@ -30,12 +30,19 @@ PhysicsBody::~PhysicsBody() { _world->Forget(*this); }
 
 int PhysicsBody::Group() const {
   if (_trigger) return CollisionGroup::Trigger;
-  return IsDynamic() ? CollisionGroup::Dynamic : CollisionGroup::Solid;
+  if (!IsDynamic()) return CollisionGroup::Solid;
+  return _driver->SceneryOnly() ? CollisionGroup::SceneryOnly : CollisionGroup::Dynamic;
 }
 
 int PhysicsBody::Mask() const {
-  if (Group() == CollisionGroup::Solid) return CollisionGroup::Dynamic | CollisionGroup::Trigger;
-  return CollisionGroup::Dynamic | CollisionGroup::Solid | CollisionGroup::Trigger;
+  switch (Group()) {
+    case CollisionGroup::Solid:
+      return CollisionGroup::Dynamic | CollisionGroup::Trigger | CollisionGroup::SceneryOnly;
+    case CollisionGroup::SceneryOnly:
+      return CollisionGroup::Solid;
+    default:
+      return CollisionGroup::Dynamic | CollisionGroup::Solid | CollisionGroup::Trigger;
+  }
 }
 
 bool PhysicsBody::MakeShape(const Vec3& scale) {
@@ -124,6 +131,29 @@ bool PhysicsBody::Build(Rigidbody* driver) {
 
 bool PhysicsBody::ShapeIsStale(const WorldPose& pose) const {
   return pose.scale != _builtScale || (_mesh && _mesh->Revision() != _meshRevision);
+}
+
+bool PhysicsBody::Rescale(const WorldPose& pose) {
+  if (!_object || _mesh) return false;
+  // The old shape stays alive until the object holds the new one.
+  std::unique_ptr<btCollisionShape> old = std::move(_shape);
+  if (!MakeShape(pose.scale)) {
+    _shape = std::move(old);
+    return false;
+  }
+  _object->setCollisionShape(_shape.get());
+  if (IsDynamic()) {
+    btVector3 inertia(0, 0, 0);
+    _shape->calculateLocalInertia(_driver->Mass(), inertia);
+    _object->setMassProps(_driver->Mass(), inertia);
+    _object->updateInertiaTensor();
+    _object->activate(true);  // a body asleep on the ground must settle to its new size
+  }
+  _builtScale = pose.scale;
+  _centerOffset = _collider->Center() * pose.scale;
+  Place(pose);
+  _moved = true;
+  return true;
 }
 
 btTransform PhysicsBody::TransformFor(const WorldPose& pose) const {

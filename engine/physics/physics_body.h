@@ -39,11 +39,12 @@ struct WorldPose {
 };
 
 // Collision filter groups: solid node-driven colliders meet only dynamic bodies and triggers,
-// so the static scenery never pairs with itself.
+// so the static scenery never pairs with itself; scenery-only bodies (debris) meet only solids.
 namespace CollisionGroup {
 constexpr int Dynamic = 1;
 constexpr int Solid = 2;
 constexpr int Trigger = 4;
+constexpr int SceneryOnly = 8;
 }  // namespace CollisionGroup
 
 class PhysicsBody {
@@ -74,6 +75,11 @@ class PhysicsBody {
   bool Build(Rigidbody* driver);
   // True when the node's scale or the mesh changed since Build.
   bool ShapeIsStale(const WorldPose& pose) const;
+  // A box, sphere or capsule whose node's scale changed takes a shape of the new size (and a
+  // dynamic body its inertia) in place, keeping its place in the Bullet world, its contacts and
+  // its motion: a shrinking body costs no rebuild per step. False for a triangle mesh, which
+  // must be built anew; the caller then updates the object's bounds.
+  bool Rescale(const WorldPose& pose);
   // Makes the next step treat the body as moved (it was put into a new Bullet world).
   void Wake() { _moved = true; }
 

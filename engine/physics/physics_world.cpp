@@ -170,6 +170,14 @@ struct PhysicsWorld::Impl {
     Enter(body);
   }
 
+  // A body whose node's scale changed: resized in place, or rebuilt when it is a mesh.
+  void Resize(PhysicsBody& body, const WorldPose& pose) {
+    if (!body.Rescale(pose))
+      Reshape(body, body.Driver());
+    else if (body.Object()->getBroadphaseHandle())
+      world->updateSingleAabb(body.Object());
+  }
+
   // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
   // change of scale or mesh).
   void FollowNodes(std::uint32_t layerMask = Layers::All) {
@@ -178,7 +186,7 @@ struct PhysicsWorld::Impl {
       if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
-        Reshape(*b, b->Driver());
+        Resize(*b, pose);
       } else if (b->Object() && b->FollowNode(pose) && b->Object()->getBroadphaseHandle()) {
         world->updateSingleAabb(b->Object());
       }
@@ -194,7 +202,7 @@ struct PhysicsWorld::Impl {
         continue;
       }
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
-      if (b->ShapeIsStale(pose)) Reshape(*b, rb);
+      if (b->ShapeIsStale(pose)) Resize(*b, pose);
       b->TakeNodeTeleport(pose);
       if (rb->_force != Vec3(0.0f) || rb->_torque != Vec3(0.0f)) {
         b->Object()->applyCentralForce(ToBullet(rb->_force));

@@ -106,7 +106,7 @@ TEST_F(BatchedAttachTest, ColliderGoneBeforeTheStepNeverEnters) {
 
 TEST(PhysicsOffTest, CollidersAndBodiesJoinNoWorld) {
   Testing::TempDir assets;
-  Runtime runtime(RuntimeOptions{assets.Path(), std::nullopt, true, false});
+  Runtime runtime(RuntimeOptions{.assetsDir = assets.Path(), .dataDir = std::nullopt, .physics = false});
   auto& box = Testing::AddCollider<BoxCollider>("Box", {0, 2, 10}, [](BoxCollider&) {});
   box.Owner().AddComponent<Rigidbody>();
   runtime.RunFrames(10);

@@ -39,6 +39,11 @@ void Rigidbody::SetKinematic(bool kinematic) {
   Rebuild();
 }
 
+void Rigidbody::SetSceneryOnly(bool sceneryOnly) {
+  _sceneryOnly = sceneryOnly;
+  Rebuild();
+}
+
 void Rigidbody::AddForce(const Vec3& force) { _force += force; }
 
 void Rigidbody::AddTorque(const Vec3& torque) { _torque += torque; }
@@ -66,6 +71,7 @@ void Rigidbody::ReadFields(FieldReader& reader) {
   if (reader.Read("_mass", _mass) && !IsMass(_mass)) reader.Fail("_mass", "must be a positive number");
   reader.Read("_useGravity", _useGravity);
   reader.Read("_isKinematic", _isKinematic);
+  reader.Read("_sceneryOnly", _sceneryOnly);
   if (reader.Read("_maxAngularVelocity", _maxAngularVelocity) &&
       !(std::isfinite(_maxAngularVelocity) && _maxAngularVelocity >= 0.0f)) {
     reader.Fail("_maxAngularVelocity", "must be a finite number of radians per second, 0 or more (0: no limit)");

@@ -3,7 +3,10 @@
 // stays put, and Start says so. Forces and torques are added in force mode: each acts for
 // exactly the next fixed step (impulse = force x step), then is cleared; forces and a velocity
 // given before the body has its collider are kept for it. A spin limit keeps a strong kick
-// from blurring a body (template field "_maxAngularVelocity", radians per second).
+// from blurring a body (template field "_maxAngularVelocity", radians per second). A body for
+// scenery only ("_sceneryOnly": debris) bounces off the node-driven solids (the track, the
+// scenery) and meets no other body and no trigger, so a burst of many pieces costs the step
+// no contacts between them.
 #pragma once
 
 #include <optional>
@@ -24,6 +27,8 @@ class Rigidbody final : public Component {
   // Kinematic bodies follow their node and push others, but take no forces.
   bool IsKinematic() const { return _isKinematic; }
   void SetKinematic(bool kinematic);
+  bool SceneryOnly() const { return _sceneryOnly; }
+  void SetSceneryOnly(bool sceneryOnly);
 
   void AddForce(const Vec3& force);
   void AddTorque(const Vec3& torque);
@@ -53,6 +58,7 @@ class Rigidbody final : public Component {
   float _mass = 1.0f;
   bool _useGravity = true;
   bool _isKinematic = false;
+  bool _sceneryOnly = false;
   float _maxAngularVelocity = 0.0f;
   Vec3 _force{0.0f};
   Vec3 _torque{0.0f};

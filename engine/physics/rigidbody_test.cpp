@@ -13,6 +13,12 @@ namespace {
 constexpr float G = 9.81f;
 constexpr float Dt = 0.02f;
 
+class EntryCounter : public Component {
+ public:
+  int entered = 0;
+  void OnTriggerEnter(Collider&) override { ++entered; }
+};
+
 class RigidbodyTest : public ::testing::Test {
  protected:
   // A sphere of radius 0.5 with a rigid body, far from everything else.
@@ -171,6 +177,50 @@ TEST_F(RigidbodyTest, DynamicBodyComesToRestOnAMeshCollider) {
   clock.RunSteps(150);
   EXPECT_NEAR(ball.GetNode().Position().y, 0.5f, 0.02f);
   EXPECT_NEAR(ball.Velocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, AShrinkingBodyRestsLowerAndKeepsFalling) {
+  SceneObject& road = World::Create("Road");
+  road.AddComponent<MeshCollider>().SetMesh(MeshFactory::Strip(4, -10, 10, 1));
+  Rigidbody& ball = Ball({0, 3, 0}, 1.0f, true);
+  clock.RunSteps(150);
+  ASSERT_NEAR(ball.GetNode().Position().y, 0.5f, 0.02f);
+  // Halved in place: it settles at its new radius instead of hovering at the old one.
+  ball.GetNode().SetLocalScale(Vec3(0.5f));
+  clock.RunSteps(60);
+  EXPECT_NEAR(ball.GetNode().Position().y, 0.25f, 0.02f);
+  // Shrunk while falling, it keeps its speed.
+  ball.GetNode().SetPosition({0, 20, 0});
+  clock.RunSteps(10);
+  const float falling = ball.Velocity().y;
+  ball.GetNode().SetLocalScale(Vec3(0.25f));
+  clock.RunSteps(1);
+  EXPECT_NEAR(ball.Velocity().y, falling - G * Dt, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, SceneryOnlyBodiesBounceOffSolidsButPassThroughBodiesAndTriggers) {
+  auto& floor = Testing::AddCollider<BoxCollider>("Floor", {0, 0, 0}, [](BoxCollider& b) {
+    b.SetSize({20, 0.2f, 20});
+  });
+  // A trigger and a resting body across the fall of the debris, which must meet neither.
+  auto& trigger = Testing::AddCollider<BoxCollider>("Trigger", {0, 2, 0}, [](BoxCollider& b) {
+    b.SetSize({3, 0.5f, 3});
+    b.SetTrigger(true);
+  });
+  auto& triggers = trigger.Owner().AddComponent<EntryCounter>();
+  Rigidbody& rock = Ball({0, 0.6f, 0}, 50.0f, true);
+  Rigidbody& debris = Ball({0, 4, 0}, 1.0f, true);
+  debris.SetSceneryOnly(true);
+  Rigidbody& other = Ball({0, 6, 0}, 1.0f, true);
+  other.SetSceneryOnly(true);
+  clock.RunSteps(200);
+  // Both pieces lie on the floor, inside the rock and each other, which stayed put.
+  EXPECT_NEAR(debris.GetNode().Position().y, 0.6f, 0.02f);
+  EXPECT_NEAR(other.GetNode().Position().y, 0.6f, 0.02f);
+  EXPECT_NEAR(rock.GetNode().Position().y, 0.6f, 0.02f);
+  EXPECT_NEAR(rock.GetNode().Position().x, 0.0f, 1e-3f);
+  EXPECT_EQ(triggers.entered, 0);
+  EXPECT_NE(floor.Body(), nullptr);
 }
 
 TEST_F(RigidbodyTest, RemovedRigidbodyLeavesItsColliderFollowingTheNode) {

@@ -1,7 +1,14 @@
 #include "engine/platform/game_host.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/platform/browser_page.h"
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
@@ -46,21 +53,44 @@ void GameHost::Run() {
     RunScreenshot();
     return;
   }
-  WallFrameClock clock;
+  _clock.Reset();
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame from its animation frame; this call never returns, and
+  // the stack below it (the runtime, this host) lives on for the page's lifetime.
+  emscripten_set_main_loop_arg([](void* host) { static_cast<GameHost*>(host)->BrowserFrame(); }, this, 0, 1);
+#else
+  while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
+    const FrameResult result = Frame(Time::TargetFrameRate());
+    if (result == FrameResult::Closed) break;
+    if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+#endif
+}
+
+GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
+  const WindowEvents& events = _window->PollEvents();
+  if (events.Quit) return FrameResult::Closed;
+  if (events.Suspended) return FrameResult::Paused;
+  if (events.SuspendChanged) _clock.Reset();
   RenderSystem& rendering = RenderSystem::Current();
-  for (;;) {
-    const WindowEvents& events = _window->PollEvents();
-    if (events.Quit) break;
-    if (events.Suspended) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      continue;
-    }
-    if (events.SuspendChanged) clock.Reset();
-    rendering.SetTarget(_window->Target());
-    _runtime.RunFrame(clock.NextDelta(Time::TargetFrameRate()));
-    _window->SwapBuffers();
+  rendering.SetTarget(_window->Target());
+  _runtime.RunFrame(_clock.NextDelta(targetFrameRate));
+  _window->SwapBuffers();
+  return FrameResult::Drawn;
+}
+
+#ifdef __EMSCRIPTEN__
+void GameHost::BrowserFrame() {
+  try {
+    // No pacing of our own: the animation frame already follows the display.
+    if (Frame(0) == FrameResult::Drawn) BrowserPage::FrameShown();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    emscripten_cancel_main_loop();
+    BrowserPage::Stopped(e.what());
   }
 }
+#endif
 
 void GameHost::RunScreenshot() {
   RenderSystem& rendering = RenderSystem::Current();

@@ -1,7 +1,8 @@
 // Runs a runtime in a window: SDL events feed the primary pointer, the OpenGL renderer draws
 // every frame into the letterboxed picture, and while the window is minimised or unfocused
 // no frame advances and game time stands still (as a phone game pauses in the background).
-// A screenshot run renders a fixed span of game time at exact 1/60 s frames, as fast as it
+// In a browser the frames are driven by its animation frame instead of a loop, and a hidden
+// tab pauses the same way. A screenshot run renders a fixed span of game time at exact 1/60 s frames, as fast as it
 // can, and saves the last frame.
 #pragma once
 
@@ -19,6 +20,8 @@ struct HostOptions {
   // When set: run this many seconds of game time, save the frame as PNG, and stop.
   std::optional<double> ScreenshotSeconds;
   std::string ScreenshotPath;
+  // When set (and no screenshot is asked for): play in real time until game time reaches it.
+  std::optional<double> StopAfterSeconds;
 };
 
 class GameHost {
@@ -28,15 +31,23 @@ class GameHost {
   GameHost(Runtime& runtime, const HostOptions& options);
   ~GameHost();
 
-  // Runs until the window closes (or the screenshot is taken).
+  // Runs until the window closes, the screenshot is taken or game time reaches
+  // StopAfterSeconds. In a browser it hands the frames to the page and never returns, and the
+  // stack below it is reused: the runtime and the host must live on the heap there.
   void Run();
   Window& GetWindow() { return *_window; }
 
  private:
+  enum class FrameResult { Drawn, Paused, Closed };
+  FrameResult Frame(int targetFrameRate);
   void RunScreenshot();
+#ifdef __EMSCRIPTEN__
+  void BrowserFrame();
+#endif
   Runtime& _runtime;
   HostOptions _options;
   std::unique_ptr<Window> _window;
+  WallFrameClock _clock;
   class WindowPointerSource;
   std::unique_ptr<WindowPointerSource> _pointer;
 };

@@ -46,9 +46,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(fmt::format("cannot start the video system: {}", SDL_GetError()));
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2. The canvas's size comes from the page's style sheet, as a resizable window's.
+  constexpr const char* contextName = "WebGL 2 (OpenGL ES 3.0)";
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+  constexpr const char* contextName = "OpenGL 3.3 core";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Without multisampling the renderer draws straight into the window, which needs a depth
   // buffer then; multisampled frames are drawn elsewhere and copied in.
@@ -69,9 +78,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     const std::string reason = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error(fmt::format("cannot create an OpenGL 3.3 core context: {}", reason));
+    throw std::runtime_error(fmt::format("cannot create an {} context: {}", contextName, reason));
   }
+#ifndef __EMSCRIPTEN__
+  // The browser paces frames by its own refresh.
   SDL_GL_SetSwapInterval(options.Vsync ? 1 : 0);
+#endif
   return std::unique_ptr<Window>(new Window(window, context));
 }
 
@@ -123,9 +135,11 @@ const WindowEvents& Window::PollEvents() {
             _events.Quit = true;
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab in the background
             SetSuspended(true, _focused);
             break;
           case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
             SetSuspended(false, _focused);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:

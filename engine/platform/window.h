@@ -1,4 +1,4 @@
-// Platform: the game's SDL2 window with its OpenGL 3.3 core context, the 9:16 picture
+// Platform: the game's SDL2 window with its OpenGL 3.3 core context (WebGL 2 in a browser), the 9:16 picture
 // letterboxed inside it, and the events the engine reads each frame (quit, suspend and
 // resume, the primary pointer, the game's keys). Depends on SDL2 and engine/render's viewport types.
 #pragma once

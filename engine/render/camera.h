@@ -21,6 +21,9 @@ class Camera : public Component {
   }
   void ReadFields(FieldReader& reader) override;
 
+ protected:
+  const std::type_info* LiveListType() const override { return &typeid(Camera); }
+
  private:
   float _fieldOfView = 60.0f;
   float _near = 0.3f;

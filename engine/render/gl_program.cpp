@@ -9,8 +9,6 @@ namespace Engine {
 
 namespace {
 
-constexpr std::string_view VersionLine = "#version 330 core\n";
-
 std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
   if (isProgram)
@@ -57,8 +55,8 @@ GlProgram::~GlProgram() { glDeleteProgram(_program); }
 
 GLuint GlProgram::Compile(GLenum stage, std::string_view source, std::string_view defines) const {
   const GLuint shader = glCreateShader(stage);
-  const char* parts[] = {VersionLine.data(), defines.empty() ? "" : defines.data(), source.data()};
-  const GLint lengths[] = {static_cast<GLint>(VersionLine.size()), static_cast<GLint>(defines.size()),
+  const char* parts[] = {Gl::ShaderVersionLine.data(), defines.empty() ? "" : defines.data(), source.data()};
+  const GLint lengths[] = {static_cast<GLint>(Gl::ShaderVersionLine.size()), static_cast<GLint>(defines.size()),
                            static_cast<GLint>(source.size())};
   glShaderSource(shader, 3, parts, lengths);
   glCompileShader(shader);

@@ -1,12 +1,12 @@
 // A linked GLSL program. Sources are written in the GLSL ES 3.0 subset without a version
-// line; the program adds the desktop one ("#version 330 core") and the given defines.
+// line; the program adds the platform's one (gl_api.h) and the given defines.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace Engine {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include <SDL2/SDL_image.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/draw_plan.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_shaders.h"
 
@@ -420,10 +420,7 @@ GlRenderer::GlRenderer(std::unique_ptr<State> state) : _state(std::move(state)) 
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
-  if (epoxy_gl_version() < 33) {
-    throw std::runtime_error(fmt::format("OpenGL 3.3 is needed, the context offers {}.{}", epoxy_gl_version() / 10,
-                                         epoxy_gl_version() % 10));
-  }
+  Gl::RequireContext();
   auto state = std::make_unique<State>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -440,7 +437,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   state->Unlit = std::make_unique<GlProgram>("unlit", GlShaders::MeshVertex, GlShaders::MeshFragment);
   state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
   state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
-  if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
   }
   const std::uint8_t white[4] = {255, 255, 255, 255};

@@ -14,6 +14,9 @@ class Light : public Component {
   void SetIntensity(float intensity) { _intensity = intensity; }
   void ReadFields(FieldReader& reader) override;
 
+ protected:
+  const std::type_info* LiveListType() const override { return &typeid(Light); }
+
  private:
   Rgba _color{1.0f, 0.97f, 0.92f, 1.0f};
   float _intensity = 1.0f;

@@ -22,6 +22,9 @@ class MeshRenderer : public Component {
 
   void ReadFields(FieldReader& reader) override;
 
+ protected:
+  const std::type_info* LiveListType() const override { return &typeid(MeshRenderer); }
+
  private:
   std::shared_ptr<Engine::Material> _material;
   bool _ownsMaterial = false;

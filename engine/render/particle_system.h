@@ -31,6 +31,7 @@ class ParticleSystem : public Component {
   void ReadFields(FieldReader& reader) override;
 
  protected:
+  const std::type_info* LiveListType() const override { return &typeid(ParticleSystem); }
   void Update() override;
 
  private:

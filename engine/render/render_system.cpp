@@ -12,7 +12,7 @@
 
 namespace Engine {
 
-RenderSystem::RenderSystem(const SceneGraph& graph) : _graph(graph), _renderer(std::make_unique<NullRenderer>()) {
+RenderSystem::RenderSystem(SceneGraph& graph) : _graph(graph), _renderer(std::make_unique<NullRenderer>()) {
   _target.Width = 720;
   _target.Height = 1280;
   _target.Picture = {0, 0, 720, 1280};
@@ -22,32 +22,33 @@ RenderSystem& RenderSystem::Current() { return Service<RenderSystem>::Get(); }
 
 const RenderList& RenderSystem::Gather() {
   _list.ClearDraws();
-  const SceneGraph& graph = _graph;
-  if (const Camera* camera = graph.FindFirst<Camera>()) _list.Camera = camera->View(_target.Picture.Aspect());
-  if (const Light* light = graph.FindFirst<Light>()) {
+  SceneGraph& graph = _graph;
+  if (const Camera* camera = graph.FirstLive<Camera>()) _list.Camera = camera->View(_target.Picture.Aspect());
+  if (const Light* light = graph.FirstLive<Light>()) {
     _list.Light.Color = light->Color();
     _list.Light.Intensity = light->Intensity();
     _list.Light.Rotation = light->GetNode().Rotation();
   }
   const Frustum frustum(_list.Camera, _list.Settings.Fog ? _list.Settings.FogEnd : 0.0f);
-  for (MeshRenderer* renderer : graph.FindAll<MeshRenderer>()) {
-    const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
-    if (!filter || !filter->Mesh() || !renderer->SharedMaterial()) continue;
-    const glm::mat4 world = renderer->GetNode().LocalToWorld();
-    if (!frustum.BoundsVisible(filter->Mesh()->GetBounds(), world)) continue;
-    _list.Meshes.push_back({filter->Mesh(), renderer->SharedMaterial(), world, {}});
-  }
-  for (const ParticleSystem* system : graph.FindAll<ParticleSystem>()) {
-    for (const auto& p : system->Particles()) {
-      _list.Particles.push_back({p.position, system->SizeOf(p), system->ColorOf(p)});
-    }
-  }
+  graph.ForEachLive<MeshRenderer>([&](MeshRenderer& renderer) {
+    const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
+    if (!filter || !filter->Mesh() || !renderer.SharedMaterial()) return;
+    const glm::mat4 world = renderer.GetNode().LocalToWorld();
+    if (!frustum.BoundsVisible(filter->Mesh()->GetBounds(), world)) return;
+    _list.Meshes.push_back({filter->Mesh(), renderer.SharedMaterial(), world, {}});
+  });
+  graph.ForEachLive<ParticleSystem>([&](const ParticleSystem& system) {
+    for (const auto& p : system.Particles())
+      _list.Particles.push_back({p.position, system.SizeOf(p), system.ColorOf(p)});
+  });
   for (const auto& pass : _uiPasses) {
     if (pass->Gather()) _list.UiPasses.push_back(pass);
   }
   return _list;
 }
 
-void RenderSystem::Render() { _renderer->Render(Gather(), _target); }
+void RenderSystem::Render() {
+  if (_planning) _renderer->Render(Gather(), _target);
+}
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
-// Turns the scene into a frame: gathers the first active camera, the light, every active
-// mesh renderer and particle system into a RenderList, and hands it to the renderer (the
-// null renderer until a window installs the OpenGL one). Also owns the scene's render
-// settings (sky material, fog colour), which stay until the next scene sets its own.
+// Turns the scene into a frame: gathers the first live camera, the light, every live mesh
+// renderer and particle system (from the scene's live lists) into a RenderList, and hands it
+// to the renderer (the null renderer until a window installs the OpenGL one). Also owns the
+// scene's render settings (sky material, fog colour), which stay until the next scene sets its own.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,7 @@ class SceneGraph;
 
 class RenderSystem final : public IEngineSystem {
  public:
-  explicit RenderSystem(const SceneGraph& graph);
+  explicit RenderSystem(SceneGraph& graph);
 
   // The current runtime's render system.
   static RenderSystem& Current();
@@ -28,6 +28,8 @@ class RenderSystem final : public IEngineSystem {
   void SetRenderer(std::unique_ptr<IRenderer> renderer) { _renderer = std::move(renderer); }
   IRenderer& Renderer() { return *_renderer; }
   void SetTarget(const RenderTarget& target) { _target = target; }
+  // Off, Render does nothing: a headless run that nobody watches skips the frame's plan.
+  void SetPlanning(bool planning) { _planning = planning; }
   // Drawn over the picture every frame its Gather says so, in the order added.
   void AddUiPass(std::shared_ptr<IUiPass> pass) { _uiPasses.push_back(std::move(pass)); }
   const RenderTarget& Target() const { return _target; }
@@ -37,11 +39,12 @@ class RenderSystem final : public IEngineSystem {
   void Render() override;
 
  private:
-  const SceneGraph& _graph;
+  SceneGraph& _graph;
   std::unique_ptr<IRenderer> _renderer;
   std::vector<std::shared_ptr<IUiPass>> _uiPasses;
   RenderTarget _target;
   RenderList _list;
+  bool _planning = true;
 };
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/templates.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
@@ -44,6 +46,34 @@ TEST_F(RenderSystemTest, GathersCameraLightLookAndActiveRenderers) {
   EXPECT_EQ(list.Meshes[0].Material, list.Meshes[1].Material);
   b.GetComponent<MeshRenderer>()->Material()->SetColor({0, 1, 0, 1});
   EXPECT_NE(a.GetComponent<MeshRenderer>()->SharedMaterial()->Color(), Rgba(0, 1, 0, 1));
+}
+
+TEST_F(RenderSystemTest, DisabledRendererAndSecondCameraAreLeftOutAsTheyComeAndGo) {
+  env.runtime.LoadSceneNow("Look");
+  SceneObject& a = Templates::Instantiate("Prefabs/Block");
+  Templates::Instantiate("Prefabs/Block", Vec3(1, 0, 8), Math::Identity());
+  SceneObject& close = World::Create("Close Camera");
+  close.GetNode().SetPosition({0, 1, -2});
+  close.AddComponent<Camera>();
+  // The scene's own camera came first and draws.
+  EXPECT_EQ(RenderSystem::Current().Gather().Camera.Position, Vec3(0, 2, -5));
+  a.GetComponent<MeshRenderer>()->SetEnabled(false);
+  World::FindFirst<Camera>()->SetEnabled(false);
+  const RenderList& list = RenderSystem::Current().Gather();
+  EXPECT_EQ(list.Meshes.size(), 1u);
+  EXPECT_EQ(list.Camera.Position, Vec3(0, 1, -2));
+}
+
+TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {
+  for (const bool plan : {true, false}) {
+    SCOPED_TRACE(plan);
+    Runtime runtime(RuntimeOptions{env.assets.Path(), std::nullopt, true, plan});
+    runtime.LoadSceneNow("Look");
+    Templates::Instantiate("Prefabs/Block");
+    runtime.RunFrames(3);
+    const auto& renderer = dynamic_cast<const NullRenderer&>(RenderSystem::Current().Renderer());
+    EXPECT_EQ(renderer.FramesRendered(), plan ? 3 : 0);
+  }
 }
 
 TEST_F(RenderSystemTest, UnknownMaterialOrMeshNamesTheField) {

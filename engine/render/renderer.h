@@ -1,7 +1,7 @@
 // Rendering: plain frame descriptions (meshes, materials, textures, camera, light, sky and
 // fog settings, particles, UI passes) drawn by one of two back ends behind IRenderer: the
 // null renderer for headless runs and tests, and the OpenGL 3.3 renderer (gl_renderer.h).
-// Depends on math/, SDL2_image (textures, screenshots), libepoxy (GL back end only),
+// Depends on math/, SDL2_image (textures, screenshots), OpenGL (gl_api.h, GL back end only),
 // nlohmann-json (material files) and fmt. Knows nothing of scene objects: the scene fills a
 // RenderList each frame.
 #pragma once

@@ -8,13 +8,13 @@
 // never resumed again) when its owner is destroyed.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
 
 #include "engine/core/object.h"
+#include "engine/routines/std_coroutine.h"
 
 namespace Engine {
 

@@ -28,6 +28,7 @@ Runtime::Runtime(RuntimeOptions options)
   if (_options.physics) AddSystem(std::make_unique<PhysicsWorld>());
   auto ui = std::make_unique<UiSystem>();
   auto render = std::make_unique<RenderSystem>(_graph);
+  render->SetPlanning(_options.planFrames || !_options.headless);
   render->AddUiPass(ui->Pass());
   AddSystem(std::move(ui));
   AddSystem(std::move(render));
@@ -45,6 +46,7 @@ Runtime& Runtime::Current() { return Service<Runtime>::Get(); }
 void Runtime::LoadScene(std::string name) { _sceneRequest.Pending = std::move(name); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
+  Templates::RequireSceneName(name);  // before the current scene goes
   for (auto& slot : _systems) slot.System->BeforeSceneUnload();
   _graph.DestroySceneObjects();
   _sceneName = name;
@@ -66,9 +68,7 @@ void Runtime::FixedSteps() {
   while (_time.fixedAccumulator + Slack >= Time::FixedStep) {
     _time.fixedAccumulator -= Time::FixedStep;
     _time.inFixedStep = true;
-    for (Component* c : _graph.ActiveComponents()) {
-      if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->FixedUpdate();
-    }
+    _graph.Hooks().RunFixedUpdates();
     for (auto& slot : _systems) slot.System->FixedStep(Time::FixedStep);
     _time.inFixedStep = false;
   }
@@ -84,20 +84,11 @@ void Runtime::RunFrame(double delta) {
 
   _pointer.BeginFrame(_pointerSource);
   FixedSteps();
-  for (Component* c : _graph.ActiveComponents()) {
-    if (!c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) {
-      c->_started = true;
-      c->Start();
-    }
-  }
-  for (Component* c : _graph.ActiveComponents()) {
-    if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->Update();
-  }
+  _graph.Hooks().RunStarts();
+  _graph.Hooks().RunUpdates();
   _routines.ResumeReady();
   _tweens.Advance(_time.deltaTime);
-  for (Component* c : _graph.ActiveComponents()) {
-    if (c->_started && c->IsActiveAndEnabled() && !c->IsDestroying()) c->LateUpdate();
-  }
+  _graph.Hooks().RunLateUpdates();
   for (auto& slot : _systems) slot.System->LateFrame();
   _graph.FlushDestroyed();
   SwapScene();

@@ -38,6 +38,10 @@ struct RuntimeOptions {
   // Empty keeps the store in memory only.
   std::optional<std::filesystem::path> dataDir;
   bool headless = true;
+  // Headless: whether each frame is still planned for the null renderer (draw list, frame
+  // statistics). Runs that nobody watches and that read no statistics (the autoplay, the play
+  // benchmark) leave it out.
+  bool planFrames = true;
   // False for tools that only read a scene's layout (the course printer): colliders and rigid
   // bodies then join no physics world, and none is made.
   bool physics = true;

@@ -14,6 +14,10 @@
 #include "engine/core/service.h"
 #include "engine/store/atomic_file.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/store/browser_storage.h"
+#endif
+
 namespace Engine {
 
 KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : _path(std::move(dataDir) / FileName) { Load(); }
@@ -168,8 +172,14 @@ bool KeyValueStore::Save() const {
   // Keys that are not UTF-8 are written with replacement characters rather than refused.
   const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const std::string error = AtomicFile::Write(_path, text);
-  if (!error.empty()) Log::Errorf("settings not saved: {}", error);
-  return error.empty();
+  if (!error.empty()) {
+    Log::Errorf("settings not saved: {}", error);
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  BrowserStorage::Persist();
+#endif
+  return true;
 }
 
 int Store::GetInt(const std::string& key, int defaultValue) {

@@ -1,6 +1,7 @@
 #include "engine/ui/rich_text.h"
 
-#include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -58,10 +59,14 @@ std::optional<Token> ParseTag(std::string_view inner) {
     return t;
   }
   if (inner.starts_with("size=")) {
-    const std::string_view number = inner.substr(5);
-    float size = 0.0f;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size);
-    if (error != std::errc() || end != number.data() + number.size() || !(size > 0.0f)) return std::nullopt;
+    // strtof, not from_chars: not every standard library parses floats with the latter.
+    const std::string number(inner.substr(5));
+    const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos;
+    char* end = nullptr;
+    const float size = plain ? std::strtof(number.c_str(), &end) : 0.0f;
+    if (!plain || end != number.c_str() + number.size() || !(size >= RichText::MinSize && size <= RichText::MaxSize)) {
+      return std::nullopt;
+    }
     t.Kind = TagKind::Size;
     t.Size = size;
     return t;
@@ -75,17 +80,23 @@ std::vector<Token> Tokenize(std::string_view text) {
   auto flushPlain = [&](std::size_t end) {
     if (end > plainStart) tokens.push_back({text.substr(plainStart, end - plainStart)});
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '<') continue;
-    const std::size_t close = text.find('>', i + 1);
-    if (close == std::string_view::npos) break;
-    auto tag = ParseTag(text.substr(i + 1, close - i - 1));
-    if (!tag) continue;
-    flushPlain(i);
-    tag->Text = text.substr(i, close - i + 1);
-    tokens.push_back(*tag);
-    plainStart = close + 1;
-    i = close;
+  // No tag holds a '<', so a '<' met before the '>' starts the next candidate: each character
+  // is looked at once.
+  std::size_t i = text.find('<');
+  while (i != std::string_view::npos) {
+    const std::size_t next = text.find_first_of("<>", i + 1);
+    if (next == std::string_view::npos) break;
+    if (text[next] == '<') {
+      i = next;
+      continue;
+    }
+    if (auto tag = ParseTag(text.substr(i + 1, next - i - 1))) {
+      flushPlain(i);
+      tag->Text = text.substr(i, next - i + 1);
+      tokens.push_back(*tag);
+      plainStart = next + 1;
+    }
+    i = text.find('<', next + 1);
   }
   flushPlain(text.size());
   return tokens;

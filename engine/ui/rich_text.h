@@ -1,7 +1,8 @@
 // The rich-text subset of labels: <b>bold</b>, <color=#RRGGBB>colour</color> (or
-// #RRGGBBAA), <size=N>size in canvas units</size>, nested in any order. A tag that is
-// unknown or malformed, that is never closed, or whose closing tag comes while a tag opened
-// inside it is still open, is shown as text, as written.
+// #RRGGBBAA), <size=N>size in canvas units</size> (N a plain decimal from MinSize to
+// MaxSize), nested in any order. A tag that is unknown or malformed, that is never closed, or
+// whose closing tag comes while a tag opened inside it is still open, is shown as text, as
+// written. Parsing takes time linear in the text's length, whatever it holds.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,9 @@ struct TextSpan {
 
 class RichText {
  public:
+  static constexpr float MinSize = 1.0f;
+  static constexpr float MaxSize = 1000.0f;
+
   // The runs of one style, in order; neighbouring runs of the same style are merged and
   // empty runs dropped.
   static std::vector<TextSpan> Parse(std::string_view text);

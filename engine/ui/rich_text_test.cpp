@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace Engine {
 
 // Found by GoogleTest for messages about spans.
@@ -50,8 +52,47 @@ TEST(RichTextTest, SplitsTextIntoRunsOfOneStyle) {
       {"<size=0>zero</size>", {Plain("<size=0>zero</size>")}},
       {"<size=big>x</size>", {Plain("<size=big>x</size>")}},
       {"a < b > c <b", {Plain("a < b > c <b")}},
+      {"<<<b>x</b>>", {Plain("<<"), Bold("x"), Plain(">")}},
+      {"<b<b>x</b>", {Plain("<b"), Bold("x")}},
   };
   for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.text), c.spans) << c.text;
+}
+
+struct SizeCase {
+  const char* name;
+  const char* size;
+  std::optional<float> taken;  // none: the tag stays text
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class RichTextSize : public testing::TestWithParam<SizeCase> {};
+
+// Sizes outside the range would lay out as infinite or overflow the pixel size.
+TEST_P(RichTextSize, IsTakenOnlyWithinTheRange) {
+  const std::string text = std::string("<size=") + GetParam().size + ">x</size>";
+  const std::vector<TextSpan> expected = {GetParam().taken ? Sized("x", *GetParam().taken) : Plain(text)};
+  EXPECT_EQ(RichText::Parse(text), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RichTextSize,
+    testing::Values(SizeCase{"Infinite", "inf", std::nullopt}, SizeCase{"NotANumber", "nan", std::nullopt},
+                    SizeCase{"Exponent", "1e38", std::nullopt},
+                    SizeCase{"BeyondThePixelSize", "3000000000", std::nullopt},
+                    SizeCase{"BeyondFloat", "9999999999999999999999999999999999999999", std::nullopt},
+                    SizeCase{"AboveTheMaximum", "1000.5", std::nullopt},
+                    SizeCase{"BelowTheMinimum", "0.5", std::nullopt}, SizeCase{"Negative", "-5", std::nullopt},
+                    SizeCase{"TwoPoints", "1.2.3", std::nullopt}, SizeCase{"TheMinimum", "1", 1.0f},
+                    SizeCase{"TheMaximum", "1000", 1000.0f}, SizeCase{"Fraction", "24.25", 24.25f}),
+    Testing::CaseName{});
+
+// A long run of '<' before the '>' used to be scanned again from every '<'; the speed is
+// measured in bench/rich_text_bench.cpp, the result here.
+TEST(RichTextTest, AnOpeningRunBeforeTheClosingIsText) {
+  const std::string text = std::string(200'000, '<') + std::string(200'000, '>') + "<b>end</b>";
+  const std::vector<TextSpan> expected = {Plain(text.substr(0, 400'000)), Bold("end")};
+  EXPECT_EQ(RichText::Parse(text), expected);
 }
 
 }  // namespace

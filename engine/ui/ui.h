@@ -11,7 +11,7 @@
 // UiRenderPass to the renderer, which draws it over the 3D picture with OpenGL.
 // Depends on engine/core, engine/input, engine/render (textures, the GL program helper,
 // the UI pass interface), SDL2 (surfaces, GL context queries), SDL2_ttf (loaded at run time)
-// with the DejaVu fonts, and libepoxy (GL, in ui_render_pass.cpp only).
+// with the DejaVu fonts, and OpenGL (gl_api.h, in ui_render_pass.cpp only).
 #pragma once
 
 #include "engine/ui/button.h"

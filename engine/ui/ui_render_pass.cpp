@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <SDL2/SDL_video.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/ui_system.h"

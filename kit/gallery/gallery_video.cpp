@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
 #include "engine/runtime/runtime.h"
@@ -26,6 +27,7 @@ void GalleryVideo::Start() {
     SetCaption("ended: tap to play it again");
   };
   _video->OnErrorReceived = [this](const std::string& error) {
+    Engine::Log::Warningf("gallery video: {}", error);
     _stoppedFrame = Engine::Time::FrameCount();
     SetCaption(error);
   };

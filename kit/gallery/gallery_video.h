@@ -1,7 +1,7 @@
 // The kit gallery's video: plays the demo clip into a raw image through VideoPlay, once, with
 // tap-to-skip; when it has ended or was skipped, the next tap plays it again. The caption says
-// what a tap does, or the player's error (a build without video says so and the gallery goes
-// on).
+// what a tap does, or the player's error, which also goes to the log (a build without video
+// says so and the gallery goes on).
 //
 // Template fields of "GalleryVideo": "_screen" (required, {"ref": ...} to the RawImage),
 // "_caption" (a Text), "_file" ["Videos/KitDemo.mp4"] (under the assets folder).

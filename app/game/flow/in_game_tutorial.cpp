@@ -68,6 +68,10 @@ bool InGameTutorial::MatchInput(int from, int to) const {
 }
 
 void InGameTutorial::Next(Entities::PlayerUnitDolly& dolly) {
+  if (_index < static_cast<int>(_answers.size())) {
+    const Info& made = _answers[_index];
+    Engine::Log::Debugf("tutorial: swap {} of {} made, slot {} to {}", _index + 1, _answers.size(), made.From, made.To);
+  }
   ++_index;
   dolly.Pause(false);
   _controller.HideTutorial();

@@ -61,6 +61,35 @@ std::vector<Vec3> SurfaceOutline(const Stage& stage) {
   return outline;
 }
 
+// Names come from template files: escaped for text and for attribute values alike, so no
+// name can end an element or open one.
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json CourseReport::ToJson(const Stage& stage) {
@@ -129,7 +158,7 @@ std::string CourseReport::ToSvg(const Stage& stage) {
   svg += fmt::format(
       "<text x=\"{:.2f}\" y=\"{:.2f}\" font-family=\"sans-serif\" font-size=\"5\" fill=\"#222\">{} length {} seed {} "
       "groups {}</text>\n",
-      x0 + 2, y0 + 7, stage.Owner().Name(), Number(runWay.Length()), stage.Seed(), stage.Answer().size());
+      x0 + 2, y0 + 7, XmlEscaped(stage.Owner().Name()), Number(runWay.Length()), stage.Seed(), stage.Answer().size());
 
   svg += "<g id=\"buildings\" fill=\"#9AA3B5\" fill-opacity=\"0.5\">\n";
   for (const auto& b : stage.Buildings()) {

@@ -99,6 +99,18 @@ TEST_F(CourseReportTest, SvgMapsTheSurfaceTheObstaclesAndWhereEachSwapIsDue) {
   EXPECT_EQ(Count(svg, "<line id=\"goal\""), 1);
 }
 
+TEST_F(CourseReportTest, SvgEscapesTheStagesNameSoItCannotAddElements) {
+  Stage& stage = Build(49);
+  stage.Owner().SetName(R"(</text><script>alert('x"&')</script>)");
+  const std::string svg = CourseReport::ToSvg(stage);
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  EXPECT_NE(svg.find(">&lt;/text&gt;&lt;script&gt;alert(&apos;x&quot;&amp;&apos;)&lt;/script&gt; length 150 "),
+            std::string::npos)
+      << svg.substr(0, 400);
+  EXPECT_EQ(Count(svg, "<text "), 1 + 3);
+  EXPECT_EQ(Count(svg, "</text>"), 1 + 3);
+}
+
 TEST_F(CourseReportTest, AnEmptyCourseStillGivesAReportAndAMap) {
   Testing::WriteCourseTemplates(env.assets);
   Testing::WriteStage(env.assets, "Stage9", {{Vec3(0.0f)}}, {{"_patternRatios", {1}}});

@@ -69,9 +69,9 @@ void AutoplayBot::Report(const char* outcome) {
 }
 
 void AutoplayBot::Update() {
-  auto* controller = Engine::World::FindFirst<GameSceneController>();
-  if (controller == nullptr || Done()) return;
-  if (_controller.Get() != controller) {
+  // Searched for only when a scene load took the last one away.
+  GameSceneController* controller = _controller.Get();
+  if (controller == nullptr && (controller = Engine::World::FindFirst<GameSceneController>()) != nullptr) {
     _controller = controller;
     _points.clear();
     _next = 0;
@@ -81,6 +81,7 @@ void AutoplayBot::Update() {
     _stageNo = GlobalVar::StageNo;
     ++_attempts;
   }
+  if (controller == nullptr || Done()) return;
   ++_frames;
   if (!Engine::Input::Gestures().Idle()) return;
   AbstractState* state = controller->CurrentState();

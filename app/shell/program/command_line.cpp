@@ -1,10 +1,36 @@
 #include "app/shell/program/command_line.h"
 
+#include <cmath>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/templates.h"
+
 namespace App::Shell {
+
+namespace {
+
+// Game time to run: a finite span from one frame to MaxSeconds, so the frame count it gives
+// stays an exact integer.
+std::string CheckSeconds(const std::string& text) {
+  double seconds = 0.0;
+  std::istringstream in(text);
+  in >> seconds;
+  const bool valid = in && in.peek() == std::char_traits<char>::eof() && std::isfinite(seconds);
+  if (valid && seconds * 60.0 >= 1.0 && seconds <= MaxSeconds) return {};
+  return fmt::format("--seconds takes a number of seconds from 1/60 to {}, not \"{}\"", MaxSeconds, text);
+}
+
+std::string CheckSceneName(const std::string& name) {
+  if (Engine::Templates::IsSceneName(name)) return {};
+  return "--scene takes the name of a scene of assets/Scenes (letters, digits, '_', '-', '.'), not the path \"" + name +
+         "\"";
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
   ProgramOptions o;
@@ -19,9 +45,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::Option* preview = app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
   app.add_flag("--squad", o.Squad, "With --preview: the squad runs the stage with the tracking camera and no input")
       ->needs(preview);
-  app.add_option("--scene", o.Scene, "Start in this scene instead of the boot scene");
+  app.add_option("--scene", o.Scene, "Start in this scene instead of the boot scene")->check(CheckSceneName);
   app.add_option("--stage", o.Stage, "Stage number for --preview and the game scene")->check(CLI::Range(1, 7));
-  app.add_option("--seconds", o.Seconds, "Run this many seconds of game time, then stop")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.Seconds, "Run this many seconds of game time, then stop")->check(CheckSeconds);
   app.add_option("--screenshot", o.Screenshot, "Render and save the last frame as PNG (with --seconds)");
   app.add_option("--data-dir", o.DataDir, "Where settings are kept");
   app.add_option("--window", o.Window, "Window size WxH in window coordinates")->capture_default_str();

@@ -8,6 +8,9 @@
 
 namespace App::Shell {
 
+// The longest run --seconds asks for: a day of game time.
+inline constexpr double MaxSeconds = 86400.0;
+
 struct CourseCommand {
   int Stage = 0;
   std::string TemplateFile;  // a stage template file instead of a stage number

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell/program/command_line.h"
+#include "engine/testing/case_name.h"
 
 namespace App::Shell {
 namespace {
@@ -28,22 +29,56 @@ TEST(CommandLineTest, ReadsTheCourseCommandWithOverrides) {
   EXPECT_EQ(c.SvgFile, "map.svg");
 }
 
-TEST(CommandLineTest, RefusesBadValuesWithAMessage) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"course", "--stage", "8"},
-      {"course", "--stage", "0"},
-      {"course"},
-      {"course", "--stage", "2", "--ratios", "1,2"},
-      {"--stage", "9"},
-      {"--seconds", "-1"},
-      {"--bogus"},
-      {"--squad", "--stage", "2"},
-  };
-  for (const auto& args : bad) {
-    const ParseResult r = Parse(args);
-    EXPECT_FALSE(r.Options) << args[0];
-    EXPECT_NE(r.ExitCode, 0) << args[0];
-    EXPECT_FALSE(r.Output.empty()) << args[0];
+struct BadArguments {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;  // a piece of what the user is told
+};
+
+void PrintTo(const BadArguments& c, std::ostream* os) { *os << c.name; }
+
+class BadCommandLine : public testing::TestWithParam<BadArguments> {};
+
+// Every value that cannot be used exits with 2 and says why, whatever the parser thinks of it.
+TEST_P(BadCommandLine, ExitsWithTwoAndAMessage) {
+  const ParseResult r = Parse(GetParam().args);
+  EXPECT_FALSE(r.Options);
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Output.find(GetParam().message), std::string::npos) << r.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadCommandLine,
+    testing::Values(BadArguments{"CourseStageTooHigh", {"course", "--stage", "8"}, "--stage must be 1 to 7, not 8"},
+                    BadArguments{"CourseStageZero", {"course", "--stage", "0"}, "give either --stage N"},
+                    BadArguments{"CourseWithoutAStage", {"course"}, "give either --stage N"},
+                    BadArguments{"TwoRatios", {"course", "--stage", "2", "--ratios", "1,2"}, "--ratios"},
+                    BadArguments{"OneRatio", {"course", "--stage", "2", "--ratios", "1"}, "--ratios"},
+                    BadArguments{"SeedNotANumber", {"course", "--stage", "2", "--seed", "abc"}, "--seed"},
+                    BadArguments{"SeedBeyond32Bits", {"course", "--stage", "2", "--seed", "4294967299"}, "--seed"},
+                    BadArguments{"StageTooHigh", {"--stage", "9"}, "--stage"},
+                    BadArguments{"StageBeyond32Bits", {"--stage", "99999999999"}, "--stage"},
+                    BadArguments{"SecondsNegative", {"--seconds", "-1"}, "--seconds takes a number of seconds"},
+                    BadArguments{"SecondsZero", {"--seconds", "0"}, "--seconds takes a number of seconds"},
+                    BadArguments{"SecondsBelowAFrame", {"--seconds", "0.01"}, "--seconds takes a number of seconds"},
+                    BadArguments{"SecondsNotANumber", {"--seconds", "abc"}, "not \"abc\""},
+                    BadArguments{"SecondsTrailingText", {"--seconds", "2s"}, "not \"2s\""},
+                    BadArguments{"SecondsNan", {"--seconds", "nan"}, "not \"nan\""},
+                    BadArguments{"SecondsInfinite", {"--seconds", "inf"}, "not \"inf\""},
+                    BadArguments{"SecondsBeyondADay", {"--seconds", "1e9"}, "from 1/60 to 86400"},
+                    BadArguments{"SceneAPath",
+                                 {"--scene", "../Prefabs/Stages/Stage1"},
+                                 "not the path \"../Prefabs/Stages/Stage1\""},
+                    BadArguments{"SceneAbsolute", {"--scene", "/tmp/GameScene"}, "--scene takes the name of a scene"},
+                    BadArguments{"UnknownOption", {"--bogus"}, "--bogus"},
+                    BadArguments{"SquadWithoutPreview", {"--squad", "--stage", "2"}, "--squad"}),
+    Engine::Testing::CaseName{});
+
+TEST(CommandLineTest, SecondsFromOneFrameToADayAreTaken) {
+  for (const char* text : {"0.0167", "1.5", "86400"}) {
+    const ParseResult r = Parse({"--headless", "--seconds", text});
+    ASSERT_TRUE(r.Options) << text << ": " << r.Output;
+    EXPECT_EQ(r.Options->Seconds, std::stod(text));
   }
 }
 

@@ -35,7 +35,7 @@ int PrintCourse(const CourseCommand& command, const std::filesystem::path& asset
                 std::ostream& err) {
   try {
     // The course is read, never played: no physics world.
-    Engine::Runtime runtime(Engine::RuntimeOptions{assetsDir, std::nullopt, true, false});
+    Engine::Runtime runtime(Engine::RuntimeOptions{.assetsDir = assetsDir, .dataDir = std::nullopt, .physics = false});
     Engine::SceneObject& root = Engine::World::Create("Course");
     Stage& stage = BuildStage(command, root.GetNode());
     Stage::Overrides overrides;

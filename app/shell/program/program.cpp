@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "app/game/values/global_var.h"
 #include "app/shell/preview/squad_preview.h"
@@ -47,7 +48,10 @@ int Program::RunScene() {
   runtimeOptions.dataDir =
       _options.DataDir.empty() ? Engine::KeyValueStore::DefaultDataDir() : std::filesystem::path(_options.DataDir);
   runtimeOptions.headless = _options.Headless;
-  Engine::Runtime runtime(runtimeOptions);
+  // Nobody watches the headless bot: its frames are played, not planned for drawing.
+  runtimeOptions.planFrames = !(_options.Headless && _options.Autoplay && _options.Screenshot.empty());
+  // On the heap: in a browser the host's Run never returns and the stack under it is reused.
+  auto runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
   if (_options.Stage > 0) GameScene::GlobalVar::StageNo = _options.Stage;
 
   std::string scene = _options.Scene;
@@ -57,14 +61,14 @@ int Program::RunScene() {
   Engine::StartupHooks::RunAll();
   AutoplayBot* bot = nullptr;
   if (_options.Autoplay) bot = &AutoplayBot::Create({_options.Stages, _options.SkipSwap, stdout});
-  runtime.LoadSceneNow(scene);
-  if (bot != nullptr && _options.Headless && _options.Screenshot.empty()) return RunAutoplay(runtime, *bot);
+  runtime->LoadSceneNow(scene);
+  if (bot != nullptr && _options.Headless && _options.Screenshot.empty()) return RunAutoplay(*runtime, *bot);
 
   if (_options.Headless && _options.Screenshot.empty() && scene == SquadPreviewScene) return RunSquadHeadless();
   if (_options.Headless && _options.Screenshot.empty()) {
     const double seconds = _options.Seconds.value_or(10.0);
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    runtime.RunFrames(frames);
+    runtime->RunFrames(frames);
     std::printf("squadrun: ran scene \"%s\" headless for %d frames (%.2f s of game time)\n", scene.c_str(), frames,
                 Engine::Time::Now());
     return 0;
@@ -75,8 +79,15 @@ int Program::RunScene() {
   if (!_options.Screenshot.empty()) {
     host.ScreenshotSeconds = _options.Seconds;
     host.ScreenshotPath = _options.Screenshot;
+  } else {
+    host.StopAfterSeconds = _options.Seconds;
   }
-  Engine::GameHost(runtime, host).Run();
+  auto gameHost = std::make_unique<Engine::GameHost>(*runtime, host);
+  gameHost->Run();
+  if (host.StopAfterSeconds && Engine::Time::Now() >= *host.StopAfterSeconds) {
+    std::printf("squadrun: ran scene \"%s\" for %.2f s of game time, then stopped\n", scene.c_str(),
+                Engine::Time::Now());
+  }
   return 0;
 }
 

@@ -85,5 +85,23 @@ TEST(ProgramEndToEnd, BadContentStopsWithAMessageNamingTheFile) {
   }
 }
 
+// In a window without a screenshot, --seconds still ends the run (at real-time pace), and a
+// broken promise fails here instead of running on until the test is killed.
+TEST(ProgramEndToEnd, SecondsEndsAWindowedRun) {
+  if (!Testing::CanStartXServer()) GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+  Engine::Testing::TempDir dir;
+  const std::string log = (dir.Path() / "log.txt").string();
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1600x24' ") +
+      SQUADRUN_BINARY + " --scene GameScene --stage 1 --window 180x320 --seconds 1 --data-dir " + dir.Path().string() +
+      " > " + log + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(log);
+  const std::string output(std::istreambuf_iterator<char>(in), {});
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("squadrun: ran scene \"GameScene\" for 1.0"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace App::Shell

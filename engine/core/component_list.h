@@ -1,0 +1,82 @@
+// A live list of components in the order the scene keeps them (objects in creation order,
+// each object's components in the order they were added), which the frame walks instead of
+// searching the scene. Components join when they go live (OnEnable) and leave when they stop
+// (OnDisable, destruction); a frame's cost then follows the live components, not the scene.
+//
+// A walk meets the components listed when it began, each only while it is still listed: one
+// that leaves is skipped from then on, and one that comes back before the walk reaches it is
+// met; components new to the list wait until the walk ends. A leaving component only clears its
+// entry, and the gaps are closed after a walk, so taking a whole scene down costs no more than
+// putting it up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+
+class ComponentList {
+ public:
+  // Adds the component, which must not be listed already (components join once each time
+  // they go live, and leave when they stop).
+  void Add(Component& component);
+  // Takes the component out, if listed.
+  void Remove(Component& component);
+  bool Contains(const Component& component) const;
+  // Listed components, walking included.
+  std::size_t Count() const { return _count; }
+
+  // The first listed component that passes the test, or none.
+  template <typename Test>
+  Component* First(Test&& test) const {
+    const Entry* first = nullptr;
+    for (const Entry& e : _entries) {
+      if (e.component && test(*e.component)) {
+        first = &e;
+        break;
+      }
+    }
+    for (const Entry& e : _joining) {  // unsorted, and may come before the listed ones
+      if (test(*e.component) && (!first || Before(e, *first))) first = &e;
+    }
+    return first ? first->component : nullptr;
+  }
+
+  // Calls visit(component) for every component listed when the walk began, in order, skipping
+  // those that left meanwhile. Walks may nest.
+  template <typename Visit>
+  void ForEach(Visit&& visit) {
+    if (_walking == 0 && (_gaps > 0 || !_joining.empty())) Settle();
+    ++_walking;
+    const std::size_t end = _entries.size();
+    for (std::size_t i = 0; i < end; ++i) {
+      if (Component* c = _entries[i].component) visit(*c);
+    }
+    if (--_walking == 0) Settle();
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t object = 0;  // the owner's place in creation order
+    std::uint64_t order = 0;   // the component's own, which follows its owner's
+    Component* component = nullptr;
+  };
+  static Entry EntryOf(Component& component);
+  static bool Before(const Entry& a, const Entry& b) {
+    return a.object != b.object ? a.object < b.object : a.order < b.order;
+  }
+  Entry* Find(const Component& component);
+  // Closes the gaps and puts the components that joined during walks in their places.
+  void Settle();
+
+  std::vector<Entry> _entries;  // in order; a null component is a gap
+  std::vector<Entry> _joining;  // added during a walk
+  std::size_t _count = 0;
+  std::size_t _gaps = 0;
+  int _walking = 0;
+};
+
+}  // namespace Engine

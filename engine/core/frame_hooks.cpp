@@ -1,0 +1,64 @@
+#include "engine/core/frame_hooks.h"
+
+#include "engine/core/component.h"
+
+namespace Engine {
+
+bool FrameHooks::Live(const Component& c) { return c._enabledCalled && !c.IsDestroying(); }
+
+template <typename Call>
+void FrameHooks::RunHook(ComponentList& list, std::uint8_t hook, Call call) {
+  list.ForEach([&](Component& c) {
+    if (c._unusedHooks & hook) {
+      list.Remove(c);
+    } else if (c._started && Live(c)) {
+      call(c);
+    }
+  });
+}
+
+void FrameHooks::Enter(Component& c) {
+  if (!c._started) _starting.Add(c);
+  if (!(c._unusedHooks & Component::FixedUpdateHook)) _fixedUpdating.Add(c);
+  if (!(c._unusedHooks & Component::UpdateHook)) _updating.Add(c);
+  if (!(c._unusedHooks & Component::LateUpdateHook)) _lateUpdating.Add(c);
+  if (const std::type_info* type = c.LiveListType()) _byType[*type].Add(c);
+}
+
+void FrameHooks::Leave(Component& c) {
+  _starting.Remove(c);
+  _fixedUpdating.Remove(c);
+  _updating.Remove(c);
+  _lateUpdating.Remove(c);
+  if (const std::type_info* type = c.LiveListType()) {
+    if (const auto it = _byType.find(*type); it != _byType.end()) it->second.Remove(c);
+  }
+}
+
+ComponentList* FrameHooks::Listed(const std::type_info& type) {
+  const auto it = _byType.find(type);
+  return it == _byType.end() ? nullptr : &it->second;
+}
+
+void FrameHooks::RunStarts() {
+  _starting.ForEach([&](Component& c) {
+    _starting.Remove(c);
+    if (c._started || !Live(c)) return;
+    c._started = true;
+    c.Start();
+  });
+}
+
+void FrameHooks::RunFixedUpdates() {
+  RunHook(_fixedUpdating, Component::FixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+}
+
+void FrameHooks::RunUpdates() {
+  RunHook(_updating, Component::UpdateHook, [](Component& c) { c.Update(); });
+}
+
+void FrameHooks::RunLateUpdates() {
+  RunHook(_lateUpdating, Component::LateUpdateHook, [](Component& c) { c.LateUpdate(); });
+}
+
+}  // namespace Engine

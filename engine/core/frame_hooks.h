@@ -1,0 +1,49 @@
+// The frame's live lists (the Update Method pattern): for Start, FixedUpdate, Update and
+// LateUpdate, the live components that take the hook, and for each type that systems look up
+// every frame (cameras, lights, renderers), its live components; all in the scene's order
+// (objects in creation order, then each object's components in the order added). A component
+// joins when it goes live (OnEnable) and leaves when it stops (OnDisable, destruction); one
+// that does not override a hook leaves that hook's list after its first call, so a frame costs
+// what its live behaviours do, not a search of the scene.
+#pragma once
+
+#include <cstdint>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/component_list.h"
+
+namespace Engine {
+
+class FrameHooks {
+ public:
+  void Enter(Component& component);
+  void Leave(Component& component);
+
+  // Each calls its hook on the live components listed when it began; Start once, before the
+  // component's first FixedUpdate, Update or LateUpdate.
+  void RunStarts();
+  void RunFixedUpdates();
+  void RunUpdates();
+  void RunLateUpdates();
+
+  // The live components of a listed type (Component::LiveListType), or none yet.
+  ComponentList* Listed(const std::type_info& type);
+
+  // Whether the component is live: enabled, on an active object, not being destroyed.
+  static bool Live(const Component& c);
+
+ private:
+  // Calls the hook on the started, live components of the list; those whose hook turned out
+  // to be the empty default leave it.
+  template <typename Call>
+  static void RunHook(ComponentList& list, std::uint8_t hook, Call call);
+
+  ComponentList _starting;
+  ComponentList _fixedUpdating;
+  ComponentList _updating;
+  ComponentList _lateUpdating;
+  std::unordered_map<std::type_index, ComponentList> _byType;
+};
+
+}  // namespace Engine

@@ -1,0 +1,28 @@
+// The OpenGL the renderer is written against: OpenGL 3.3 core through libepoxy on the
+// desktop, OpenGL ES 3.0 (WebGL 2) in the browser. The two share the API the renderer uses;
+// shaders are GLSL ES 3.0 without a version line, and ShaderVersionLine is the one to prepend.
+#pragma once
+
+#include <string_view>
+
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+// The extension constants, after the types they use.
+#include <GLES2/gl2ext.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+namespace Engine::Gl {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr std::string_view ShaderVersionLine = "#version 300 es\n";
+#else
+inline constexpr std::string_view ShaderVersionLine = "#version 330 core\n";
+#endif
+
+// Throws std::runtime_error naming the context's version when it is older than needed.
+void RequireContext();
+bool HasExtension(const char* name);
+
+}  // namespace Engine::Gl

@@ -1,0 +1,76 @@
+// Serves the web build (build/web) over HTTP, gzipped where the browser takes it.
+//   node web/serve.mjs [--host 127.0.0.1] [--port 8080] [--dir build/web]
+// Port 0 picks a free one. Prints "serving http://HOST:PORT/" once it listens (with host
+// 0.0.0.0 also the machine's network addresses, for a phone on the same network). The browser
+// tests start the same server in their own process through serve().
+import {createServer} from "node:http";
+import {readFile} from "node:fs/promises";
+import {networkInterfaces} from "node:os";
+import {extname, join, normalize, resolve, sep} from "node:path";
+import {fileURLToPath} from "node:url";
+import {parseArgs} from "node:util";
+import {gzipSync} from "node:zlib";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+// Resolves to the listening server and its address.
+export function serve({host = "127.0.0.1", port = 0, dir}) {
+  const root = resolve(dir);
+  const server = createServer(async (request, response) => {
+    const url = new URL(request.url, "http://localhost");
+    const relative = normalize(decodeURIComponent(url.pathname === "/" ? "/index.html" : url.pathname));
+    const path = join(root, relative);
+    if (!path.startsWith(root + sep) || !(extname(path) in types)) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      // Read on every request, so a rebuild shows on the next reload.
+      const bytes = await readFile(path);
+      const headers = {"Content-Type": types[extname(path)], "Cache-Control": "no-cache"};
+      if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+        const gzip = gzipSync(bytes);
+        response.writeHead(200, {...headers, "Content-Encoding": "gzip", "Content-Length": gzip.length});
+        response.end(gzip);
+      } else {
+        response.writeHead(200, {...headers, "Content-Length": bytes.length});
+        response.end(bytes);
+      }
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+
+  return new Promise((done, failed) => {
+    server.once("error", failed);
+    server.listen(port, host, () => {
+      const {address, port: bound} = server.address();
+      done({server, url: `http://${address.includes(":") ? `[${address}]` : address}:${bound}/`});
+    });
+  });
+}
+
+if (fileURLToPath(import.meta.url) === resolve(process.argv[1])) {
+  const {values} = parseArgs({
+    options: {
+      host: {type: "string", default: "127.0.0.1"},
+      port: {type: "string", default: "8080"},
+      dir: {type: "string", default: "build/web"},
+    },
+  });
+  const {url, server} = await serve({host: values.host, port: Number(values.port), dir: values.dir});
+  console.log(`serving ${url}`);
+  // On every address: say which ones a phone on the same network can open.
+  if (values.host === "0.0.0.0") {
+    const port = server.address().port;
+    for (const address of Object.values(networkInterfaces()).flat()) {
+      if (address.family === "IPv4" && !address.internal) console.log(`  on the network: http://${address.address}:${port}/`);
+    }
+  }
+}
