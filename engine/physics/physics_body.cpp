@@ -30,19 +30,12 @@ PhysicsBody::~PhysicsBody() { _world->Forget(*this); }
 
 int PhysicsBody::Group() const {
   if (_trigger) return CollisionGroup::Trigger;
-  if (!IsDynamic()) return CollisionGroup::Solid;
-  return _driver->SceneryOnly() ? CollisionGroup::SceneryOnly : CollisionGroup::Dynamic;
+  return IsDynamic() ? CollisionGroup::Dynamic : CollisionGroup::Solid;
 }
 
 int PhysicsBody::Mask() const {
-  switch (Group()) {
-    case CollisionGroup::Solid:
-      return CollisionGroup::Dynamic | CollisionGroup::Trigger | CollisionGroup::SceneryOnly;
-    case CollisionGroup::SceneryOnly:
-      return CollisionGroup::Solid;
-    default:
-      return CollisionGroup::Dynamic | CollisionGroup::Solid | CollisionGroup::Trigger;
-  }
+  if (Group() == CollisionGroup::Solid) return CollisionGroup::Dynamic | CollisionGroup::Trigger;
+  return CollisionGroup::Dynamic | CollisionGroup::Solid | CollisionGroup::Trigger;
 }
 
 bool PhysicsBody::MakeShape(const Vec3& scale) {
@@ -94,6 +87,24 @@ bool PhysicsBody::MakeShape(const Vec3& scale) {
   return _shape != nullptr;
 }
 
+void PhysicsBody::MakeDebris() {
+  auto debris = std::make_unique<DebrisMotion>();
+  if (_debris) *debris = *_debris;  // a rebuilt piece keeps its motion and its ground
+  debris->Center = _collider->Center();
+  if (const auto* box = dynamic_cast<const BoxCollider*>(_collider)) {
+    debris->Kind = DebrisMotion::Shape::Box;
+    debris->Size = box->Size();
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(_collider)) {
+    debris->Kind = DebrisMotion::Shape::Sphere;
+    debris->Radius = sphere->Radius();
+  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(_collider)) {
+    debris->Kind = DebrisMotion::Shape::Capsule;
+    debris->Radius = capsule->Radius();
+    debris->Height = capsule->Height();
+  }
+  _debris = std::move(debris);
+}
+
 bool PhysicsBody::Build(Rigidbody* driver) {
   _object.reset();
   _shape.reset();
@@ -106,6 +117,12 @@ bool PhysicsBody::Build(Rigidbody* driver) {
   _builtScale = pose.scale;
   _centerOffset = _collider->Center() * pose.scale;
   _moved = true;
+  _seen = false;
+  if (driver && driver->IsDebris() && !driver->IsKinematic()) {
+    MakeDebris();
+    return true;
+  }
+  _debris.reset();
   if (!MakeShape(pose.scale)) return false;
 
   const bool dynamic = driver && !driver->IsKinematic();
@@ -169,6 +186,14 @@ void PhysicsBody::Place(const WorldPose& pose) {
   if (!_driver || IsDynamic()) _object->setInterpolationWorldTransform(target);
   _syncedPosition = pose.position;
   _syncedRotation = pose.rotation;
+}
+
+bool PhysicsBody::NodeAtRest() {
+  const glm::mat4& world = _collider->GetNode().LocalToWorld();
+  if (_seen && world == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision)) return true;
+  _seenWorld = world;
+  _seen = true;
+  return false;
 }
 
 bool PhysicsBody::FollowNode(const WorldPose& pose) {

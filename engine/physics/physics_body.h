@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
+#include "engine/physics/debris_motion.h"
 #include "math/quat.h"
 #include "math/vec.h"
 
@@ -39,12 +42,11 @@ struct WorldPose {
 };
 
 // Collision filter groups: solid node-driven colliders meet only dynamic bodies and triggers,
-// so the static scenery never pairs with itself; scenery-only bodies (debris) meet only solids.
+// so the static scenery never pairs with itself.
 namespace CollisionGroup {
 constexpr int Dynamic = 1;
 constexpr int Solid = 2;
 constexpr int Trigger = 4;
-constexpr int SceneryOnly = 8;
 }  // namespace CollisionGroup
 
 class PhysicsBody {
@@ -64,8 +66,11 @@ class PhysicsBody {
   // Moved by the simulation; every other body follows its node.
   bool IsDynamic() const { return _object && !_object->isStaticOrKinematicObject(); }
   bool IsTrigger() const { return _trigger; }
-  // Null while the collider has no usable shape (a mesh collider without a mesh).
+  // Null while the collider has no usable shape (a mesh collider without a mesh), and for
+  // debris, which stays out of Bullet.
   btRigidBody* Object() const { return _object.get(); }
+  // Driven by a debris body: its light simulation's state; none otherwise.
+  DebrisMotion* Debris() const { return _debris.get(); }
   int Group() const;
   int Mask() const;
 
@@ -83,6 +88,10 @@ class PhysicsBody {
   // Makes the next step treat the body as moved (it was put into a new Bullet world).
   void Wake() { _moved = true; }
 
+  // Node-driven bodies: true when neither the node nor anything above it has moved (its kept
+  // world matrix is the one seen at the last look) and the mesh is the same, so the body needs
+  // no look at its node this step; otherwise notes the matrix for the next look.
+  bool NodeAtRest();
   // Node-driven bodies: puts the object where the node is; true if that moved it.
   bool FollowNode(const WorldPose& pose);
   // Dynamic bodies: takes the pose that game code gave the node since the last write-back.
@@ -108,6 +117,7 @@ class PhysicsBody {
   // Puts the object at the node's pose.
   void Place(const WorldPose& pose);
   bool MakeShape(const Vec3& scale);
+  void MakeDebris();
 
   PhysicsWorld* _world;
   Collider* _collider;
@@ -124,7 +134,10 @@ class PhysicsBody {
   // Declared after what it reads, so it goes first.
   std::unique_ptr<btCollisionShape> _shape;
   std::unique_ptr<btRigidBody> _object;
+  std::unique_ptr<DebrisMotion> _debris;
   Vec3 _builtScale{1.0f};
+  glm::mat4 _seenWorld{1.0f};
+  bool _seen = false;
   Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
   bool _moved = true;        // node-driven: moved (or built) since the last step
   bool _awake = false;

@@ -50,6 +50,20 @@ struct LayerRayCallback final : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 0, 0};
 };
 
+// The nearest scenery under a debris piece: a solid collider without a rigid body.
+struct GroundRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  GroundRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+    return body && !body->IsTrigger() && !body->Driver();
+  }
+};
+
+// How far down a piece looks for its ground.
+constexpr float GroundSearch = 100.0f;
+
 bool Reportable(const Ref<Collider>& collider) {
   return collider && collider->Body() && !collider->IsDestroying() && !collider->Owner().IsDestroying();
 }
@@ -79,6 +93,8 @@ struct PhysicsWorld::Impl {
   std::list<PhysicsBody*> bodies;
   std::unordered_map<const PhysicsBody*, std::list<PhysicsBody*>::iterator> entries;
   std::vector<PhysicsBody*> entering;  // waiting for the broadphase; null where one left again
+  // The bodies moved by the light simulation, in the order they became debris.
+  std::vector<PhysicsBody*> debris;
   TriggerContacts contacts;
   std::uint64_t nextId = 1;
 
@@ -155,10 +171,21 @@ struct PhysicsWorld::Impl {
     Rigidbody* old = body.Driver();
     std::optional<std::pair<btVector3, btVector3>> motion;
     if (body.IsDynamic()) motion.emplace(body.Object()->getLinearVelocity(), body.Object()->getAngularVelocity());
+    if (const DebrisMotion* piece = body.Debris()) motion.emplace(ToBullet(piece->Velocity), ToBullet(piece->Spin));
     if (old && old->_body == &body) old->_body = nullptr;
     body.Build(driver);
     if (driver) driver->_body = &body;
-    if (body.IsDynamic()) {
+    std::erase(debris, &body);
+    if (DebrisMotion* piece = body.Debris()) {
+      debris.push_back(&body);
+      if (motion) {
+        piece->Velocity = FromBullet(motion->first);
+        piece->Spin = FromBullet(motion->second);
+      } else if (driver->_pendingVelocity) {
+        piece->Velocity = *driver->_pendingVelocity;
+        driver->_pendingVelocity.reset();
+      }
+    } else if (body.IsDynamic()) {
       if (motion) {
         body.Object()->setLinearVelocity(motion->first);
         body.Object()->setAngularVelocity(motion->second);
@@ -182,8 +209,9 @@ struct PhysicsWorld::Impl {
   // change of scale or mesh).
   void FollowNodes(std::uint32_t layerMask = Layers::All) {
     for (PhysicsBody* b : bodies) {
-      if (b->IsDynamic()) continue;
+      if (b->IsDynamic() || b->Debris()) continue;
       if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
+      if (b->Object() && b->NodeAtRest()) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Resize(*b, pose);
@@ -217,6 +245,39 @@ struct PhysicsWorld::Impl {
         rb->_force = rb->_torque = Vec3(0.0f);
       }
     }
+  }
+
+  // Moves every debris piece by one step of its light simulation.
+  void StepDebris(float step) {
+    for (PhysicsBody* b : debris) {
+      DebrisMotion& piece = *b->Debris();
+      Rigidbody& rb = *b->Driver();
+      Node& node = b->Owner().GetNode();
+      const DebrisMotion::Pose pose{node.Position(), node.Rotation()};
+      if (!piece.GroundSought) {
+        piece.GroundSought = true;
+        piece.Ground = FindGround(pose.Position);
+      }
+      const Vec3 fall = rb.UseGravity() ? gravity : Vec3(0.0f);
+      const DebrisMotion::Pose next =
+          piece.Step(pose, node.LossyScale(), rb.Mass(), rb._force, rb._torque, fall, rb._maxAngularVelocity, step);
+      rb._force = rb._torque = Vec3(0.0f);
+      node.SetPosition(next.Position);
+      node.SetRotation(next.Rotation);
+    }
+  }
+
+  // The scenery straight below the point (along gravity, or down when there is none).
+  std::optional<DebrisMotion::Plane> FindGround(const Vec3& from) {
+    const Vec3 down = glm::length(gravity) > 0.0f ? Math::Normalize(gravity) : Vec3(0, -1, 0);
+    const btVector3 a = ToBullet(from);
+    const btVector3 b = ToBullet(from + down * GroundSearch);
+    GroundRayCallback callback(a, b);
+    world->rayTest(a, b, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    Vec3 normal = Math::Normalize(FromBullet(callback.m_hitNormalWorld));
+    if (glm::dot(normal, down) > 0.0f) normal = -normal;  // the side the piece is on
+    return DebrisMotion::Plane{FromBullet(callback.m_hitPointWorld), normal};
   }
 
   static void LimitSpin(PhysicsBody& b) {
@@ -302,7 +363,8 @@ void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
   w.FollowNodes();
   w.PrepareDynamic(step);
-  w.Commit();
+  w.Commit();  // the debris pieces' ground rays meet what was attached this frame
+  w.StepDebris(step);
   for (PhysicsBody* b : w.bodies) {
     if (b->Object()) b->BeginStep();
   }
@@ -386,10 +448,12 @@ void PhysicsWorld::Forget(PhysicsBody& body) {
     _impl->entries.erase(it);
   }
   _impl->contacts.Forget(body);
+  std::erase(_impl->debris, &body);
   Rigidbody* driver = body.Driver();
   if (driver && driver->_body == &body) {
     // Keeps the motion for the collider that takes over, or for this one when it comes back.
     if (body.IsDynamic()) driver->_pendingVelocity = FromBullet(body.Object()->getLinearVelocity());
+    if (const DebrisMotion* piece = body.Debris()) driver->_pendingVelocity = piece->Velocity;
     driver->_body = nullptr;
   }
 }

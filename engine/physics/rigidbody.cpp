@@ -39,8 +39,8 @@ void Rigidbody::SetKinematic(bool kinematic) {
   Rebuild();
 }
 
-void Rigidbody::SetSceneryOnly(bool sceneryOnly) {
-  _sceneryOnly = sceneryOnly;
+void Rigidbody::SetDebris(bool debris) {
+  _isDebris = debris;
   Rebuild();
 }
 
@@ -49,12 +49,15 @@ void Rigidbody::AddForce(const Vec3& force) { _force += force; }
 void Rigidbody::AddTorque(const Vec3& torque) { _torque += torque; }
 
 Vec3 Rigidbody::Velocity() const {
+  if (_body && _body->Debris()) return _body->Debris()->Velocity;
   if (_body && _body->Object()) return FromBullet(_body->Object()->getLinearVelocity());
   return _pendingVelocity.value_or(Vec3(0.0f));
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
-  if (_body && _body->IsDynamic()) {
+  if (_body && _body->Debris()) {
+    _body->Debris()->Velocity = velocity;
+  } else if (_body && _body->IsDynamic()) {
     _body->Object()->setLinearVelocity(ToBullet(velocity));
     _body->Object()->activate(true);
   } else {
@@ -63,6 +66,7 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
+  if (_body && _body->Debris()) return _body->Debris()->Spin;
   if (_body && _body->Object()) return FromBullet(_body->Object()->getAngularVelocity());
   return Vec3(0.0f);
 }
@@ -71,7 +75,7 @@ void Rigidbody::ReadFields(FieldReader& reader) {
   if (reader.Read("_mass", _mass) && !IsMass(_mass)) reader.Fail("_mass", "must be a positive number");
   reader.Read("_useGravity", _useGravity);
   reader.Read("_isKinematic", _isKinematic);
-  reader.Read("_sceneryOnly", _sceneryOnly);
+  reader.Read("_isDebris", _isDebris);
   if (reader.Read("_maxAngularVelocity", _maxAngularVelocity) &&
       !(std::isfinite(_maxAngularVelocity) && _maxAngularVelocity >= 0.0f)) {
     reader.Fail("_maxAngularVelocity", "must be a finite number of radians per second, 0 or more (0: no limit)");

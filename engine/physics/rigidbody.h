@@ -3,10 +3,13 @@
 // stays put, and Start says so. Forces and torques are added in force mode: each acts for
 // exactly the next fixed step (impulse = force x step), then is cleared; forces and a velocity
 // given before the body has its collider are kept for it. A spin limit keeps a strong kick
-// from blurring a body (template field "_maxAngularVelocity", radians per second). A body for
-// scenery only ("_sceneryOnly": debris) bounces off the node-driven solids (the track, the
-// scenery) and meets no other body and no trigger, so a burst of many pieces costs the step
-// no contacts between them.
+// from blurring a body (template field "_maxAngularVelocity", radians per second).
+//
+// A debris body ("_isDebris": short-lived pieces of a burst) is moved by the physics world's own
+// light simulation instead of Bullet: it falls, takes its forces and torques the same way, and
+// bounces off the ground it first stood over (one ray down, onto the scenery's solids: colliders
+// without a rigid body), taken as a plane; it meets no other body and no trigger. A burst of
+// many pieces then costs a step next to nothing.
 #pragma once
 
 #include <optional>
@@ -27,8 +30,8 @@ class Rigidbody final : public Component {
   // Kinematic bodies follow their node and push others, but take no forces.
   bool IsKinematic() const { return _isKinematic; }
   void SetKinematic(bool kinematic);
-  bool SceneryOnly() const { return _sceneryOnly; }
-  void SetSceneryOnly(bool sceneryOnly);
+  bool IsDebris() const { return _isDebris; }
+  void SetDebris(bool debris);
 
   void AddForce(const Vec3& force);
   void AddTorque(const Vec3& torque);
@@ -58,7 +61,7 @@ class Rigidbody final : public Component {
   float _mass = 1.0f;
   bool _useGravity = true;
   bool _isKinematic = false;
-  bool _sceneryOnly = false;
+  bool _isDebris = false;
   float _maxAngularVelocity = 0.0f;
   Vec3 _force{0.0f};
   Vec3 _torque{0.0f};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_testing.h"
@@ -198,7 +201,7 @@ TEST_F(RigidbodyTest, AShrinkingBodyRestsLowerAndKeepsFalling) {
   EXPECT_NEAR(ball.Velocity().y, falling - G * Dt, 1e-3f);
 }
 
-TEST_F(RigidbodyTest, SceneryOnlyBodiesBounceOffSolidsButPassThroughBodiesAndTriggers) {
+TEST_F(RigidbodyTest, DebrisRestsOnTheSceneryAndPassesThroughBodiesAndTriggers) {
   auto& floor = Testing::AddCollider<BoxCollider>("Floor", {0, 0, 0}, [](BoxCollider& b) {
     b.SetSize({20, 0.2f, 20});
   });
@@ -210,17 +213,47 @@ TEST_F(RigidbodyTest, SceneryOnlyBodiesBounceOffSolidsButPassThroughBodiesAndTri
   auto& triggers = trigger.Owner().AddComponent<EntryCounter>();
   Rigidbody& rock = Ball({0, 0.6f, 0}, 50.0f, true);
   Rigidbody& debris = Ball({0, 4, 0}, 1.0f, true);
-  debris.SetSceneryOnly(true);
-  Rigidbody& other = Ball({0, 6, 0}, 1.0f, true);
-  other.SetSceneryOnly(true);
-  clock.RunSteps(200);
-  // Both pieces lie on the floor, inside the rock and each other, which stayed put.
-  EXPECT_NEAR(debris.GetNode().Position().y, 0.6f, 0.02f);
-  EXPECT_NEAR(other.GetNode().Position().y, 0.6f, 0.02f);
+  debris.SetDebris(true);
+  // A box piece, tilted, with a kick sideways and a spin.
+  auto& box = Testing::AddCollider<BoxCollider>("Piece", {3, 5, 0}, [](BoxCollider& b) {
+    b.SetSize({0.4f, 0.4f, 0.4f});
+  });
+  box.GetNode().SetRotation(Math::Euler(30, 0, 20));
+  Rigidbody& piece = box.Owner().AddComponent<Rigidbody>();
+  piece.SetDebris(true);
+  piece.AddForce({100, 0, 0});
+  piece.AddTorque({0, 5, 0});
+  clock.RunSteps(1);
+  EXPECT_NEAR(piece.Velocity().x, 100.0f * Dt, 1e-4f);
+  EXPECT_GT(glm::length(piece.AngularVelocity()), 0.0f);
+  clock.RunSteps(300);
+  EXPECT_NEAR(debris.GetNode().Position().y, 0.6f, 0.02f);  // inside the rock, which stayed put
   EXPECT_NEAR(rock.GetNode().Position().y, 0.6f, 0.02f);
   EXPECT_NEAR(rock.GetNode().Position().x, 0.0f, 1e-3f);
   EXPECT_EQ(triggers.entered, 0);
+  // The box lies on the floor: its lowest corner at the floor's top, come to rest.
+  const Node& n = box.GetNode();
+  float lowest = INFINITY;
+  for (float x : {-0.2f, 0.2f})
+    for (float y : {-0.2f, 0.2f})
+      for (float z : {-0.2f, 0.2f}) lowest = std::min(lowest, n.TransformPoint({x, y, z}).y);
+  EXPECT_NEAR(lowest, 0.1f, 0.01f);
+  EXPECT_GT(n.Position().x, 3.0f);
+  EXPECT_NEAR(piece.Velocity().y, 0.0f, 0.05f);
   EXPECT_NE(floor.Body(), nullptr);
+}
+
+TEST_F(RigidbodyTest, DebrisFallsAsABulletBodyDoes) {
+  Rigidbody& solid = Ball({0, 100, 0}, 2.0f, true);
+  Rigidbody& debris = Ball({5, 100, 0}, 2.0f, true);
+  debris.SetDebris(true);
+  clock.RunSteps(20);
+  EXPECT_NEAR(debris.Velocity().y, solid.Velocity().y, 1e-4f);
+  EXPECT_NEAR(debris.GetNode().Position().y, solid.GetNode().Position().y, 1e-3f);
+  // Back to Bullet, it keeps its speed.
+  const float falling = debris.Velocity().y;
+  debris.SetDebris(false);
+  EXPECT_NEAR(debris.Velocity().y, falling, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, RemovedRigidbodyLeavesItsColliderFollowingTheNode) {
