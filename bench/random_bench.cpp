@@ -2,6 +2,8 @@
 // DoNotOptimize, so every step of the state is computed and kept.
 #include <benchmark/benchmark.h>
 
+#include <climits>
+
 #include "base/random/xor_shift.h"
 
 namespace {
@@ -38,5 +40,15 @@ void XorShiftDrawFourGenerators(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * DrawsPerIteration);
 }
 BENCHMARK(XorShiftDrawFourGenerators);
+
+// Seeding by skipping: the largest seed a template may give, which once took INT_MAX steps.
+void XorShiftSkipLargestSeed(benchmark::State& state) {
+  for (auto _ : state) {
+    Pavobase::XorShift rng;
+    rng.Skip(INT_MAX);
+    benchmark::DoNotOptimize(rng.GetNext());
+  }
+}
+BENCHMARK(XorShiftSkipLargestSeed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

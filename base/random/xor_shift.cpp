@@ -1,5 +1,7 @@
 #include "base/random/xor_shift.h"
 
+#include <array>
+
 namespace Pavobase {
 
 // Spans are formed in 64 bits so that GetNext(INT_MAX) and Range(INT_MIN, INT_MAX) do not
@@ -19,8 +21,48 @@ int XorShift::Range(int min, int max) {
   return static_cast<int>(min + offset);
 }
 
+namespace {
+
+// One step of the generator is linear over the bits (shifts and xors), so n steps are the
+// n-th power of a 64 x 64 bit matrix: square-and-multiply reaches any n in 31 squarings
+// instead of n steps, with the very same result. A matrix is kept as its 64 columns.
+using BitMatrix = std::array<std::uint64_t, 64>;
+
+std::uint64_t Apply(const BitMatrix& m, std::uint64_t x) {
+  std::uint64_t result = 0;
+  for (int i = 0; x != 0; ++i, x >>= 1) {
+    if (x & 1) result ^= m[i];
+  }
+  return result;
+}
+
+BitMatrix Squared(const BitMatrix& m) {
+  BitMatrix result;
+  for (int i = 0; i < 64; ++i) result[i] = Apply(m, m[i]);
+  return result;
+}
+
+BitMatrix OneStep() {
+  BitMatrix m;
+  for (int i = 0; i < 64; ++i) m[i] = XorShift::Step(std::uint64_t{1} << i);
+  return m;
+}
+
+// Below this, stepping costs less than building the matrices.
+constexpr int DirectSkips = 4096;
+
+}  // namespace
+
 void XorShift::Skip(int num) {
-  for (int i = 0; i < num; ++i) GetNext();
+  if (num < DirectSkips) {
+    for (int i = 0; i < num; ++i) GetNext();
+    return;
+  }
+  BitMatrix power = OneStep();
+  for (auto n = static_cast<unsigned>(num); n != 0; n >>= 1) {
+    if (n & 1) _x = Apply(power, _x);
+    if (n > 1) power = Squared(power);
+  }
 }
 
 }  // namespace Pavobase

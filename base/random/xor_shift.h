@@ -18,19 +18,23 @@ class XorShift {
 
   XorShift() = default;
 
-  // Advances one step and returns the new state.
-  std::uint64_t GetNext() {
-    _x ^= _x << 13;
-    _x ^= _x >> 7;
-    _x ^= _x << 17;
-    return _x;
+  // The state that follows x.
+  static constexpr std::uint64_t Step(std::uint64_t x) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
   }
+
+  // Advances one step and returns the new state.
+  std::uint64_t GetNext() { return _x = Step(_x); }
 
   // 0 to max inclusive; 0 when max < 0.
   int GetNext(int max);
   // min to max inclusive; min when max < min. Works over the whole int range.
   int Range(int min, int max);
-  // Advances num steps; num <= 0 does nothing.
+  // Advances num steps; num <= 0 does nothing. Costs at most a few hundred thousand bit
+  // operations for any num (about 0.1 ms), not num steps.
   void Skip(int num);
 
  private:

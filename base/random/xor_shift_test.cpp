@@ -42,6 +42,40 @@ TEST(XorShiftTest, SkipOfZeroOrLessLeavesState) {
   }
 }
 
+struct LongSkip {
+  const char* name;
+  int skip;
+};
+
+void PrintTo(const LongSkip& c, std::ostream* os) { *os << c.name; }
+
+class XorShiftLongSkip : public testing::TestWithParam<LongSkip> {};
+
+// Long skips jump ahead instead of stepping; they must land exactly where stepping does.
+TEST_P(XorShiftLongSkip, LandsWhereSteppingDoes) {
+  XorShift jumped;
+  jumped.Skip(GetParam().skip);
+  XorShift stepped;
+  for (int i = 0; i < GetParam().skip; ++i) stepped.GetNext();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(jumped.GetNext(), stepped.GetNext()) << "draw " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skips, XorShiftLongSkip,
+                         testing::Values(LongSkip{"JustStepped", 4095}, LongSkip{"FirstJumped", 4096},
+                                         LongSkip{"OddJump", 4097}, LongSkip{"PowerOfTwo", 1 << 16},
+                                         LongSkip{"Million", 1'000'003}),
+                         Engine::Testing::CaseName{});
+
+// The largest seed: two jumps that add up to it reach the same state as one.
+TEST(XorShiftTest, TheLargestSkipIsTheSumOfItsParts) {
+  XorShift whole;
+  whole.Skip(INT_MAX);
+  XorShift parts;
+  parts.Skip(1 << 30);
+  parts.Skip((1 << 30) - 1);
+  EXPECT_EQ(whole.GetNext(), parts.GetNext());
+}
+
 TEST(XorShiftTest, SameSkipGivesSameSequence) {
   XorShift a;
   XorShift b;

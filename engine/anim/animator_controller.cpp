@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/animator.h"
+#include "engine/core/json_number.h"
 
 namespace Engine {
 namespace {
@@ -70,9 +71,13 @@ class Entry {
   bool Number(std::string_view key, float& out) {
     const json* v = Find(key);
     if (!v) return false;
-    if (!v->is_number()) Fail(fmt::format("\"{}\" must be a number, got {}", key, JsonTypeName(*v)));
-    out = v->get<float>();
+    out = Float(*v, fmt::format("\"{}\"", key));
     return true;
+  }
+  float Float(const json& v, std::string_view what) const {
+    if (!v.is_number()) Fail(fmt::format("{} must be a number, got {}", what, JsonTypeName(v)));
+    if (!FitsFloat(v)) Fail(fmt::format("{} is {}, beyond the range of a float (about 3.4e38)", what, v.dump()));
+    return v.get<float>();
   }
   bool Bool(std::string_view key, bool& out) {
     const json* v = Find(key);
@@ -98,7 +103,8 @@ Vec3 ToVec3(const json& v, const Entry& at, std::string_view what) {
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
     at.Fail(fmt::format("{} must be an array of 3 numbers, got {}", what, JsonTypeName(v)));
   }
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  return {at.Float(v[0], fmt::format("{} element 0", what)), at.Float(v[1], fmt::format("{} element 1", what)),
+          at.Float(v[2], fmt::format("{} element 2", what))};
 }
 
 PropertyCurve::Kind ReadProperty(Entry& e) {
@@ -158,9 +164,7 @@ void ReadParameters(Entry& clip, AnimationClip& out) {
     if (p->IsVector) {
       p->Value = ToVec3(value, clip, fmt::format("parameter \"{}\"", name));
     } else {
-      if (!value.is_number())
-        clip.Fail(fmt::format("parameter \"{}\" must be a number, got {}", name, JsonTypeName(value)));
-      p->Value.x = value.get<float>();
+      p->Value.x = clip.Float(value, fmt::format("parameter \"{}\"", name));
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/cameras/camera_brain.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_graph.h"
 #include "engine/core/scene_object.h"
@@ -27,7 +28,7 @@ CameraBlend FieldCodec<CameraBlend>::Decode(const nlohmann::json& value, FieldRe
         reader.Fail("\"style\" must be \"Cut\" or \"EaseInOut\", got " + item.dump());
       }
     } else if (key == "duration") {
-      if (!item.is_number() || item.get<float>() < 0.0f) {
+      if (!FitsFloat(item) || item.get<double>() < 0.0) {
         reader.Fail("\"duration\" must be a number of seconds, 0 or more, got " + item.dump());
       }
       blend.Duration = item.get<float>();

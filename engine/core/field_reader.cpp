@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_number.h"
 #include "engine/core/resources.h"
 #include "engine/core/service.h"
 
@@ -72,13 +73,12 @@ int HexDigit(char c) {
 
 float NarrowToFloat(const nlohmann::json& value, FieldReader& reader, std::string_view what) {
   if (!value.is_number()) reader.Fail("expected a number, got " + JsonTypeName(value));
-  const double number = value.get<double>();
-  if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
+  if (!FitsFloat(value)) {
     const std::string shown = value.dump();
     reader.Fail(what.empty() ? fmt::format("is {}, beyond the range of a float (about 3.4e38)", shown)
                              : fmt::format("has {} at {}, beyond the range of a float (about 3.4e38)", what, shown));
   }
-  return static_cast<float>(number);
+  return value.get<float>();
 }
 
 bool FieldCodec<bool>::Decode(const nlohmann::json& value, FieldReader& reader) {

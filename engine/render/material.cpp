@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_number.h"
+
 namespace Engine {
 
 namespace {
@@ -74,8 +76,8 @@ class FieldReader {
   }
 
   Vec2 ReadVec2(std::string_view key, const nlohmann::json& value) const {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-      Fail(key, fmt::format("expected [u, v] with two numbers, got {}", value.dump()));
+    if (!value.is_array() || value.size() != 2 || !FitsFloat(value[0]) || !FitsFloat(value[1])) {
+      Fail(key, fmt::format("expected [u, v] with two numbers within float range, got {}", value.dump()));
     }
     return {value[0].get<float>(), value[1].get<float>()};
   }

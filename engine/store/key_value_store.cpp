@@ -124,6 +124,9 @@ std::filesystem::path KeyValueStore::KeepAside(const std::string& bytes) const {
     const std::string error = AtomicFile::WriteNew(aside, bytes);
     if (error.empty()) return aside;
     if (errno != EEXIST) break;
+    // Kept already (a file with a bad key met again at the next start): one copy is enough.
+    const RegularFile::Result kept = RegularFile::Read(aside, MaxFileBytes);
+    if (kept.Ok() && kept.bytes == bytes) return aside;
   }
   return {};
 }

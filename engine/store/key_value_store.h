@@ -48,7 +48,8 @@ class KeyValueStore {
   // Reads one section into the map; returns the problems found ("ints.a is ...").
   std::vector<std::string> ReadInts(const nlohmann::json& section);
   std::vector<std::string> ReadFloats(const nlohmann::json& section);
-  // Puts the bytes under the first free "<file>.corrupt[.N]"; returns that path, or "".
+  // Puts the bytes under the first free "<file>.corrupt[.N]", or finds the copy that holds
+  // them already; returns that path, or "".
   std::filesystem::path KeepAside(const std::string& bytes) const;
 
   std::filesystem::path _path;

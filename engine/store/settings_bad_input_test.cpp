@@ -139,6 +139,18 @@ TEST(SettingsFile, EveryCorruptFileIsKeptUnderItsOwnName) {
   EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt.2"), texts[2]);
 }
 
+// A file with a bad key that is never saved over is met again at every start: it is kept
+// once, not once per start.
+TEST(SettingsFile, TheSameBadFileIsKeptAsideOnce) {
+  Testing::TempDir dir;
+  const std::string text = R"({"ints": {"a": 1.5, "b": 2}})";
+  dir.Write(KeyValueStore::FileName, text);
+  for (int start = 0; start < 3; ++start) EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("b"), 2);
+  EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), text);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.json.corrupt.1"));
+  EXPECT_EQ(ReadAll(dir.Path() / KeyValueStore::FileName), text);  // never replaced without a save
+}
+
 struct UnreadableCase {
   const char* name;
   std::function<void(const std::filesystem::path& settings)> make;

@@ -1,0 +1,13 @@
+// The CSV reader over arbitrary bytes, with and without a header row.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "base/csv/csv_parser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  Pavobase::Parsers::Csv::CsvParser::Parse(bytes, true);
+  Pavobase::Parsers::Csv::CsvParser::Parse(bytes, false);
+  return 0;
+}
