@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ class Mesh;
 class Node;
 class PhysicsWorld;
 class Rigidbody;
+class StripBvh;
 
 inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -107,6 +109,11 @@ class PhysicsBody {
   // Dynamic bodies, after a step: writes the simulated pose to the node.
   void WriteToNode();
 
+  // The world's place for the body in its queue of objects waiting for the broadphase.
+  static constexpr std::size_t NotQueued = static_cast<std::size_t>(-1);
+  std::size_t QueueSlot() const { return _queueSlot; }
+  void SetQueueSlot(std::size_t slot) { _queueSlot = slot; }
+
  private:
   btTransform TransformFor(const WorldPose& pose) const;
   bool Synced(const WorldPose& pose) const {
@@ -128,6 +135,7 @@ class PhysicsBody {
   std::vector<float> _vertices;
   std::vector<int> _indices;
   std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+  std::unique_ptr<StripBvh> _bvh;
   // Declared after what it reads, so it goes first.
   std::unique_ptr<btCollisionShape> _shape;
   std::unique_ptr<btRigidBody> _object;
@@ -138,6 +146,7 @@ class PhysicsBody {
   Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
   bool _moved = true;        // node-driven: moved (or built) since the last step
   bool _awake = false;
+  std::size_t _queueSlot = NotQueued;
   // The node pose the object last agreed with: placed there, or written there by a step.
   Vec3 _syncedPosition{0.0f};
   Quat _syncedRotation = Math::Identity();

@@ -34,7 +34,8 @@ Stage& BuildStage(const CourseCommand& command, Engine::Node& root) {
 int PrintCourse(const CourseCommand& command, const std::filesystem::path& assetsDir, std::ostream& out,
                 std::ostream& err) {
   try {
-    Engine::Runtime runtime(Engine::RuntimeOptions{assetsDir, std::nullopt, true});
+    // The course is read, never played: no physics world.
+    Engine::Runtime runtime(Engine::RuntimeOptions{.assetsDir = assetsDir, .dataDir = std::nullopt, .physics = false});
     Engine::SceneObject& root = Engine::World::Create("Course");
     Stage& stage = BuildStage(command, root.GetNode());
     Stage::Overrides overrides;
