@@ -231,11 +231,11 @@ struct PhysicsWorld::Impl {
   void FollowNodes(std::uint32_t layerMask, std::vector<PhysicsBody*>* stepping = nullptr) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic() || b->Debris()) continue;
+      if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       if (b->Object() && b->NodeAtRest()) {
         if (stepping && !b->Quiet()) stepping->push_back(b);
         continue;
       }
-      if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Resize(*b, pose);
