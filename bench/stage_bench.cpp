@@ -1,34 +1,102 @@
 // Building a stage as the game scene does at its start: spawn stage N and initialise it
 // (measure the runway, build its meshes and collider, generate the course, place buildings
-// and clouds) in a headless runtime over the project's assets. The scene is torn down,
-// untimed, between iterations; templates, materials and meshes stay cached, as they do
-// across the reloads of the game scene.
+// and clouds) in a headless runtime over the project's assets, up to the point where the
+// physics world holds every collider. The scene is torn down, untimed, between iterations;
+// templates, materials and meshes stay cached, as they do across the reloads of the game
+// scene.
+//
+// StageBuildLength/L builds stage 7's settings on a synthetic runway of L units, to show how
+// the cost grows with a course's length.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/game/stage/stage.h"
+#include "engine/core/templates.h"
+#include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
 
-void StageBuild(benchmark::State& state) {
-  const int stageNo = static_cast<int>(state.range(0));
-  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
-  const auto build = [&] {
-    App::GameScene::Entities::Stage& stage = App::GameScene::Entities::Stage::Create(stageNo, nullptr);
+using App::GameScene::Entities::Stage;
+
+// Times build(), which returns the stage it made; reports the stage's obstacles.
+template <typename Build>
+void RunStageBuilds(benchmark::State& state, Engine::Runtime& runtime, Build build) {
+  const auto once = [&] {
+    Stage& stage = build();
     stage.Initialize();
+    Engine::PhysicsWorld::Current().CommitAttached();
     return stage.Placements().size();
   };
   // The first build compiles and caches the templates.
-  const std::size_t obstacles = build();
+  const std::size_t obstacles = once();
   runtime.Graph().DestroySceneObjects();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(build());
+    benchmark::DoNotOptimize(once());
     state.PauseTiming();
     runtime.Graph().DestroySceneObjects();
     state.ResumeTiming();
   }
   state.counters["obstacles"] = static_cast<double>(obstacles);
 }
+
+void StageBuild(benchmark::State& state) {
+  const int stageNo = static_cast<int>(state.range(0));
+  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  RunStageBuilds(state, runtime, [&]() -> Stage& { return Stage::Create(stageNo, nullptr); });
+}
 BENCHMARK(StageBuild)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Stage 7's template with its runway replaced by a gently winding one of the given length:
+// control points 12.5 units apart, as on the real stages.
+std::filesystem::path WriteRunwayOfLength(float length) {
+  std::ifstream in(std::string(SQUADRUN_ASSETS) + "/Prefabs/Stages/Stage7.json");
+  nlohmann::json stage = nlohmann::json::parse(in);
+  nlohmann::json& runWay = stage["children"][0];
+  nlohmann::json points = nlohmann::json::array();
+  nlohmann::json path = nlohmann::json::array();
+  constexpr float Spacing = 12.5f;
+  for (int i = 0; static_cast<float>(i - 1) * Spacing <= length; ++i) {
+    const float z = static_cast<float>(i) * Spacing;
+    const std::string name = fmt::format("P{}", i);
+    points.push_back({{"name", name},
+                      {"position", {30.0f * std::sin(z / 150.0f), 0.0f, z}},
+                      {"components", {{{"type", "RunWayPath"}}}}});
+    path.push_back({{"ref", fmt::format("RunWay/{}", name)}});
+  }
+  runWay["children"] = points;
+  runWay["components"][0]["_path"] = path;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / fmt::format("squadrun_runway_{}.json", length);
+  std::ofstream(file) << stage.dump();
+  return file;
+}
+
+void StageBuildLength(benchmark::State& state) {
+  const float length = static_cast<float>(state.range(0));
+  const std::filesystem::path file = WriteRunwayOfLength(length);
+  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  runtime.Assets().MapFile("Bench/LongStage.json", file);
+  RunStageBuilds(state, runtime,
+                 [&]() -> Stage& { return *Engine::Templates::Instantiate("Bench/LongStage").GetComponent<Stage>(); });
+  std::filesystem::remove(file);
+  // Seconds per iteration times 10^6 / length: milliseconds per 1,000 units.
+  state.counters["ms_per_1000_units"] = benchmark::Counter(static_cast<double>(state.iterations()) * length / 1e6,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StageBuildLength)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

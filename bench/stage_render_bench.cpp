@@ -1,6 +1,7 @@
 // A rendered frame of each stage in a hidden 720x1280 window (under Xvfb: Mesa's llvmpipe),
 // on the stage's busiest view: the preview camera where the most obstacles stand in the
-// 70 units ahead. Reports the median and 95th-percentile frame time and the draw calls.
+// 70 units ahead, with the stage's sky, fog and light. Reports the median and
+// 95th-percentile frame time and the draw calls.
 #include <memory>
 #include <string>
 
@@ -45,7 +46,9 @@ void RenderFrame(benchmark::State& state) {
   Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
   App::GameScene::GlobalVar::StageNo = static_cast<int>(state.range(0));
   runtime.LoadSceneNow("Preview");
-  runtime.RunFrames(1);
+  // The stage is built in the first frame and applies its sky, fog and light colours in the
+  // second; the frame is measured as the game shows it.
+  runtime.RunFrames(2);
   auto* flyover = Engine::World::FindFirst<App::Shell::StageFlyover>();
   auto* stage = Engine::World::FindFirst<Stage>();
   if (!flyover || !stage) {
@@ -54,6 +57,7 @@ void RenderFrame(benchmark::State& state) {
   }
   const float distance = BusiestDistance(*stage);
   flyover->JumpTo(distance);
+  runtime.RunFrames(1);  // the camera takes its place over the busiest stretch
   Engine::RenderSystem& rendering = Engine::RenderSystem::Current();
   rendering.SetTarget(window->Target());
   const Engine::RenderList list = rendering.Gather();

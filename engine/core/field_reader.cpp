@@ -22,25 +22,37 @@ std::string JsonTypeName(const nlohmann::json& value) {
   return "null";
 }
 
-FieldReader::FieldReader(const nlohmann::json& fields, std::string file, std::string objectPath,
-                         std::string componentType, ObjectResolver resolver)
+FieldReader::FieldReader(const nlohmann::json& fields, std::string_view file, std::string_view objectPath,
+                         std::string_view componentType, ObjectResolver resolver)
     : _fields(fields),
-      _file(std::move(file)),
-      _objectPath(std::move(objectPath)),
-      _componentType(std::move(componentType)),
+      _file(file),
+      _objectPath(objectPath),
+      _componentType(componentType),
       _resolver(std::move(resolver)) {}
 
 void FieldReader::Fail(std::string_view field, std::string_view problem) const {
-  const std::string component = _componentType.empty() ? "" : "component " + _componentType + ": ";
+  const std::string component = _componentType.empty() ? "" : fmt::format("component {}: ", _componentType);
   throw AssetError(fmt::format("{}: object '{}': {}field '{}' {}", _file, _objectPath, component, field, problem));
 }
 
+void FieldReader::MarkRead(std::string_view field) {
+  if (WasRead(field)) return;
+  if (_readCount < InlineNames) {
+    _firstRead[_readCount] = field;
+  } else {
+    _moreRead.push_back(field);
+  }
+  ++_readCount;
+}
+
 bool FieldReader::WasRead(std::string_view field) const {
-  return std::find(_read.begin(), _read.end(), field) != _read.end();
+  const auto inlineEnd = _firstRead.begin() + static_cast<std::ptrdiff_t>(std::min(_readCount, InlineNames));
+  return std::find(_firstRead.begin(), inlineEnd, field) != inlineEnd ||
+         std::find(_moreRead.begin(), _moreRead.end(), field) != _moreRead.end();
 }
 
 void FieldReader::CheckAllRead() const {
-  if (_read.size() + (_fields.contains("type") ? 1 : 0) == _fields.size()) return;
+  if (_readCount + (_fields.contains("type") ? 1 : 0) == _fields.size()) return;
   for (const auto& [key, value] : _fields.items()) {
     if (key != "type" && !WasRead(key)) Fail(key, "is not a field of this component");
   }
@@ -49,8 +61,12 @@ void FieldReader::CheckAllRead() const {
 namespace {
 
 float Element(const nlohmann::json& value, std::size_t i, FieldReader& reader) {
-  if (!value[i].is_number()) reader.Fail(fmt::format("expected numbers, element {} is {}", i, JsonTypeName(value[i])));
-  return NarrowToFloat(value[i], reader, fmt::format("element {}", i));
+  const nlohmann::json& element = value[i];
+  if (!element.is_number()) reader.Fail(fmt::format("expected numbers, element {} is {}", i, JsonTypeName(element)));
+  // The message is made only for a number out of range: this runs for every vector read.
+  const double number = element.get<double>();
+  if (std::abs(number) <= std::numeric_limits<float>::max()) return static_cast<float>(number);
+  return NarrowToFloat(element, reader, fmt::format("element {}", i));
 }
 
 void ExpectArray(const nlohmann::json& value, std::size_t minSize, std::size_t maxSize, FieldReader& reader) {

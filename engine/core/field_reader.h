@@ -4,6 +4,7 @@
 // component reads are reported too, so a misspelt name never passes silently.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -41,8 +42,9 @@ class FieldReader {
  public:
   using ObjectResolver = std::function<SceneObject*(std::string_view path)>;
 
-  FieldReader(const nlohmann::json& fields, std::string file, std::string objectPath, std::string componentType,
-              ObjectResolver resolver);
+  // The names are kept as views: they must outlive the reader.
+  FieldReader(const nlohmann::json& fields, std::string_view file, std::string_view objectPath,
+              std::string_view componentType, ObjectResolver resolver);
 
   // Reads the field if present; returns whether it was.
   template <typename T>
@@ -66,21 +68,24 @@ class FieldReader {
   // Raises an error for every field present in the template that nobody read.
   void CheckAllRead() const;
   // The name must outlive the reader (a key of the template's JSON, or a literal).
-  void MarkRead(std::string_view field) {
-    if (!WasRead(field)) _read.push_back(field);
-  }
+  void MarkRead(std::string_view field);
   bool WasRead(std::string_view field) const;
 
   SceneObject* ResolveObject(std::string_view path) const { return _resolver(path); }
-  const std::string& File() const { return _file; }
+  std::string_view File() const { return _file; }
 
  private:
   const nlohmann::json& _fields;
-  std::string _file;
-  std::string _objectPath;
-  std::string _componentType;
+  std::string_view _file;
+  std::string_view _objectPath;
+  std::string_view _componentType;
   ObjectResolver _resolver;
-  std::vector<std::string_view> _read;  // names point into the template's JSON
+  // Names point into the template's JSON. A reader is made for every component spawned, and
+  // most read a handful of fields: those stay off the heap.
+  static constexpr std::size_t InlineNames = 8;
+  std::array<std::string_view, InlineNames> _firstRead;
+  std::size_t _readCount = 0;
+  std::vector<std::string_view> _moreRead;
   std::string_view _current;
 };
 

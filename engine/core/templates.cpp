@@ -152,10 +152,10 @@ class PlanCompiler {
     return plan;
   }
 
-  static std::shared_ptr<const TemplatePlan> LoadPlan(const std::string& path, int nesting) {
+  static std::shared_ptr<const TemplatePlan> LoadPlan(std::string_view path, int nesting) {
     Resources& assets = Service<Resources>::Get();
-    const std::string relative = path + ".json";
     return assets.Load<const TemplatePlan>(path, [&](Resources&) {
+      const std::string relative = std::string(path) + ".json";
       auto plan = std::make_shared<TemplatePlan>();
       plan->file = assets.DisplayName(relative);
       plan->document = assets.Json(relative);
@@ -310,14 +310,14 @@ std::vector<SceneObject*> SpawnPlan(const TemplatePlan& plan, Place&& place) {
 }  // namespace
 
 SceneObject& Templates::Instantiate(std::string_view path, Node* parent) {
-  const auto plan = PlanCompiler::LoadPlan(std::string(path), 0);
+  const auto plan = PlanCompiler::LoadPlan(path, 0);
   return *SpawnPlan(*plan, [parent](SceneObject& root) {
             if (parent) root.GetNode().SetParent(parent, false);
           }).front();
 }
 
 SceneObject& Templates::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Node* parent) {
-  const auto plan = PlanCompiler::LoadPlan(std::string(path), 0);
+  const auto plan = PlanCompiler::LoadPlan(path, 0);
   return *SpawnPlan(*plan, [&](SceneObject& root) {
             if (parent) root.GetNode().SetParent(parent, false);
             root.GetNode().SetPose(position, rotation);

@@ -60,7 +60,9 @@ void Collider::ReadFields(FieldReader& reader) {
   reader.Read("_center", _center);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().Attach(*this); }
+void Collider::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::InUse()) world->Attach(*this);
+}
 
 void Collider::OnDisable() {
   if (_body) _body->World().Detach(*this);

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_body.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/strip_bvh.h"
 
 namespace Engine {
 namespace {
@@ -63,15 +65,24 @@ bool PhysicsBody::MakeShape(const Vec3& scale) {
     }
     _vertices.clear();
     _vertices.reserve(_mesh->Vertices().size() * 3);
+    Vec3 low(std::numeric_limits<float>::max());
+    Vec3 high(-std::numeric_limits<float>::max());
     for (const Vec3& v : _mesh->Vertices()) {
       const Vec3 scaled = v * scale;
       _vertices.insert(_vertices.end(), {scaled.x, scaled.y, scaled.z});
+      low = glm::min(low, scaled);
+      high = glm::max(high, scaled);
     }
     _indices = _mesh->Triangles();
     _triangles = std::make_unique<btTriangleIndexVertexArray>(
         _mesh->TriangleCount(), _indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(_mesh->Vertices().size()), _vertices.data(), static_cast<int>(3 * sizeof(float)));
-    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true, true);
+    // Known bounds spare Bullet six passes over the triangles to find them.
+    _triangles->setPremadeAabb(ToBullet(low), ToBullet(high));
+    _bvh = StripBvh::Create(_vertices, _indices, ToBullet(low), ToBullet(high));
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true, false);
+    shape->setOptimizedBvh(_bvh.get());
+    _shape = std::move(shape);
   }
   return _shape != nullptr;
 }
@@ -98,6 +109,7 @@ bool PhysicsBody::Build(Rigidbody* driver) {
   _object.reset();
   _shape.reset();
   _triangles.reset();
+  _bvh.reset();
   _mesh.reset();
   _driver = driver;
   _trigger = _collider->IsTrigger();
@@ -176,12 +188,13 @@ void PhysicsBody::Place(const WorldPose& pose) {
   _syncedRotation = pose.rotation;
 }
 
-bool PhysicsBody::NodeAtRest() {
-  const glm::mat4& world = _collider->GetNode().LocalToWorld();
-  if (_seen && world == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision)) return true;
-  _seenWorld = world;
+bool PhysicsBody::NodeAtRest() const {
+  return _seen && _collider->GetNode().LocalToWorld() == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision);
+}
+
+void PhysicsBody::NoteNode() {
+  _seenWorld = _collider->GetNode().LocalToWorld();
   _seen = true;
-  return false;
 }
 
 bool PhysicsBody::FollowNode(const WorldPose& pose) {

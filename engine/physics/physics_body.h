@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ class Mesh;
 class Node;
 class PhysicsWorld;
 class Rigidbody;
+class StripBvh;
 
 inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -86,10 +88,15 @@ class PhysicsBody {
   // Makes the next step treat the body as moved (it was put into a new Bullet world).
   void Wake() { _moved = true; }
 
-  // Node-driven bodies: true when neither the node nor anything above it has moved (its kept
-  // world matrix is the one seen at the last look) and the mesh is the same, so the body needs
-  // no look at its node this step; otherwise notes the matrix for the next look.
-  bool NodeAtRest();
+  // Node-driven bodies: true when neither the node nor anything above it has moved since
+  // NoteNode (its kept world matrix is the one noted) and the mesh is the same, so the body
+  // needs no look at its node.
+  bool NodeAtRest() const;
+  // Notes the node's world matrix once the body agrees with its node.
+  void NoteNode();
+  // Node-driven bodies asleep since before the last step, unmoved: the next step's BeginStep
+  // would change nothing.
+  bool Quiet() const { return !_moved && !_awake && _object->getActivationState() == ISLAND_SLEEPING; }
   // Node-driven bodies: puts the object where the node is; true if that moved it.
   bool FollowNode(const WorldPose& pose);
   // Dynamic bodies: takes the pose that game code gave the node since the last write-back.
@@ -101,6 +108,11 @@ class PhysicsBody {
   bool AwakeInStep() const { return _awake; }
   // Dynamic bodies, after a step: writes the simulated pose to the node.
   void WriteToNode();
+
+  // The world's place for the body in its queue of objects waiting for the broadphase.
+  static constexpr std::size_t NotQueued = static_cast<std::size_t>(-1);
+  std::size_t QueueSlot() const { return _queueSlot; }
+  void SetQueueSlot(std::size_t slot) { _queueSlot = slot; }
 
  private:
   btTransform TransformFor(const WorldPose& pose) const;
@@ -123,6 +135,7 @@ class PhysicsBody {
   std::vector<float> _vertices;
   std::vector<int> _indices;
   std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+  std::unique_ptr<StripBvh> _bvh;
   // Declared after what it reads, so it goes first.
   std::unique_ptr<btCollisionShape> _shape;
   std::unique_ptr<btRigidBody> _object;
@@ -133,6 +146,7 @@ class PhysicsBody {
   Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
   bool _moved = true;        // node-driven: moved (or built) since the last step
   bool _awake = false;
+  std::size_t _queueSlot = NotQueued;
   // The node pose the object last agreed with: placed there, or written there by a step.
   Vec3 _syncedPosition{0.0f};
   Quat _syncedRotation = Math::Identity();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -91,8 +92,29 @@ struct PhysicsWorld::Impl {
   // constant time whatever the order of a teardown.
   std::list<PhysicsBody*> bodies;
   std::unordered_map<const PhysicsBody*, std::list<PhysicsBody*>::iterator> entries;
+  std::vector<PhysicsBody*> entering;  // waiting for the broadphase; null where one left again
   // The bodies moved by the light simulation, in the order they became debris.
   std::vector<PhysicsBody*> debris;
+  // The bodies Bullet moves and the kinematic rigid bodies, in attachment order; sorted out
+  // again after a body was built or left.
+  std::vector<PhysicsBody*> dynamic;
+  std::vector<PhysicsBody*> kinematic;
+  bool sorted = false;
+  // The node-driven bodies that a step's BeginStep must see: moved, or not yet asleep.
+  std::vector<PhysicsBody*> stepping;
+
+  void SortBodies() {
+    if (sorted) return;
+    dynamic.clear();
+    kinematic.clear();
+    for (PhysicsBody* b : bodies) {
+      if (b->IsDynamic())
+        dynamic.push_back(b);
+      else if (b->Driver() && b->Object())
+        kinematic.push_back(b);
+    }
+    sorted = true;
+  }
   TriggerContacts contacts;
   std::uint64_t nextId = 1;
 
@@ -121,14 +143,45 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Bodies join the Bullet world at the next step or query, all at once (see Commit).
   void Enter(PhysicsBody& body) {
     btRigidBody* object = body.Object();
-    if (object && !object->getBroadphaseHandle()) world->addRigidBody(object, body.Group(), body.Mask());
+    if (!object || object->getBroadphaseHandle() || body.QueueSlot() != PhysicsBody::NotQueued) return;
+    body.SetQueueSlot(entering.size());
+    entering.push_back(&body);
   }
 
   void Leave(PhysicsBody& body) {
+    if (body.QueueSlot() != PhysicsBody::NotQueued) {
+      entering[body.QueueSlot()] = nullptr;
+      body.SetQueueSlot(PhysicsBody::NotQueued);
+    }
     btRigidBody* object = body.Object();
     if (object && object->getBroadphaseHandle()) world->removeRigidBody(object);
+  }
+
+  // Bullet's broadphase tree puts each new leaf beside the nearest one and rebalances only a
+  // little per step: fed a course in track order it grows into a chain that every insert
+  // walks, so a stage's build would grow with the square of its length. A batch goes in by
+  // bit-reversed index instead (0, n/2, n/4, 3n/4, ...), which keeps the tree about log2(n)
+  // deep whether the bodies came in track order or in none; Bullet later moves resting bodies
+  // to its tree of fixed ones in the reverse order, which is just as spread. Attachment order
+  // stays the bodies' order for everything else.
+  void Commit() {
+    std::vector<PhysicsBody*> batch = std::move(entering);
+    entering.clear();
+    // Bodies that left again must not shift the order of the others.
+    std::erase(batch, nullptr);
+    int bits = 0;
+    while ((std::size_t{1} << bits) < batch.size()) ++bits;
+    for (std::size_t i = 0; i < (std::size_t{1} << bits) && !batch.empty(); ++i) {
+      std::size_t reversed = 0;
+      for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+      if (reversed >= batch.size()) continue;
+      PhysicsBody* body = batch[reversed];
+      body->SetQueueSlot(PhysicsBody::NotQueued);
+      world->addRigidBody(body->Object(), body->Group(), body->Mask());
+    }
   }
 
   // Rebuilds the body for its collider's settings and the given driver, keeping a dynamic
@@ -141,6 +194,7 @@ struct PhysicsWorld::Impl {
     if (const DebrisMotion* piece = body.Debris()) motion.emplace(ToBullet(piece->Velocity), ToBullet(piece->Spin));
     if (old && old->_body == &body) old->_body = nullptr;
     body.Build(driver);
+    sorted = false;
     if (driver) driver->_body = &body;
     std::erase(debris, &body);
     if (DebrisMotion* piece = body.Debris()) {
@@ -173,29 +227,31 @@ struct PhysicsWorld::Impl {
   }
 
   // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
-  // change of scale or mesh).
-  void FollowNodes(std::uint32_t layerMask = Layers::All) {
+  // change of scale or mesh); those that a step must begin are added to stepping, if given.
+  void FollowNodes(std::uint32_t layerMask, std::vector<PhysicsBody*>* stepping = nullptr) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic() || b->Debris()) continue;
       if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
-      if (b->Object() && b->NodeAtRest()) continue;
+      if (b->Object() && b->NodeAtRest()) {
+        if (stepping && !b->Quiet()) stepping->push_back(b);
+        continue;
+      }
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Resize(*b, pose);
-      } else if (b->Object() && b->FollowNode(pose)) {
+      } else if (b->Object() && b->FollowNode(pose) && b->Object()->getBroadphaseHandle()) {
         world->updateSingleAabb(b->Object());
       }
+      b->NoteNode();
+      if (stepping && b->Object()) stepping->push_back(b);
     }
   }
 
   // Dynamic bodies take teleports and the forces added since the last step.
-  void PrepareDynamic(float step) {
-    for (PhysicsBody* b : bodies) {
+  void PrepareDynamic(float step, const std::vector<PhysicsBody*>& moving) {
+    for (PhysicsBody* b : kinematic) b->Driver()->_force = b->Driver()->_torque = Vec3(0.0f);  // take no forces
+    for (PhysicsBody* b : moving) {
       Rigidbody* rb = b->Driver();
-      if (!b->IsDynamic()) {
-        if (rb && b->Object()) rb->_force = rb->_torque = Vec3(0.0f);  // kinematic: takes no forces
-        continue;
-      }
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) Resize(*b, pose);
       b->TakeNodeTeleport(pose);
@@ -285,6 +341,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Current() { return Service<PhysicsWorld>::Get(); }
 
+PhysicsWorld* PhysicsWorld::InUse() { return Service<PhysicsWorld>::Find(); }
+
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   _impl->gravity = gravity;
   _impl->world->setGravity(ToBullet(gravity));
@@ -311,6 +369,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   const float reach = std::min(maxDistance, MaxRayLength);
   // Only what the ray can hit needs its place now; the step syncs the rest.
   _impl->FollowNodes(layerMask);
+  _impl->Commit();
   const Vec3 end = origin + unit * reach;
   LayerRayCallback callback(layerMask);
   _impl->world->rayTest(ToBullet(origin), ToBullet(end), callback);
@@ -325,14 +384,20 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 
 void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
-  w.FollowNodes();
-  w.PrepareDynamic(step);
+  w.stepping.clear();
+  w.FollowNodes(Layers::All, &w.stepping);
+  w.SortBodies();
+  // A copy: a resize in the preparation sorts the bodies again.
+  const std::vector<PhysicsBody*> moving = w.dynamic;
+  w.PrepareDynamic(step, moving);
+  w.Commit();  // the debris pieces' ground rays meet what was attached this frame
   w.StepDebris(step);
-  for (PhysicsBody* b : w.bodies) {
+  for (PhysicsBody* b : w.stepping) b->BeginStep();
+  for (PhysicsBody* b : moving) {
     if (b->Object()) b->BeginStep();
   }
   w.world->stepSimulation(step, 0);
-  for (PhysicsBody* b : w.bodies) {
+  for (PhysicsBody* b : moving) {
     if (!b->IsDynamic()) continue;
     Impl::LimitSpin(*b);
     b->WriteToNode();
@@ -346,21 +411,29 @@ void PhysicsWorld::FixedStep(float step) {
   }
 }
 
+void PhysicsWorld::CommitAttached() { _impl->Commit(); }
+
 void PhysicsWorld::AfterSceneLoad() { _impl->CreateWorld(); }
 
-Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider) {
-  Rigidbody* rb = nullptr;
-  for (const auto& c : collider.Owner().Components()) {
-    auto* r = dynamic_cast<Rigidbody*>(c.get());
-    if (r && r->_live) {
-      rb = r;
-      break;
-    }
+Rigidbody* PhysicsWorld::LiveRigidbody(const SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    // Rigidbody is final: comparing types is cheaper than a cast, and this runs for every collider made.
+    if (typeid(*c) != typeid(Rigidbody)) continue;
+    auto* r = static_cast<Rigidbody*>(c.get());
+    if (r->_live) return r;
   }
-  if (!rb) return nullptr;
+  return nullptr;
+}
+
+Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider) {
+  return DesiredDriver(collider, LiveRigidbody(collider.Owner()));
+}
+
+Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider, Rigidbody* live) {
+  if (!live) return nullptr;
   for (const auto& c : collider.Owner().Components()) {
     const auto* other = dynamic_cast<const Collider*>(c.get());
-    if (other && other->Body() && !dynamic_cast<const MeshCollider*>(other)) return other == &collider ? rb : nullptr;
+    if (other && other->Body() && !dynamic_cast<const MeshCollider*>(other)) return other == &collider ? live : nullptr;
   }
   return nullptr;
 }
@@ -370,8 +443,10 @@ void PhysicsWorld::Attach(Collider& collider) {
   collider._body = std::make_unique<PhysicsBody>(*this, collider, _impl->nextId++);
   _impl->bodies.push_back(collider._body.get());
   _impl->entries.emplace(collider._body.get(), std::prev(_impl->bodies.end()));
-  _impl->Reshape(*collider._body, DesiredDriver(collider));
-  RefreshObject(collider.Owner());
+  Rigidbody* live = LiveRigidbody(collider.Owner());
+  _impl->Reshape(*collider._body, DesiredDriver(collider, live));
+  // Without a rigid body on the object no other collider's driver can change.
+  if (live) RefreshObject(collider.Owner());
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -402,6 +477,8 @@ void PhysicsWorld::Forget(PhysicsBody& body) {
   }
   _impl->contacts.Forget(body);
   std::erase(_impl->debris, &body);
+  std::erase(_impl->stepping, &body);
+  _impl->sorted = false;
   Rigidbody* driver = body.Driver();
   if (driver && driver->_body == &body) {
     // Keeps the motion for the collider that takes over, or for this one when it comes back.

@@ -40,6 +40,8 @@ class PhysicsWorld final : public IEngineSystem {
 
   // The current runtime's physics world.
   static PhysicsWorld& Current();
+  // The same, or null when the runtime runs without physics.
+  static PhysicsWorld* InUse();
 
   void SetGravity(const Vec3& gravity);
   Vec3 Gravity() const;
@@ -48,6 +50,10 @@ class PhysicsWorld final : public IEngineSystem {
   // (triggers are ignored).
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                     std::uint32_t layerMask = Layers::All) const;
+
+  // Colliders join Bullet's broadphase in batches, at the next step or ray cast; this puts
+  // those attached since then in now (to time a build whole).
+  void CommitAttached();
 
   void FixedStep(float step) override;
   void AfterSceneLoad() override;
@@ -64,6 +70,8 @@ class PhysicsWorld final : public IEngineSystem {
   void RefreshObject(SceneObject& object);
   // The object's live rigid body drives its first attached collider that can be simulated.
   static Rigidbody* DesiredDriver(const Collider& collider);
+  static Rigidbody* LiveRigidbody(const SceneObject& object);
+  static Rigidbody* DesiredDriver(const Collider& collider, Rigidbody* live);
   // Takes a body out of the Bullet world and the registry (from the body's destructor).
   void Forget(PhysicsBody& body);
 
@@ -74,9 +82,12 @@ class PhysicsWorld final : public IEngineSystem {
 // Ray casts on the current runtime's world, for game code.
 class Physics {
  public:
+  // Without physics a ray hits nothing.
   static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            std::uint32_t layerMask = Layers::All) {
-    return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask);
+    PhysicsWorld* world = PhysicsWorld::InUse();
+    if (!world) return std::nullopt;
+    return world->Raycast(origin, direction, maxDistance, layerMask);
   }
 };
 

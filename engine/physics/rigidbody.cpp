@@ -84,7 +84,7 @@ void Rigidbody::ReadFields(FieldReader& reader) {
 
 void Rigidbody::OnEnable() {
   _live = true;
-  PhysicsWorld::Current().RefreshObject(Owner());
+  if (PhysicsWorld* world = PhysicsWorld::InUse()) world->RefreshObject(Owner());
 }
 
 void Rigidbody::Start() {

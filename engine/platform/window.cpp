@@ -59,8 +59,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The renderer draws into its own framebuffer; the window's needs neither depth nor samples.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Without multisampling the renderer draws straight into the window, which needs a depth
+  // buffer then; multisampled frames are drawn elsewhere and copied in.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

@@ -26,6 +26,13 @@ std::string ProblemOf(const MeshDraw& draw) {
   return draw.Mesh->Problem();
 }
 
+// From the camera to the centre of the draw's bounds, squared.
+float DistanceSquared(const MeshDraw& draw, const Vec3& cameraPosition) {
+  const Vec3 center = Vec3(draw.World * glm::vec4(draw.Mesh->GetBounds().Center(), 1.0f));
+  const Vec3 offset = center - cameraPosition;
+  return Math::Dot(offset, offset);
+}
+
 }  // namespace
 
 DrawPlan DrawPlan::Build(std::span<const MeshDraw> draws, const Vec3& cameraPosition) {
@@ -42,9 +49,7 @@ DrawPlan DrawPlan::Build(std::span<const MeshDraw> draws, const Vec3& cameraPosi
     if (draw.Mesh->Triangles().empty()) continue;
     const bool transparent = draw.Material->IsTransparent() || (draw.ColorOverride && draw.ColorOverride->a < 1.0f);
     if (transparent) {
-      const Vec3 center = Vec3(draw.World * glm::vec4(draw.Mesh->GetBounds().Center(), 1.0f));
-      const Vec3 offset = center - cameraPosition;
-      blended.emplace_back(Math::Dot(offset, offset), i);
+      blended.emplace_back(DistanceSquared(draw, cameraPosition), i);
       continue;
     }
     const auto key = std::make_pair(draw.Mesh.get(), draw.Material.get());
@@ -52,6 +57,18 @@ DrawPlan DrawPlan::Build(std::span<const MeshDraw> draws, const Vec3& cameraPosi
     if (added) plan.Opaque.push_back({key.first, key.second, {}});
     plan.Opaque[it->second].Draws.push_back(i);
   }
+
+  // Opaque draws near to far, and batches by their nearest draw, so that a depth test skips
+  // what is hidden before it is shaded (a software rasteriser's biggest saving).
+  std::vector<float> nearness(draws.size(), 0.0f);
+  for (DrawBatch& batch : plan.Opaque) {
+    for (std::uint32_t i : batch.Draws) nearness[i] = DistanceSquared(draws[i], cameraPosition);
+    std::stable_sort(batch.Draws.begin(), batch.Draws.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return nearness[a] < nearness[b]; });
+  }
+  std::stable_sort(plan.Opaque.begin(), plan.Opaque.end(), [&](const DrawBatch& a, const DrawBatch& b) {
+    return nearness[a.Draws.front()] < nearness[b.Draws.front()];
+  });
 
   std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [distance, i] : blended) {

@@ -1,6 +1,7 @@
 // Turns a frame's mesh draws into batches: opaque draws grouped by mesh and material (one
-// instanced call each, in order of first appearance), then blended draws one by one from far
-// to near. Draws that cannot be drawn are set aside with the reason. Pure: no GPU.
+// instanced call each), near to far within a batch and batches by their nearest draw, then
+// blended draws one by one from far to near. Distances are to the centres of the draws'
+// bounds. Draws that cannot be drawn are set aside with the reason. Pure: no GPU.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct RejectedDraw {
 };
 
 struct DrawPlan {
-  std::vector<DrawBatch> Opaque;
+  std::vector<DrawBatch> Opaque;       // nearest first
   std::vector<DrawBatch> Transparent;  // one draw each, farthest first
   std::vector<RejectedDraw> Rejected;
 

@@ -21,7 +21,7 @@ class DrawPlanTest : public ::testing::Test {
   std::shared_ptr<Material> glass = Material::Create(Material::Kind::Lit, Rgba(1, 1, 1, 0.5f));
 };
 
-TEST_F(DrawPlanTest, GroupsByMeshAndMaterialInOrderOfFirstAppearance) {
+TEST_F(DrawPlanTest, GroupsByMeshAndMaterialInOrderOfFirstAppearanceAtEqualDistances) {
   const std::vector<MeshDraw> draws{Draw(box, red), Draw(box, green), Draw(strip, red),
                                     Draw(box, red), Draw(box, green), Draw(box, red)};
   const DrawPlan plan = DrawPlan::Build(draws, Vec3(0.0f));
@@ -34,6 +34,18 @@ TEST_F(DrawPlanTest, GroupsByMeshAndMaterialInOrderOfFirstAppearance) {
   EXPECT_EQ(plan.Opaque[2].Draws, (std::vector<std::uint32_t>{2}));
   EXPECT_TRUE(plan.Transparent.empty());
   EXPECT_TRUE(plan.Rejected.empty());
+}
+
+TEST_F(DrawPlanTest, OpaqueDrawsGoNearToFarAndBatchesByTheirNearestDraw) {
+  // Seen from z = -10: red boxes at 30, 5 and 12, green ones at 20 and -8 (behind is near too).
+  const std::vector<MeshDraw> draws{Draw(box, red, 30), Draw(box, green, 20), Draw(box, red, 5), Draw(box, green, -8),
+                                    Draw(box, red, 12)};
+  const DrawPlan plan = DrawPlan::Build(draws, Vec3(0, 0, -10));
+  ASSERT_EQ(plan.Opaque.size(), 2u);
+  EXPECT_EQ(plan.Opaque[0].MaterialData, green.get());
+  EXPECT_EQ(plan.Opaque[0].Draws, (std::vector<std::uint32_t>{3, 1}));
+  EXPECT_EQ(plan.Opaque[1].MaterialData, red.get());
+  EXPECT_EQ(plan.Opaque[1].Draws, (std::vector<std::uint32_t>{2, 4, 0}));
 }
 
 TEST_F(DrawPlanTest, EqualButDistinctMaterialsAreSeparateBatches) {

@@ -92,10 +92,11 @@ struct GlRenderer::State {
   GLuint WhiteTexture = 0;
   float MaxAnisotropy = 1.0f;
   Framebuffer Multisampled;  // drawn into when Samples > 1
-  Framebuffer Resolved;      // the finished picture, read by screenshots
+  Framebuffer Resolved;      // its finished picture, read by screenshots
   int Width = 0;
   int Height = 0;
   bool HasFrame = false;
+  Viewport LastPicture;  // where the last frame's picture is in the window
   int Frame = 0;
   std::unordered_map<std::uint64_t, GpuMesh> Meshes;
   std::unordered_map<std::uint64_t, GpuTexture> Textures;
@@ -128,15 +129,61 @@ struct GlRenderer::State {
     Width = width;
     Height = height;
     HasFrame = false;
-    if (Samples > 1) {
-      Multisampled.Create(width, height, Samples, true);
-      Resolved.Create(width, height, 0, false);
-    } else {
-      Resolved.Create(width, height, 0, true);
-    }
+    Multisampled.Create(width, height, Samples, true);
+    Resolved.Create(width, height, 0, false);
   }
 
-  GLuint DrawTarget() const { return Samples > 1 ? Multisampled.Fbo : Resolved.Fbo; }
+  // Without multisampling the frame is drawn straight into the window: no copy of the
+  // picture, and a single clear when it fills the window.
+  bool DrawsIntoWindow() const { return Samples <= 1; }
+
+  // Binds where the frame is drawn and clears it to the colour, with black bars beside the
+  // picture; returns the picture's place in what is bound.
+  Viewport BeginFrame(const RenderTarget& target, const Rgba& clear) {
+    const Viewport& picture = target.Picture;
+    if (!DrawsIntoWindow()) {
+      EnsureTargets(picture.Width, picture.Height);
+      glBindFramebuffer(GL_FRAMEBUFFER, Multisampled.Fbo);
+      glViewport(0, 0, picture.Width, picture.Height);
+      glClearColor(clear.r, clear.g, clear.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      return Viewport{0, 0, picture.Width, picture.Height};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool fills =
+        picture.X == 0 && picture.Y == 0 && picture.Width == target.Width && picture.Height == target.Height;
+    if (!fills) {
+      glViewport(0, 0, target.Width, target.Height);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(picture.X, picture.Y, picture.Width, picture.Height);
+    }
+    glViewport(picture.X, picture.Y, picture.Width, picture.Height);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(fills ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return picture;
+  }
+
+  // Multisampled frames: resolves the picture and copies it into the window's picture area,
+  // with black bars beside it.
+  void EndFrame(const RenderTarget& target) {
+    if (DrawsIntoWindow()) return;
+    const Viewport& picture = target.Picture;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Multisampled.Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Resolved.Fbo);
+    glBlitFramebuffer(0, 0, picture.Width, picture.Height, 0, 0, picture.Width, picture.Height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, target.Width, target.Height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved.Fbo);
+    glBlitFramebuffer(0, 0, picture.Width, picture.Height, picture.X, picture.Y, picture.X + picture.Width,
+                      picture.Y + picture.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 
   // The mesh's GPU copy, uploaded again when the mesh has changed since.
   const GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -422,15 +469,9 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
     _lastFrame = stats;
     return;
   }
-  s.EnsureTargets(picture.Width, picture.Height);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, s.DrawTarget());
-  glViewport(0, 0, picture.Width, picture.Height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const Rgba& clear = list.Settings.FogColor;
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Viewport drawn = s.BeginFrame(target, list.Settings.FogColor);
 
   // Left-handed world and clockwise front faces (see camera_view.h).
   glEnable(GL_DEPTH_TEST);
@@ -464,27 +505,14 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   for (const auto& pass : list.UiPasses) {
-    if (pass != nullptr) pass->Draw(Viewport{0, 0, picture.Width, picture.Height});
+    if (pass != nullptr) pass->Draw(drawn);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-
-  if (s.Samples > 1) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Multisampled.Fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.Resolved.Fbo);
-    glBlitFramebuffer(0, 0, picture.Width, picture.Height, 0, 0, picture.Width, picture.Height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, target.Width, target.Height);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Resolved.Fbo);
-  glBlitFramebuffer(0, 0, picture.Width, picture.Height, picture.X, picture.Y, picture.X + picture.Width,
-                    picture.Y + picture.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.EndFrame(target);
 
   s.HasFrame = true;
+  s.LastPicture = picture;
   if (++s.Frame % CollectEveryFrames == 0) s.Collect();
   _lastFrame = stats;
 }
@@ -494,15 +522,20 @@ void GlRenderer::Finish() { glFinish(); }
 void GlRenderer::Screenshot(const std::string& path) {
   State& s = *_state;
   if (!s.HasFrame) throw std::runtime_error(fmt::format("{}: no frame has been rendered yet", path));
-  const int w = s.Width;
-  const int h = s.Height;
+  const Viewport& picture = s.LastPicture;
+  const int w = picture.Width;
+  const int h = picture.Height;
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   std::vector<std::uint8_t> pixels(row * h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Resolved.Fbo);
+  // The window's back buffer holds the frame until the window swaps.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.DrawsIntoWindow() ? 0 : s.Resolved.Fbo);
+  if (s.DrawsIntoWindow()) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // Mesa's llvmpipe was seen to return the previous frame now and then without this.
   glFinish();
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const int x = s.DrawsIntoWindow() ? picture.X : 0;
+  const int y = s.DrawsIntoWindow() ? picture.Y : 0;
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // GL reads bottom row first; image files start at the top.
   std::vector<std::uint8_t> flipped(pixels.size());

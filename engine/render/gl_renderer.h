@@ -1,9 +1,10 @@
 // The OpenGL 3.3 core renderer: forward shading with one directional light and ambient,
 // textured materials, linear fog, a gradient sky behind everything, instanced meshes grouped
 // by mesh and material, blended draws far to near, particles as camera-facing quads, then
-// the UI passes. It draws into its own (multisampled) framebuffer, so a hidden window
-// renders and screenshots the same as a visible one. Needs a current GL context, from
-// creation to destruction: destroy the renderer before the window that owns the context.
+// the UI passes. Without multisampling it draws straight into the window's back buffer;
+// multisampled frames are drawn into a framebuffer of their own and copied in. Screenshots
+// read the last frame before the window swaps. Needs a current GL context, from creation to
+// destruction: destroy the renderer before the window that owns the context.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/render/gl_renderer.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <epoxy/gl.h>
@@ -33,12 +34,12 @@ class GlRendererTest : public ::testing::Test {
   }
 
   // Renders the list into a w × h picture and returns the screenshot's pixels.
-  std::shared_ptr<Texture> Shoot(int w = 64, int h = 64) {
-    renderer->Render(list, RenderTarget{w + 20, h + 10, Viewport{10, 5, w, h}});
+  std::shared_ptr<Texture> Shoot(int w = 64, int h = 64, GlRenderer* with = renderer) {
+    with->Render(list, RenderTarget{w + 20, h + 10, Viewport{10, 5, w, h}});
     // One file per test: CTest runs the tests in parallel processes.
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string path = (std::filesystem::temp_directory_path() / ("squadrun_gl_" + name + ".png")).string();
-    renderer->Screenshot(path);
+    with->Screenshot(path);
     auto shot = Texture::Load(path);
     std::filesystem::remove(path);
     return shot;
@@ -77,6 +78,43 @@ TEST_F(GlRendererTest, PlusXIsOnTheRightAndTheShotIsThePictureOnly) {
   ExpectColor(At(*shot, 0.75f, 0.5f), {1, 0, 0, 1});
   ExpectColor(At(*shot, 0.25f, 0.5f), {0, 1, 0, 1});
   ExpectColor(At(*shot, 0.5f, 0.5f), {0, 0, 1, 1});
+}
+
+TEST_F(GlRendererTest, BarsBesideThePictureAreBlack) {
+  list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 3}, 3.0f)};
+  Shoot(40, 30);  // the picture at (10, 5) in a 60 x 40 target
+  std::uint8_t left[4] = {}, below[4] = {}, inside[4] = {};
+  glReadBuffer(GL_BACK);
+  glReadPixels(4, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left);
+  glReadPixels(30, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, below);
+  glReadPixels(30, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, inside);
+  ExpectColor(Math::FromBytes(left[0], left[1], left[2], 255), {0, 0, 0, 1});
+  ExpectColor(Math::FromBytes(below[0], below[1], below[2], 255), {0, 0, 0, 1});
+  ExpectColor(Math::FromBytes(inside[0], inside[1], inside[2], 255), {1, 0, 0, 1});
+}
+
+// The multisampled path (drawn aside, then copied into the window) gives the picture that
+// drawing straight into the window gives, but for the softened edges.
+TEST_F(GlRendererTest, MultisampledFramesShowTheSamePicture) {
+  list.Settings.Fog = true;
+  list.Settings.FogColor = Rgba(0.5f, 0.5f, 0.5f, 1);
+  list.Settings.FogStart = 5.0f;
+  list.Settings.FogEnd = 30.0f;
+  list.Meshes = {Box({1, 0, 0, 1}, {1.5f, 0, 6}), Box({0, 1, 0, 1}, {-1.5f, 0, 12}, 2.0f)};
+  const auto direct = Shoot(64, 48);
+  const std::unique_ptr<GlRenderer> multisampled = GlRenderer::Create({4});
+  const auto copied = Shoot(64, 48, multisampled.get());
+  ASSERT_EQ(copied->Pixels().size(), direct->Pixels().size());
+  std::size_t differing = 0;
+  for (std::size_t p = 0; p < direct->Pixels().size(); p += 4) {
+    bool differs = false;
+    for (int c = 0; c < 3; ++c) differs = differs || std::abs(copied->Pixels()[p + c] - direct->Pixels()[p + c]) > 24;
+    differing += differs;
+  }
+  // Only edge pixels may differ: the boxes' outlines are about 4 % of the picture.
+  EXPECT_LT(differing, direct->Pixels().size() / 4 / 20);
+  ExpectColor(At(*copied, 0.75f, 0.5f), At(*direct, 0.75f, 0.5f));
+  ExpectColor(At(*copied, 0.05f, 0.1f), At(*direct, 0.05f, 0.1f));
 }
 
 TEST_F(GlRendererTest, BackFacesAreCulled) {
@@ -169,7 +207,7 @@ TEST_F(GlRendererTest, UiPassesDrawLastOverThePicture) {
     void Draw(const Viewport& picture) override {
       seen = picture;
       glEnable(GL_SCISSOR_TEST);
-      glScissor(0, 0, picture.Width / 2, picture.Height);
+      glScissor(picture.X, picture.Y, picture.Width / 2, picture.Height);
       glClearColor(1, 1, 1, 1);
       glClear(GL_COLOR_BUFFER_BIT);
       glDisable(GL_SCISSOR_TEST);
@@ -180,7 +218,8 @@ TEST_F(GlRendererTest, UiPassesDrawLastOverThePicture) {
   list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 3}, 3.0f)};
   list.UiPasses = {ui};
   const auto shot = Shoot(40, 30);
-  EXPECT_EQ(ui->seen, (Viewport{0, 0, 40, 30}));
+  // Drawn straight into the window: the picture sits where the target puts it.
+  EXPECT_EQ(ui->seen, (Viewport{10, 5, 40, 30}));
   ExpectColor(At(*shot, 0.2f, 0.5f), {1, 1, 1, 1});
   ExpectColor(At(*shot, 0.8f, 0.5f), {1, 0, 0, 1});
 }

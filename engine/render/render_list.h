@@ -54,8 +54,9 @@ struct ParticleDraw {
 
 // Drawn after the 3D picture, over everything, in the order listed. The UI system hands its
 // pass to the render system through this interface, so rendering knows no widget. The GL renderer calls
-// Draw with depth test and culling off, alpha blending on and the picture as viewport; the
-// null renderer only counts the passes.
+// Draw with depth test and culling off, alpha blending on and the picture as viewport: the
+// picture's place in the framebuffer bound, which may be offset (the window's, with bars
+// beside the picture); the null renderer only counts the passes.
 class IUiPass {
  public:
   virtual ~IUiPass() = default;

@@ -25,7 +25,7 @@ Runtime::Runtime(RuntimeOptions options)
   Bind(_tweens);
   Bind(_graph);
   // The one place systems are made; this order is the order of their calls in every frame.
-  AddSystem(std::make_unique<PhysicsWorld>());
+  if (_options.physics) AddSystem(std::make_unique<PhysicsWorld>());
   auto ui = std::make_unique<UiSystem>();
   auto render = std::make_unique<RenderSystem>(_graph);
   render->SetPlanning(_options.planFrames || !_options.headless);

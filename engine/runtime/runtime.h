@@ -4,7 +4,7 @@
 // find them there), and runs the game loop. The modules it composes never include it.
 //
 // Systems, created once in this order, which is also the order of their calls each frame:
-// physics, UI, render, audio.
+// physics (unless the options leave it out), UI, render, audio.
 //
 // Frame order: poll input; zero or more fixed steps (every FixedUpdate, then each system's
 // FixedStep: physics and its trigger callbacks); Start of new components; Update; step
@@ -42,6 +42,9 @@ struct RuntimeOptions {
   // statistics). Runs that nobody watches and that read no statistics (the autoplay, the play
   // benchmark) leave it out.
   bool planFrames = true;
+  // False for tools that only read a scene's layout (the course printer): colliders and rigid
+  // bodies then join no physics world, and none is made.
+  bool physics = true;
 };
 
 class Runtime {

@@ -10,9 +10,10 @@ std::shared_ptr<const StageColorConfig> StageColorConfig::Load(std::string_view 
   const std::string relative = std::string(path) + ".json";
   return assets.Load<const StageColorConfig>(path, [&](Engine::Resources&) {
     const auto doc = assets.Json(relative);
-    if (!doc->is_object()) throw Engine::AssetError(assets.DisplayName(relative) + ": expected a JSON object");
+    const std::string file = assets.DisplayName(relative);
+    if (!doc->is_object()) throw Engine::AssetError(file + ": expected a JSON object");
     // The asset's keys are read like a component's fields, so typos and bad values are named.
-    Engine::FieldReader reader(*doc, assets.DisplayName(relative), "StageColorConfig", "", nullptr);
+    Engine::FieldReader reader(*doc, file, "StageColorConfig", "", nullptr);
     auto config = std::make_shared<StageColorConfig>();
     reader.Require("SkyBox", config->SkyBox);
     reader.Require("LightColor", config->LightColor);

@@ -85,6 +85,7 @@ void RunWay::ReadFields(Engine::FieldReader& reader) {
 void RunWay::Create() {
   _length = 0.0f;
   _distances.clear();
+  _starts.clear();
   if (_path.size() < 3) {
     Engine::Log::Warningf("RunWay '{}' has {} control point(s) in _path; a track needs at least 3, so it stays empty",
                           PathOf(Owner()), _path.size());
@@ -118,6 +119,7 @@ void RunWay::Create() {
 
 void RunWay::ComputeLength() {
   std::vector<float> distances;
+  std::vector<float> starts{0.0f};
   float total = 0.0f;
   for (std::size_t i = 0; i + 2 < _path.size(); i += 2) {
     const Bezier bezier(*_path[i], *_path[i + 1], *_path[i + 2]);
@@ -133,8 +135,10 @@ void RunWay::ComputeLength() {
     } while (t < 1.0f);
     distances.push_back(sum);
     total += sum;
+    starts.push_back(total);
   }
   _distances = std::move(distances);
+  _starts = std::move(starts);
   _length = total;
 }
 
@@ -144,18 +148,15 @@ PositionInfo RunWay::GetPointAt(float distance) const {
     return {node.Position(), node.Forward(), node.Up()};
   }
   const std::size_t last = _distances.size() - 1;
-  std::size_t k = 0;
-  float d = distance;
-  if (distance >= _length) {
-    k = last;
-    d = distance - _length + _distances[last];
-  } else {
-    // Bounded at the last segment: rounding can leave a distance just below Length larger
-    // than the table's sum, and the last segment serves it.
-    while (k < last && _distances[k] < d) {
-      d -= _distances[k];
-      ++k;
-    }
+  std::size_t k = last;
+  float d = distance - _length + _distances[last];
+  if (distance < _length) {
+    // The first segment whose end is at or past the distance: a distance on a boundary stays
+    // in the earlier segment. Bounded at the last one, which serves what rounding leaves
+    // past the sums.
+    k = std::min<std::size_t>(std::lower_bound(_starts.begin() + 1, _starts.end(), distance) - _starts.begin() - 1,
+                              last);
+    d = distance - _starts[k];
   }
   return SegmentAt(k).GetPosition(Ratio(d, _distances[k]));
 }

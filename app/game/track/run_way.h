@@ -81,6 +81,9 @@ class RunWay final : public Engine::Component, public IRunWay {
   std::shared_ptr<Engine::Material> _goalMaterial;
   float _length = 0.0f;
   std::vector<float> _distances;
+  // Where each segment starts along the track: running sums of _distances, so that a sample
+  // finds its segment by bisection however long the track is.
+  std::vector<float> _starts;
 };
 
 }  // namespace App::GameScene::Entities

@@ -127,6 +127,33 @@ TEST_F(RunWayTest, OnAStraightEvenChainTheDistanceIsTheDistanceFromTheStart) {
   }
 }
 
+TEST_F(RunWayTest, OnALongWindingChainEverySampleFindsTheSegmentTheTableWalkFinds) {
+  // 120 segments; at each boundary and inside each segment the sample is that of the walk
+  // down the table: boundaries stay in the earlier segment.
+  std::vector<ControlPoint> points;
+  for (int i = 0; i <= 240; ++i) {
+    const float z = 12.5f * static_cast<float>(i);
+    points.push_back({Vec3(30.0f * std::sin(z / 150.0f), 0.0f, z)});
+  }
+  const RunWay& runWay = Measured(points);
+  const auto& d = runWay.Distances();
+  ASSERT_EQ(d.size(), 120u);
+  float start = 0.0f;
+  for (std::size_t k = 0; k < d.size(); ++k) {
+    const ControlPoint& a = points[2 * k];
+    const ControlPoint& b = points[2 * k + 1];
+    const ControlPoint& c = points[2 * k + 2];
+    for (float share : {0.3f, 1.0f}) {
+      const PositionInfo info = runWay.GetPointAt(start + d[k] * share);
+      const std::string what = fmt::format("segment {} at {}", k, share);
+      ExpectNear(info.Position, Quadratic(a.position, b.position, c.position, share), 2e-3f, what);
+      ExpectNear(info.Forward, (b.position - a.position) * (1 - share) + (c.position - b.position) * share, 1e-3f,
+                 what);
+    }
+    start += d[k];
+  }
+}
+
 TEST_F(RunWayTest, ADistanceJustBelowLengthThatOutrunsTheTableIsServedByTheLastSegment) {
   // Straight segments of uneven spans; rounding makes some distances a hair below Length
   // larger than the table's sum, so an unbounded walk would step past the last entry.

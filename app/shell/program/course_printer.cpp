@@ -17,9 +17,6 @@ using GameScene::Entities::Stage;
 
 Stage& BuildStage(const CourseCommand& command, Engine::Node& root) {
   if (command.TemplateFile.empty()) return Stage::Create(command.Stage, &root);
-  if (!std::filesystem::is_regular_file(command.TemplateFile)) {
-    throw Engine::AssetError(command.TemplateFile + ": file not found");
-  }
   // Served under a resource path of its own, named like the file, so messages name it.
   const std::string path = "CommandLine/" + std::filesystem::path(command.TemplateFile).stem().string();
   Engine::Runtime::Current().Assets().MapFile(path + ".json", command.TemplateFile);
@@ -34,7 +31,8 @@ Stage& BuildStage(const CourseCommand& command, Engine::Node& root) {
 int PrintCourse(const CourseCommand& command, const std::filesystem::path& assetsDir, std::ostream& out,
                 std::ostream& err) {
   try {
-    Engine::Runtime runtime(Engine::RuntimeOptions{assetsDir, std::nullopt, true});
+    // The course is read, never played: no physics world.
+    Engine::Runtime runtime(Engine::RuntimeOptions{.assetsDir = assetsDir, .dataDir = std::nullopt, .physics = false});
     Engine::SceneObject& root = Engine::World::Create("Course");
     Stage& stage = BuildStage(command, root.GetNode());
     Stage::Overrides overrides;
