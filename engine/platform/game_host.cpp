@@ -63,8 +63,20 @@ void GameHost::Run() {
     const FrameResult result = Frame(Time::TargetFrameRate());
     if (result == FrameResult::Closed) break;
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (_options.Finished && _options.Finished()) break;
   }
+  ReportFrameTimes();
 #endif
+}
+
+void GameHost::ReportFrameTimes() const {
+  if (_options.FrameTimesPath.empty()) return;
+  _frameTimes.Write(_options.FrameTimesPath);
+  const FrameTimeSummary s = _frameTimes.Summary();
+  std::printf(
+      "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s); "
+      "written to %s\n",
+      s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), _options.FrameTimesPath.c_str());
 }
 
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
@@ -74,8 +86,16 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   if (events.SuspendChanged) _clock.Reset();
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
-  _runtime.RunFrame(_clock.NextDelta(targetFrameRate));
+  const double delta = _clock.NextDelta(targetFrameRate);
+  const auto started = std::chrono::steady_clock::now();
+  // The scene the frame began in: a frame that loads the next one counts for the old.
+  const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();
+  _runtime.RunFrame(delta);
   _window->SwapBuffers();
+  if (!_options.FrameTimesPath.empty()) {
+    _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                    scene);
+  }
   return FrameResult::Drawn;
 }
 

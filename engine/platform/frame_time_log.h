@@ -1,0 +1,38 @@
+// Wall time of every frame a window shows (the runtime's frame and the buffer swap, which
+// waits for the software rasteriser; not the wait that paces frames to the target rate), with
+// the scene it began in, for finding hitches: `squadrun --frame-times FILE`.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct FrameTimeSummary {
+  std::size_t Frames = 0;
+  double P50 = 0, P95 = 0, P99 = 0, Worst = 0;  // milliseconds
+  std::size_t WorstFrame = 0;                   // its index, from 0
+  std::string WorstScene;
+};
+
+class FrameTimeLog {
+ public:
+  void Add(double milliseconds, const std::string& scene);
+  // Percentiles by nearest rank; all zero when no frame was logged.
+  FrameTimeSummary Summary() const;
+  // One line per frame, "frame,ms,scene", after a header; throws std::runtime_error naming
+  // the file when it cannot be written.
+  void Write(const std::filesystem::path& file) const;
+
+ private:
+  struct Entry {
+    double milliseconds;
+    std::size_t scene;  // index into _scenes
+  };
+  std::vector<Entry> _frames;
+  std::vector<std::string> _scenes;
+};
+
+}  // namespace Engine
