@@ -1,6 +1,7 @@
 #include "engine/platform/frame_time_log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -8,8 +9,16 @@
 #include <fmt/format.h>
 
 namespace Engine {
+namespace {
+
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 void FrameTimeLog::Add(double milliseconds, const std::string& scene) {
+  if (_frames.empty()) {
+    _firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
+  }
   if (_scenes.empty() || _scenes.back() != scene) _scenes.push_back(scene);
   _frames.push_back({milliseconds, _scenes.size() - 1});
 }
@@ -18,6 +27,7 @@ FrameTimeSummary FrameTimeLog::Summary() const {
   FrameTimeSummary s;
   s.Frames = _frames.size();
   if (_frames.empty()) return s;
+  s.FirstFrameSeconds = _firstFrameSeconds;
   std::vector<double> sorted;
   sorted.reserve(_frames.size());
   for (const Entry& e : _frames) sorted.push_back(e.milliseconds);

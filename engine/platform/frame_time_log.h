@@ -15,6 +15,9 @@ struct FrameTimeSummary {
   double P50 = 0, P95 = 0, P99 = 0, Worst = 0;  // milliseconds
   std::size_t WorstFrame = 0;                   // its index, from 0
   std::string WorstScene;
+  // From the program's start (its static initialisation, after the dynamic loader) to the
+  // end of the first frame shown.
+  double FirstFrameSeconds = 0;
 };
 
 class FrameTimeLog {
@@ -33,6 +36,7 @@ class FrameTimeLog {
   };
   std::vector<Entry> _frames;
   std::vector<std::string> _scenes;
+  double _firstFrameSeconds = 0;
 };
 
 }  // namespace Engine

@@ -35,6 +35,7 @@ TEST(FrameTimeLogTest, WorstFrameNamesItsScene) {
   EXPECT_EQ(s.WorstFrame, 1u);
   EXPECT_EQ(s.WorstScene, "TitleScene");
   EXPECT_DOUBLE_EQ(s.P50, 5.0);  // ranks: 4, 5, 6, 30
+  EXPECT_GT(s.FirstFrameSeconds, 0.0);
 }
 
 TEST(FrameTimeLogTest, NoFramesGiveZeros) {

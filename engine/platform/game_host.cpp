@@ -75,8 +75,9 @@ void GameHost::ReportFrameTimes() const {
   const FrameTimeSummary s = _frameTimes.Summary();
   std::printf(
       "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s); "
-      "written to %s\n",
-      s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), _options.FrameTimesPath.c_str());
+      "first frame shown %.3f s after start; written to %s\n",
+      s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), s.FirstFrameSeconds,
+      _options.FrameTimesPath.c_str());
 }
 
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
