@@ -15,11 +15,11 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 
 }  // namespace
 
-void FrameTimeLog::Add(double milliseconds, const std::string& scene) {
+void FrameTimeLog::Add(double milliseconds, const std::string& scene, std::uint64_t load) {
   if (_frames.empty()) {
     _firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
   }
-  if (_scenes.empty() || _scenes.back() != scene) _scenes.push_back(scene);
+  if (_scenes.empty() || _scenes.back().name != scene || _scenes.back().load != load) _scenes.push_back({scene, load});
   _frames.push_back({milliseconds, _scenes.size() - 1});
 }
 
@@ -43,15 +43,16 @@ FrameTimeSummary FrameTimeLog::Summary() const {
                                       [](const Entry& a, const Entry& b) { return a.milliseconds < b.milliseconds; });
   s.Worst = worst->milliseconds;
   s.WorstFrame = static_cast<std::size_t>(worst - _frames.begin());
-  s.WorstScene = _scenes[worst->scene];
+  s.WorstScene = _scenes[worst->scene].name;
   return s;
 }
 
 void FrameTimeLog::Write(const std::filesystem::path& file) const {
   std::ofstream out(file);
-  out << "frame,ms,scene\n";
+  out << "frame,ms,scene,load\n";
   for (std::size_t i = 0; i < _frames.size(); ++i) {
-    out << fmt::format("{},{:.3f},{}\n", i, _frames[i].milliseconds, _scenes[_frames[i].scene]);
+    const Scene& scene = _scenes[_frames[i].scene];
+    out << fmt::format("{},{:.3f},{},{}\n", i, _frames[i].milliseconds, scene.name, scene.load);
   }
   out.flush();
   if (!out) throw std::runtime_error(fmt::format("cannot write the frame times to \"{}\"", file.string()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ struct FrameTimeSummary {
 
 class FrameTimeLog {
  public:
-  void Add(double milliseconds, const std::string& scene);
+  // load: the number of scene loads so far, which tells a reload of the same scene apart.
+  void Add(double milliseconds, const std::string& scene, std::uint64_t load);
   // Percentiles by nearest rank; all zero when no frame was logged.
   FrameTimeSummary Summary() const;
-  // One line per frame, "frame,ms,scene", after a header; throws std::runtime_error naming
-  // the file when it cannot be written.
+  // One line per frame, "frame,ms,scene,load", after a header; throws std::runtime_error
+  // naming the file when it cannot be written.
   void Write(const std::filesystem::path& file) const;
 
  private:
@@ -35,7 +37,11 @@ class FrameTimeLog {
     std::size_t scene;  // index into _scenes
   };
   std::vector<Entry> _frames;
-  std::vector<std::string> _scenes;
+  struct Scene {
+    std::string name;
+    std::uint64_t load;
+  };
+  std::vector<Scene> _scenes;
   double _firstFrameSeconds = 0;
 };
 

@@ -15,7 +15,7 @@ namespace {
 TEST(FrameTimeLogTest, PercentilesAreNearestRanks) {
   FrameTimeLog log;
   // 1 to 100 ms, shuffled by a stride coprime with 100.
-  for (int i = 0; i < 100; ++i) log.Add(static_cast<double>((i * 37) % 100 + 1), "GameScene");
+  for (int i = 0; i < 100; ++i) log.Add(static_cast<double>((i * 37) % 100 + 1), "GameScene", 1);
   const FrameTimeSummary s = log.Summary();
   EXPECT_EQ(s.Frames, 100u);
   EXPECT_DOUBLE_EQ(s.P50, 50.0);
@@ -27,10 +27,10 @@ TEST(FrameTimeLogTest, PercentilesAreNearestRanks) {
 
 TEST(FrameTimeLogTest, WorstFrameNamesItsScene) {
   FrameTimeLog log;
-  log.Add(4.0, "BootScene");
-  log.Add(30.0, "TitleScene");
-  log.Add(5.0, "TitleScene");
-  log.Add(6.0, "GameScene");
+  log.Add(4.0, "BootScene", 1);
+  log.Add(30.0, "TitleScene", 2);
+  log.Add(5.0, "TitleScene", 2);
+  log.Add(6.0, "GameScene", 3);
   const FrameTimeSummary s = log.Summary();
   EXPECT_EQ(s.WorstFrame, 1u);
   EXPECT_EQ(s.WorstScene, "TitleScene");
@@ -47,19 +47,20 @@ TEST(FrameTimeLogTest, NoFramesGiveZeros) {
 TEST(FrameTimeLogTest, FileHasOneLinePerFrame) {
   Testing::TempDir dir;
   FrameTimeLog log;
-  log.Add(1.25, "BootScene");
-  log.Add(16.5, "TitleScene");
+  log.Add(1.25, "GameScene", 1);
+  log.Add(16.5, "GameScene", 2);  // the scene loaded again
+  log.Add(3.0, "GameScene", 2);
   log.Write(dir.Path() / "frames.csv");
   std::ifstream in(dir.Path() / "frames.csv");
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "frame,ms,scene\n0,1.250,BootScene\n1,16.500,TitleScene\n");
+  EXPECT_EQ(text.str(), "frame,ms,scene,load\n0,1.250,GameScene,1\n1,16.500,GameScene,2\n2,3.000,GameScene,2\n");
 }
 
 TEST(FrameTimeLogTest, UnwritableFileIsNamed) {
   Testing::TempDir dir;
   FrameTimeLog log;
-  log.Add(1.0, "BootScene");
+  log.Add(1.0, "BootScene", 1);
   try {
     log.Write(dir.Path() / "no-such-folder" / "frames.csv");
     FAIL() << "no error";

@@ -38,7 +38,13 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   _pointer = std::make_unique<WindowPointerSource>(*_window);
   _runtime.SetPointerSource(_pointer.get());
   RenderSystem& rendering = RenderSystem::Current();
-  rendering.SetRenderer(GlRenderer::Create());
+  auto renderer = GlRenderer::Create();
+  renderer->Warm(_window->Target());
+  // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
+  // textures, meshes and pipelines are ready before the first frame is timed.
+  renderer->Render(rendering.Gather(), _window->Target());
+  renderer->Finish();
+  rendering.SetRenderer(std::move(renderer));
   rendering.SetTarget(_window->Target());
 }
 
@@ -91,11 +97,12 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   const auto started = std::chrono::steady_clock::now();
   // The scene the frame began in: a frame that loads the next one counts for the old.
   const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();
+  const std::uint64_t load = _runtime.SceneLoads();
   _runtime.RunFrame(delta);
   _window->SwapBuffers();
   if (!_options.FrameTimesPath.empty()) {
     _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
-                    scene);
+                    scene, load);
   }
   return FrameResult::Drawn;
 }

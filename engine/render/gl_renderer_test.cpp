@@ -80,6 +80,18 @@ TEST_F(GlRendererTest, PlusXIsOnTheRightAndTheShotIsThePictureOnly) {
   ExpectColor(At(*shot, 0.5f, 0.5f), {0, 0, 1, 1});
 }
 
+// The warm-up draws a mesh of each kind with each kind of texture, the sky and a particle,
+// and leaves nothing behind for the next frame.
+TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
+  renderer->Warm(RenderTarget{64, 64, Viewport{0, 0, 64, 64}});
+  const FrameStats warm = renderer->LastFrame();
+  EXPECT_EQ(warm.Instances, 16);  // lit and unlit, opaque and not, four kinds of texture
+  EXPECT_EQ(warm.Particles, 1);
+  EXPECT_EQ(warm.DrawCalls, 18);  // one per material, the sky, the particles
+  const auto shot = Shoot();
+  for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
+}
+
 TEST_F(GlRendererTest, BarsBesideThePictureAreBlack) {
   list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 3}, 3.0f)};
   Shoot(40, 30);  // the picture at (10, 5) in a 60 x 40 target

@@ -37,14 +37,16 @@ TEST(FrameTimesEndToEnd, AWindowedRunLogsEveryFrameWithItsScene) {
   std::ifstream in(file);
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "frame,ms,scene");
+  EXPECT_EQ(line, "frame,ms,scene,load");
   int frames = 0;
   std::set<std::string> scenes;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    std::string index, ms, scene;
-    ASSERT_TRUE(std::getline(fields, index, ',') && std::getline(fields, ms, ',') && std::getline(fields, scene))
+    std::string index, ms, scene, load;
+    ASSERT_TRUE(std::getline(fields, index, ',') && std::getline(fields, ms, ',') && std::getline(fields, scene, ',') &&
+                std::getline(fields, load))
         << line;
+    EXPECT_EQ(load, "1") << line;
     EXPECT_EQ(std::stoi(index), frames);
     EXPECT_GT(std::stod(ms), 0.0) << line;
     scenes.insert(scene);
