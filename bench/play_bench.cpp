@@ -11,14 +11,20 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/game/flow/game_scene_controller.h"
 #include "app/game/flow/game_state.h"
 #include "app/game/flow/in_game_tutorial.h"
 #include "app/game/values/global_var.h"
 #include "app/shell/program/autoplay_bot.h"
+#include "bench/bench_window.h"
+#include "bench/render_fixtures/render_benchmark.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/core/world.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
@@ -89,11 +95,43 @@ void PlayFrame(benchmark::State& state) {
   }
 }
 
+void PlayRenderFrame(benchmark::State& state) {
+  std::string error;
+  Engine::Window* window = Bench::BenchWindow(error);
+  if (window == nullptr) {
+    state.SkipWithError(("no display for a GL window: " + error).c_str());
+    return;
+  }
+  const int stageNo = static_cast<int>(state.range(0));
+  auto renderer = Engine::GlRenderer::Create();
+  PlayBench& bench = PlayBench::Get();
+  Engine::RenderSystem& rendering = Engine::RenderSystem::Current();
+  const Engine::RenderTarget target = window->Target();
+  rendering.SetTarget(target);
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    bench.ReachPlay(stageNo);
+    bench.TimedFrame();
+    const Clock::time_point start = Clock::now();
+    renderer->Render(rendering.Gather(), target);
+    renderer->Finish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    frameMs.push_back(seconds * 1000.0);
+  }
+  const Engine::RenderTiming timing = Engine::RenderBenchmark::Summarize(frameMs);
+  state.counters["median_ms"] = timing.MedianMs;
+  state.counters["p95_ms"] = timing.P95Ms;
+  state.counters["draw_calls"] = renderer->LastFrame().DrawCalls;
+  state.counters["ui_passes"] = renderer->LastFrame().UiPasses;
+}
+
 BENCHMARK(PlayFrame)
     ->DenseRange(1, 7)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(PlayRenderFrame)->DenseRange(1, 7)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

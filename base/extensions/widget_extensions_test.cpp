@@ -43,6 +43,19 @@ TEST_F(WidgetExtensionsTest, ImageColoursChangeOnlyWhatTheyName) {
   }
 }
 
+TEST_F(WidgetExtensionsTest, SpriteAlphaReplacesOnlyTheAlphaOfWhatIsDrawn) {
+  auto& sprite = Engine::World::Create("Sprite").AddComponent<Engine::SpriteRenderer>();
+  sprite.SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+  ASSERT_FALSE(sprite.SharedMaterial()->IsTransparent());
+  SpriteExtension::ModifyAlpha(sprite, 0.25f);
+  EXPECT_EQ(sprite.Color(), Rgba(0.2f, 0.4f, 0.6f, 0.25f));
+  // The draw takes it: tinted, and blended now that it is see-through.
+  EXPECT_EQ(sprite.SharedMaterial()->Color(), Rgba(0.2f, 0.4f, 0.6f, 0.25f));
+  EXPECT_TRUE(sprite.SharedMaterial()->IsTransparent());
+  SpriteExtension::ModifyAlpha(sprite, 1.0f);
+  EXPECT_FALSE(sprite.SharedMaterial()->IsTransparent());
+}
+
 TEST_F(WidgetExtensionsTest, RectNodeSizesReplaceOneAxisOfTheSizeDelta) {
   auto& rect = Engine::World::Create("Bar").AddComponent<Engine::RectNode>();
   rect.SetSizeDelta({100, 40});

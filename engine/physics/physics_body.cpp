@@ -188,12 +188,13 @@ void PhysicsBody::Place(const WorldPose& pose) {
   _syncedRotation = pose.rotation;
 }
 
-bool PhysicsBody::NodeAtRest() {
-  const glm::mat4& world = _collider->GetNode().LocalToWorld();
-  if (_seen && world == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision)) return true;
-  _seenWorld = world;
+bool PhysicsBody::NodeAtRest() const {
+  return _seen && _collider->GetNode().LocalToWorld() == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision);
+}
+
+void PhysicsBody::NoteNode() {
+  _seenWorld = _collider->GetNode().LocalToWorld();
   _seen = true;
-  return false;
 }
 
 bool PhysicsBody::FollowNode(const WorldPose& pose) {

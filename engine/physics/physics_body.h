@@ -88,10 +88,15 @@ class PhysicsBody {
   // Makes the next step treat the body as moved (it was put into a new Bullet world).
   void Wake() { _moved = true; }
 
-  // Node-driven bodies: true when neither the node nor anything above it has moved (its kept
-  // world matrix is the one seen at the last look) and the mesh is the same, so the body needs
-  // no look at its node this step; otherwise notes the matrix for the next look.
-  bool NodeAtRest();
+  // Node-driven bodies: true when neither the node nor anything above it has moved since
+  // NoteNode (its kept world matrix is the one noted) and the mesh is the same, so the body
+  // needs no look at its node.
+  bool NodeAtRest() const;
+  // Notes the node's world matrix once the body agrees with its node.
+  void NoteNode();
+  // Node-driven bodies asleep since before the last step, unmoved: the next step's BeginStep
+  // would change nothing.
+  bool Quiet() const { return !_moved && !_awake && _object->getActivationState() == ISLAND_SLEEPING; }
   // Node-driven bodies: puts the object where the node is; true if that moved it.
   bool FollowNode(const WorldPose& pose);
   // Dynamic bodies: takes the pose that game code gave the node since the last write-back.

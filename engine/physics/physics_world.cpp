@@ -95,6 +95,26 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsBody*> entering;  // waiting for the broadphase; null where one left again
   // The bodies moved by the light simulation, in the order they became debris.
   std::vector<PhysicsBody*> debris;
+  // The bodies Bullet moves and the kinematic rigid bodies, in attachment order; sorted out
+  // again after a body was built or left.
+  std::vector<PhysicsBody*> dynamic;
+  std::vector<PhysicsBody*> kinematic;
+  bool sorted = false;
+  // The node-driven bodies that a step's BeginStep must see: moved, or not yet asleep.
+  std::vector<PhysicsBody*> stepping;
+
+  void SortBodies() {
+    if (sorted) return;
+    dynamic.clear();
+    kinematic.clear();
+    for (PhysicsBody* b : bodies) {
+      if (b->IsDynamic())
+        dynamic.push_back(b);
+      else if (b->Driver() && b->Object())
+        kinematic.push_back(b);
+    }
+    sorted = true;
+  }
   TriggerContacts contacts;
   std::uint64_t nextId = 1;
 
@@ -174,6 +194,7 @@ struct PhysicsWorld::Impl {
     if (const DebrisMotion* piece = body.Debris()) motion.emplace(ToBullet(piece->Velocity), ToBullet(piece->Spin));
     if (old && old->_body == &body) old->_body = nullptr;
     body.Build(driver);
+    sorted = false;
     if (driver) driver->_body = &body;
     std::erase(debris, &body);
     if (DebrisMotion* piece = body.Debris()) {
@@ -206,29 +227,31 @@ struct PhysicsWorld::Impl {
   }
 
   // Node-driven bodies on the mask's layers take their nodes' poses (and rebuild after a
-  // change of scale or mesh).
-  void FollowNodes(std::uint32_t layerMask = Layers::All) {
+  // change of scale or mesh); those that a step must begin are added to stepping, if given.
+  void FollowNodes(std::uint32_t layerMask, std::vector<PhysicsBody*>* stepping = nullptr) {
     for (PhysicsBody* b : bodies) {
       if (b->IsDynamic() || b->Debris()) continue;
       if (layerMask != Layers::All && !(layerMask & Layers::Mask(b->Owner().Owner().Layer()))) continue;
-      if (b->Object() && b->NodeAtRest()) continue;
+      if (b->Object() && b->NodeAtRest()) {
+        if (stepping && !b->Quiet()) stepping->push_back(b);
+        continue;
+      }
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) {
         Resize(*b, pose);
       } else if (b->Object() && b->FollowNode(pose) && b->Object()->getBroadphaseHandle()) {
         world->updateSingleAabb(b->Object());
       }
+      b->NoteNode();
+      if (stepping && b->Object()) stepping->push_back(b);
     }
   }
 
   // Dynamic bodies take teleports and the forces added since the last step.
-  void PrepareDynamic(float step) {
-    for (PhysicsBody* b : bodies) {
+  void PrepareDynamic(float step, const std::vector<PhysicsBody*>& moving) {
+    for (PhysicsBody* b : kinematic) b->Driver()->_force = b->Driver()->_torque = Vec3(0.0f);  // take no forces
+    for (PhysicsBody* b : moving) {
       Rigidbody* rb = b->Driver();
-      if (!b->IsDynamic()) {
-        if (rb && b->Object()) rb->_force = rb->_torque = Vec3(0.0f);  // kinematic: takes no forces
-        continue;
-      }
       const WorldPose pose = WorldPose::Of(b->Owner().GetNode());
       if (b->ShapeIsStale(pose)) Resize(*b, pose);
       b->TakeNodeTeleport(pose);
@@ -361,15 +384,20 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 
 void PhysicsWorld::FixedStep(float step) {
   Impl& w = *_impl;
-  w.FollowNodes();
-  w.PrepareDynamic(step);
+  w.stepping.clear();
+  w.FollowNodes(Layers::All, &w.stepping);
+  w.SortBodies();
+  // A copy: a resize in the preparation sorts the bodies again.
+  const std::vector<PhysicsBody*> moving = w.dynamic;
+  w.PrepareDynamic(step, moving);
   w.Commit();  // the debris pieces' ground rays meet what was attached this frame
   w.StepDebris(step);
-  for (PhysicsBody* b : w.bodies) {
+  for (PhysicsBody* b : w.stepping) b->BeginStep();
+  for (PhysicsBody* b : moving) {
     if (b->Object()) b->BeginStep();
   }
   w.world->stepSimulation(step, 0);
-  for (PhysicsBody* b : w.bodies) {
+  for (PhysicsBody* b : moving) {
     if (!b->IsDynamic()) continue;
     Impl::LimitSpin(*b);
     b->WriteToNode();
@@ -449,6 +477,8 @@ void PhysicsWorld::Forget(PhysicsBody& body) {
   }
   _impl->contacts.Forget(body);
   std::erase(_impl->debris, &body);
+  std::erase(_impl->stepping, &body);
+  _impl->sorted = false;
   Rigidbody* driver = body.Driver();
   if (driver && driver->_body == &body) {
     // Keeps the motion for the collider that takes over, or for this one when it comes back.

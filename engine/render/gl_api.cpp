@@ -5,6 +5,10 @@
 
 #include <fmt/format.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace Engine::Gl {
 
 #ifdef __EMSCRIPTEN__
@@ -22,6 +26,15 @@ bool HasExtension(const char* name) {
   return false;
 }
 
+std::string RendererName() {
+  constexpr GLenum UnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+  if (emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info")) {
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(UnmaskedRenderer))) return name;
+  }
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
 #else
 
 void RequireContext() {
@@ -32,6 +45,11 @@ void RequireContext() {
 }
 
 bool HasExtension(const char* name) { return epoxy_has_gl_extension(name); }
+
+std::string RendererName() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
 
 #endif
 

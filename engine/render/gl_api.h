@@ -3,6 +3,7 @@
 // shaders are GLSL ES 3.0 without a version line, and ShaderVersionLine is the one to prepend.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
@@ -24,5 +25,8 @@ inline constexpr std::string_view ShaderVersionLine = "#version 330 core\n";
 // Throws std::runtime_error naming the context's version when it is older than needed.
 void RequireContext();
 bool HasExtension(const char* name);
+// The device that draws ("llvmpipe ...", "ANGLE (... SwiftShader ...)"). A browser names only
+// itself unless asked through its debug extension, which this asks when it is offered.
+std::string RendererName();
 
 }  // namespace Engine::Gl

@@ -427,8 +427,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   auto state = std::make_unique<State>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string rendererName = name ? name : "";
+  const std::string rendererName = Gl::RendererName();
   // A software rasteriser pays on the CPU for every sample and every anisotropic tap.
   const bool software = rendererName.find("llvmpipe") != std::string::npos ||
                         rendererName.find("softpipe") != std::string::npos ||

@@ -6,12 +6,17 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "bench/render_fixtures/demo_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/gl_test_window.h"
+#include "engine/testing/test_runtime.h"
 
 // Read by LeakSanitizer at exit (see engine/testing/gl_test_window.h).
 extern "C" int __lsan_is_turned_off() { return Engine::Testing::GlWindowOpened() ? 1 : 0; }
@@ -135,6 +140,22 @@ TEST_F(GlRendererTest, BackFacesAreCulled) {
   ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0, 0, 1, 1});
   list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 8}, 2.0f)};
   ExpectColor(At(*Shoot(), 0.5f, 0.5f), {1, 0, 0, 1});
+}
+
+TEST_F(GlRendererTest, ASpriteFacesTheCameraBehindItAndBlendsItsAlpha) {
+  Testing::TestRuntime env;
+  auto& sprite = World::Create("Sprite").AddComponent<SpriteRenderer>();
+  sprite.SetColor({1, 0, 0, 0.5f});
+  const MeshDraw draw{sprite.GetComponent<MeshFilter>()->Mesh(),
+                      sprite.SharedMaterial(),
+                      glm::translate(glm::mat4(1.0f), Vec3(0, 0, 4)),
+                      {}};
+  list.Meshes = {draw};
+  // Half red over the blue behind it.
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0.5f, 0, 0.5f, 1}, 0.03f);
+  // Seen from its back it is not drawn.
+  list.Meshes[0].World = glm::translate(glm::mat4(1.0f), Vec3(0, 0, 4)) * glm::mat4_cast(Math::Euler(0, 180, 0));
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0, 0, 1, 1});
 }
 
 TEST_F(GlRendererTest, InstancesKeepTheirOwnColour) {

@@ -110,4 +110,18 @@ std::shared_ptr<Mesh> FieldCodec<std::shared_ptr<Mesh>>::Decode(const nlohmann::
   }
 }
 
+void RenderAssets::ReadTexture(FieldReader& reader, std::string_view field, std::shared_ptr<Texture>& out) {
+  std::string path;
+  if (!reader.Read(field, path)) return;
+  if (path.empty()) {
+    out = nullptr;
+    return;
+  }
+  try {
+    out = LoadTexture(path);
+  } catch (const AssetError& e) {
+    reader.Fail(field, std::string("refers to a texture that cannot be loaded: ") + e.what());
+  }
+}
+
 }  // namespace Engine

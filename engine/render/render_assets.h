@@ -22,6 +22,9 @@ class RenderAssets {
   // AssetError naming the file and what is wrong.
   static std::shared_ptr<Material> LoadMaterial(std::string_view path);
   static std::shared_ptr<Texture> LoadTexture(std::string_view path);
+  // A texture field given as a resource path; an empty path is none, one that cannot be
+  // loaded fails the field.
+  static void ReadTexture(FieldReader& reader, std::string_view field, std::shared_ptr<Texture>& out);
   // The shared mesh of a name registered with RegisterMesh; AssetError for an unknown name.
   static std::shared_ptr<Mesh> LoadMesh(std::string_view name);
 

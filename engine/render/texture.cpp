@@ -9,6 +9,8 @@
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 
+#include "engine/core/regular_file.h"
+
 namespace Engine {
 
 namespace {
@@ -56,8 +58,40 @@ std::vector<std::uint8_t> Texture::ReplacePixels(std::vector<std::uint8_t> rgba)
   return rgba;
 }
 
+namespace {
+
+// A PNG's size from its header, before the decoder allocates the pixels: a small file may
+// claim a picture of gigabytes.
+void CheckPngSize(const std::string& path, const std::string& bytes) {
+  constexpr std::string_view Signature = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, Signature.size(), Signature) != 0) return;
+  const auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+  };
+  const std::uint32_t width = be32(16);
+  const std::uint32_t height = be32(20);
+  if (width > Texture::MaxSide || height > Texture::MaxSide) {
+    throw std::runtime_error(fmt::format("{}: cannot read image: {} x {} pixels, more than {} a side", path, width,
+                                         height, Texture::MaxSide));
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  const RegularFile::Result file = RegularFile::Read(path, MaxFileBytes);
+  if (!file.Ok()) throw std::runtime_error(fmt::format("{}: cannot read image: {}", path, file.reason));
+  CheckPngSize(path, file.bytes);
+  // PNG only: images are PNG resources, and SDL_image's other loaders (SVG among them) are
+  // more code for a hostile file to reach.
+  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  // (An empty file gives no source at all.)
+  const bool png = source != nullptr && IMG_isPNG(source) != 0;
+  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(source) : nullptr;
+  if (source != nullptr) SDL_RWclose(source);
+  if (!png) throw std::runtime_error(fmt::format("{}: cannot read image: not a PNG file", path));
   if (loaded == nullptr) {
     throw std::runtime_error(fmt::format("{}: cannot read image: {}", path, IMG_GetError()));
   }

@@ -18,7 +18,12 @@ class Texture {
   // Black, opaque, ready for ReplacePixels; throws std::invalid_argument for a size that is
   // not positive.
   static std::shared_ptr<Texture> CreateStreamed(int width, int height, std::string name = {});
-  // Reads a PNG (or any format SDL_image knows); throws std::runtime_error naming the file.
+  // The largest image file read, and the longest side of a PNG.
+  static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+  static constexpr std::uint32_t MaxSide = 8192;
+
+  // Reads a PNG (no other format) from a regular file of at most MaxFileBytes;
+  // throws std::runtime_error naming the file (and a PNG's size when over MaxSide).
   static std::shared_ptr<Texture> Load(const std::string& path);
 
   int Width() const { return _width; }

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -53,6 +54,48 @@ TEST(TextureTest, LoadNamesAMissingOrBrokenFile) {
     }
   }
   std::filesystem::remove(broken);
+}
+
+// A PNG header claiming a huge picture is refused before the decoder allocates it.
+TEST(TextureTest, LoadRefusesAPngClaimingMoreThanMaxSide) {
+  const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_bomb.png").string();
+  std::uint8_t pixels[] = {255, 0, 0, 255};
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(16);
+    const char size[8] = {0, 1, static_cast<char>(0x86), static_cast<char>(0xA0),
+                          0, 1, static_cast<char>(0x86), static_cast<char>(0xA0)};  // 100000 x 100000
+    f.write(size, sizeof size);
+  }
+  try {
+    Texture::Load(path);
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), path + ": cannot read image: 100000 x 100000 pixels, more than 8192 a side");
+  }
+  std::filesystem::remove(path);
+}
+
+// Only the PNG decoder is reached: SDL_image would read an SVG (and leak doing so) or others.
+// An empty file (found by fuzz/texture_fuzz.cpp) once crashed the check itself.
+TEST(TextureTest, LoadReadsPngOnly) {
+  const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_other.png").string();
+  const char* svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+  for (const char* text : {svg, ""}) {
+    std::ofstream(path, std::ios::trunc) << text;
+    try {
+      Texture::Load(path);
+      ADD_FAILURE() << "loaded: " << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), path + ": cannot read image: not a PNG file") << text;
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(TextureTest, LoadKeepsTheTopRowFirst) {

@@ -13,17 +13,7 @@ void Graphic::ReadFields(FieldReader& reader) {
 }
 
 void Graphic::ReadTexture(FieldReader& reader, std::string_view field, std::shared_ptr<Texture>& out) {
-  std::string path;
-  if (!reader.Read(field, path)) return;
-  if (path.empty()) {
-    out = nullptr;
-    return;
-  }
-  try {
-    out = RenderAssets::LoadTexture(path);
-  } catch (const AssetError& e) {
-    reader.Fail(field, std::string("refers to a texture that cannot be loaded: ") + e.what());
-  }
+  RenderAssets::ReadTexture(reader, field, out);
 }
 
 void Graphic::SetColor(const Rgba& color) {

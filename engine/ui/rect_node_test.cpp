@@ -165,6 +165,9 @@ TEST_F(UiTemplateTest, BadValuesAreErrorsNamingTheField) {
   const Case cases[] = {
       {R"({"type": "Text", "_alignment": "Middle"})", "_alignment"},
       {R"({"type": "Text", "_fontSize": 0})", "_fontSize"},
+      {R"({"type": "Text", "_fontSize": 3e9})", "_fontSize"},
+      {R"({"type": "Text", "_fontSize": 1e38})", "_fontSize"},
+      {R"({"type": "Text", "_fontSize": 0.5})", "_fontSize"},
       {R"({"type": "CanvasScaler", "_matchWidthOrHeight": 1.5})", "_matchWidthOrHeight"},
       {R"({"type": "CanvasScaler", "_referenceResolution": [0, 1920]})", "_referenceResolution"},
       {R"({"type": "CanvasGroup", "_alpha": -0.1})", "_alpha"},

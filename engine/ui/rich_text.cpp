@@ -64,7 +64,7 @@ std::optional<Token> ParseTag(std::string_view inner) {
     const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos;
     char* end = nullptr;
     const float size = plain ? std::strtof(number.c_str(), &end) : 0.0f;
-    if (!plain || end != number.c_str() + number.size() || !(size >= RichText::MinSize && size <= RichText::MaxSize)) {
+    if (!plain || end != number.c_str() + number.size() || !RichText::InSizeRange(size)) {
       return std::nullopt;
     }
     t.Kind = TagKind::Size;

@@ -27,6 +27,8 @@ class RichText {
  public:
   static constexpr float MinSize = 1.0f;
   static constexpr float MaxSize = 1000.0f;
+  // Whether a size in canvas units lies in that range: for tags and for a label's own size.
+  static bool InSizeRange(float size) { return size >= MinSize && size <= MaxSize; }
 
   // The runs of one style, in order; neighbouring runs of the same style are merged and
   // empty runs dropped.

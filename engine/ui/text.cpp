@@ -4,12 +4,15 @@
 #include <cmath>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas_layout.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_system.h"
 
 namespace Engine {
@@ -38,8 +41,8 @@ TextAnchor FieldCodec<TextAnchor>::Decode(const nlohmann::json& value, FieldRead
 void Text::ReadFields(FieldReader& reader) {
   Graphic::ReadFields(reader);
   reader.Read("_text", _text);
-  if (reader.Read("_fontSize", _settings.FontSize) && !(_settings.FontSize > 0.0f)) {
-    reader.Fail("_fontSize", "must be above 0");
+  if (reader.Read("_fontSize", _settings.FontSize) && !RichText::InSizeRange(_settings.FontSize)) {
+    reader.Fail("_fontSize", fmt::format("must be from {} to {} canvas units", RichText::MinSize, RichText::MaxSize));
   }
   reader.Read("_bold", _settings.Bold);
   reader.Read("_alignment", _settings.Alignment);
@@ -66,8 +69,9 @@ void Text::SetLineSpacing(float spacing) { Change(_settings.LineSpacing, spacing
 void Text::SetFitHeight(bool fit) { Change(_fitHeight, fit); }
 
 void Text::SetFontSize(float size) {
-  if (!(size > 0.0f)) {
-    Log::Warningf("Text on '{}': font size {} refused, it must be above 0", Owner().Name(), size);
+  if (!RichText::InSizeRange(size)) {
+    Log::Warningf("Text on '{}': font size {} refused, it must be from {} to {}", Owner().Name(), size,
+                  RichText::MinSize, RichText::MaxSize);
     return;
   }
   Change(_settings.FontSize, size);

@@ -27,7 +27,7 @@ struct Char {
 Style MakeStyle(bool bold, float size, const Rgba& color, float scaleFactor, IGlyphSource& glyphs) {
   Style s;
   s.Bold = bold;
-  s.PixelSize = std::max(1, static_cast<int>(std::lround(size * scaleFactor)));
+  s.PixelSize = static_cast<int>(std::clamp(std::round(size * scaleFactor), 1.0f, float{TextLayout::MaxPixelSize}));
   s.UnitsPerPixel = size / static_cast<float>(s.PixelSize);
   s.Color = color;
   const FontMetrics px = glyphs.Metrics(bold, s.PixelSize);

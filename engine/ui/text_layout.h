@@ -75,6 +75,10 @@ struct PlacedGlyph {
 };
 
 struct TextLayout {
+  // Glyphs are rasterised at most this many pixels high, whatever the size and the screen's
+  // scale: larger text is drawn from them scaled up, not from a glyph bitmap without bound.
+  static constexpr int MaxPixelSize = 2048;
+
   std::vector<PlacedGlyph> Glyphs;
   float Width = 0.0f;   // of the widest line, trailing spaces left out
   float Height = 0.0f;  // of all lines

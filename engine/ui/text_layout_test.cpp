@@ -140,6 +140,15 @@ TEST_F(TextLayoutTest, FontsAreAskedForAtScreenPixelsAndPlacedInCanvasUnits) {
   EXPECT_NEAR(box.Max.y, 100, 1e-4f);
 }
 
+// A huge size on a large screen would ask the font for a glyph bitmap without bound.
+TEST_F(TextLayoutTest, GlyphsAreRasterisedAtMostMaxPixelSizeHighAndScaledUp) {
+  TextSettings s = Size10();
+  s.FontSize = 1000;
+  const TextLayout t = Lay("a", s, {{0, 0}, {5000, 5000}}, 4.0f);
+  EXPECT_THAT(font.sizes, ::testing::ElementsAre(TextLayout::MaxPixelSize));
+  EXPECT_NEAR(t.Glyphs[0].Box.Max.x - t.Glyphs[0].Box.Min.x, 800, 1e-2f);  // 0.1 to 0.9 of the size
+}
+
 TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
   EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"a\u00E9\u20AC\U0001F600");
   EXPECT_EQ(DecodeUtf8("\xC3"), U"\uFFFD");

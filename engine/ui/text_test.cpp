@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/log.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ttf_library.h"
@@ -80,6 +83,18 @@ TEST_F(TextTest, PreferredHeightGrowsWithWrappedLinesAndLargerRuns) {
   text.GetComponent<RectNode>()->SetSizeDelta({2000, 100});
   text.SetText("one <size=80>two</size>");
   EXPECT_GT(text.PreferredHeight(), 1.8f * oneLine);
+}
+
+TEST_F(TextTest, ASizeOutsideTheRangeIsRefusedWithAWarning) {
+  Text& text = Label("words", {200, 100});
+  text.SetFontSize(40);
+  LogCapture log;
+  for (float bad :
+       {0.0f, 0.5f, 1000.5f, 3e9f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    text.SetFontSize(bad);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning, "must be from 1 to 1000"), 6);
+  EXPECT_EQ(text.FontSize(), 40.0f);
 }
 
 TEST_F(TextTest, FittingTheHeightMakesALongTextScroll) {

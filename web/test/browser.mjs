@@ -51,10 +51,12 @@ export class BrowserSession {
 
   // A new tab at the game's address plus `query` ("?autoplay"), its console gathered in
   // `lines`; `touch` emulates a phone's touch screen. A smaller size than the default
-  // 720 x 1280 spares the software rasteriser in tests that play for long.
-  async page(query = "", {touch = false, width = Width, height = Height} = {}) {
+  // 720 x 1280 spares the software rasteriser in tests that play for long. `beforeLoad` runs
+  // in the page before any of its own scripts.
+  async page(query = "", {touch = false, width = Width, height = Height, beforeLoad} = {}) {
     const page = await this.browser.newPage();
     await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const lines = [];
     page.on("console", (message) => lines.push(message.text()));
     page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));

@@ -17,9 +17,6 @@ using GameScene::Entities::Stage;
 
 Stage& BuildStage(const CourseCommand& command, Engine::Node& root) {
   if (command.TemplateFile.empty()) return Stage::Create(command.Stage, &root);
-  if (!std::filesystem::is_regular_file(command.TemplateFile)) {
-    throw Engine::AssetError(command.TemplateFile + ": file not found");
-  }
   // Served under a resource path of its own, named like the file, so messages name it.
   const std::string path = "CommandLine/" + std::filesystem::path(command.TemplateFile).stem().string();
   Engine::Runtime::Current().Assets().MapFile(path + ".json", command.TemplateFile);

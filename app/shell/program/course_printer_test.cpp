@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "app/shell/program/course_printer.h"
@@ -53,12 +54,19 @@ TEST(CoursePrinterTest, BadInputGivesAClearMessageAndAnErrorCode) {
   broken.TemplateFile = (dir.Path() / "broken.json").string();
   CourseCommand noStage;
   noStage.TemplateFile = (dir.Path() / "nostage.json").string();
+  CourseCommand fifo;
+  fifo.TemplateFile = (dir.Path() / "pipe.json").string();
+  ASSERT_EQ(::mkfifo(fifo.TemplateFile.c_str(), 0600), 0);
+  CourseCommand device;
+  device.TemplateFile = "/dev/zero";
   CourseCommand negative;
   negative.Stage = 1;
   negative.Ratios = std::vector<int>{1, -1, 1};
   const Case cases[] = {{missing, 1, "file not found"},
                         {broken, 1, "object 'broken': component Stage: field '_runWay' is required"},
                         {noStage, 1, "no Stage component"},
+                        {fifo, 1, "pipe.json: not a regular file (a FIFO)"},
+                        {device, 1, "/dev/zero: not a regular file (a device)"},
                         {negative, 2, "_patternRatios"}};
   for (const Case& c : cases) {
     std::ostringstream out, err;
