@@ -1,15 +1,23 @@
 // A rendered frame of each stage in a hidden 720x1280 window (under Xvfb: Mesa's llvmpipe),
-// on the stage's busiest view: the preview camera where the most obstacles stand in the
-// 70 units ahead, with the stage's sky, fog and light. Reports the median and
-// 95th-percentile frame time and the draw calls.
+// on the stage's busiest view (where the most obstacles stand in the 70 units ahead), with
+// the stage's sky, fog and light. Reports the median and 95th-percentile frame time and the
+// draw calls.
+//
+// RenderFrame/N: the preview camera over that stretch, the stage alone.
+// RenderGameFrame/N: the game scene as a player sees it there: the autoplay bot plays the
+// stage up to that stretch (so runners, smashed obstacles' debris and particles, and the HUD
+// are in the frame) with the game's own camera.
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/squad/player_unit_dolly.h"
 #include "app/game/stage/stage.h"
 #include "app/game/values/global_var.h"
 #include "app/shell/preview/stage_flyover.h"
+#include "app/shell/program/autoplay_bot.h"
 #include "bench/bench_window.h"
 #include "bench/render_fixtures/render_benchmark.h"
 #include "engine/render/gl_renderer.h"
@@ -35,6 +43,29 @@ float BusiestDistance(const Stage& stage) {
   return best;
 }
 
+// Times the frame the runtime shows now, drawn into the window.
+void MeasureFrame(benchmark::State& state, Engine::Window& window, float distance) {
+  auto renderer = Engine::GlRenderer::Create();
+  Engine::RenderSystem& rendering = Engine::RenderSystem::Current();
+  rendering.SetTarget(window.Target());
+  const Engine::RenderList list = rendering.Gather();
+  const Engine::RenderTarget target = window.Target();
+  // Uploads, and the first use of each shader, outside the timing.
+  renderer->Render(list, target);
+  renderer->Finish();
+  for (auto _ : state) {
+    renderer->Render(list, target);
+    renderer->Finish();
+  }
+  const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 60);
+  state.counters["median_ms"] = timing.MedianMs;
+  state.counters["p95_ms"] = timing.P95Ms;
+  state.counters["draw_calls"] = timing.LastFrame.DrawCalls;
+  state.counters["instances"] = timing.LastFrame.Instances;
+  state.counters["triangles"] = timing.LastFrame.Triangles;
+  state.counters["distance"] = distance;
+}
+
 void RenderFrame(benchmark::State& state) {
   std::string error;
   Engine::Window* window = Bench::BenchWindow(error);
@@ -42,7 +73,6 @@ void RenderFrame(benchmark::State& state) {
     state.SkipWithError(("no display for a GL window: " + error).c_str());
     return;
   }
-  auto renderer = Engine::GlRenderer::Create();
   Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
   App::GameScene::GlobalVar::StageNo = static_cast<int>(state.range(0));
   runtime.LoadSceneNow("Preview");
@@ -58,24 +88,38 @@ void RenderFrame(benchmark::State& state) {
   const float distance = BusiestDistance(*stage);
   flyover->JumpTo(distance);
   runtime.RunFrames(1);  // the camera takes its place over the busiest stretch
-  Engine::RenderSystem& rendering = Engine::RenderSystem::Current();
-  rendering.SetTarget(window->Target());
-  const Engine::RenderList list = rendering.Gather();
-  const Engine::RenderTarget target = window->Target();
-  renderer->Render(list, target);  // uploads outside the timing
-  renderer->Finish();
-  for (auto _ : state) {
-    renderer->Render(list, target);
-    renderer->Finish();
-  }
-  const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 60);
-  state.counters["median_ms"] = timing.MedianMs;
-  state.counters["p95_ms"] = timing.P95Ms;
-  state.counters["draw_calls"] = timing.LastFrame.DrawCalls;
-  state.counters["instances"] = timing.LastFrame.Instances;
-  state.counters["triangles"] = timing.LastFrame.Triangles;
-  state.counters["distance"] = distance;
+  MeasureFrame(state, *window, distance);
 }
 BENCHMARK(RenderFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RenderGameFrame(benchmark::State& state) {
+  std::string error;
+  Engine::Window* window = Bench::BenchWindow(error);
+  if (window == nullptr) {
+    state.SkipWithError(("no display for a GL window: " + error).c_str());
+    return;
+  }
+  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  App::GameScene::GlobalVar::StageNo = static_cast<int>(state.range(0));
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
+  App::Shell::AutoplayBot::Create({1, 0, quiet.get()});
+  runtime.LoadSceneNow("GameScene");
+  runtime.RunFrames(2);
+  auto* stage = Engine::World::FindFirst<Stage>();
+  auto* dolly = Engine::World::FindFirst<App::GameScene::Entities::PlayerUnitDolly>();
+  if (!stage || !dolly) {
+    state.SkipWithError("the game scene did not build its stage and squad");
+    return;
+  }
+  const float distance = BusiestDistance(*stage);
+  constexpr int FrameLimit = 60 * 60 * 5;
+  for (int frame = 0; dolly->CurrentDistance() < distance && frame < FrameLimit; ++frame) runtime.RunFrames(1);
+  if (dolly->CurrentDistance() < distance) {
+    state.SkipWithError("the bot did not reach the busiest stretch");
+    return;
+  }
+  MeasureFrame(state, *window, distance);
+}
+BENCHMARK(RenderGameFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -26,9 +26,11 @@ bool ComponentList::Contains(const Component& component) const {
 void ComponentList::Add(Component& component) {
   ++_count;
   const Entry entry = EntryOf(component);
+  // Past the last entry (a component new to the scene, the common case): it has no old place.
+  const bool last = _entries.empty() || Before(_entries.back(), entry);
   // Its own old place, left as a gap: during a walk, one it left after the walk began, so it
   // is met again if the walk has not passed it yet.
-  if (Entry* gap = Find(component)) {
+  if (Entry* gap = last ? nullptr : Find(component)) {
     gap->component = &component;
     --_gaps;
     return;
@@ -37,7 +39,7 @@ void ComponentList::Add(Component& component) {
     _joining.push_back(entry);
     return;
   }
-  if (_entries.empty() || Before(_entries.back(), entry)) {
+  if (last) {
     _entries.push_back(entry);
     return;
   }

@@ -1,5 +1,7 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/asset_error.h"
@@ -29,10 +31,13 @@ std::string ReadAsset(const std::filesystem::path& path, const std::string& disp
 }  // namespace
 
 bool Resources::StaysInside(std::string_view relative) {
-  const std::filesystem::path path(relative);
-  if (relative.empty() || path.has_root_path() || relative.find('\0') != std::string_view::npos) return false;
-  for (const auto& part : path) {
-    if (part == "..") return false;
+  // Read segment by segment, without building a std::filesystem::path: every template
+  // reference that a spawn reads comes through here.
+  if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos) return false;
+  for (std::size_t start = 0; start <= relative.size();) {
+    const std::size_t slash = std::min(relative.find('/', start), relative.size());
+    if (relative.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
   }
   return true;
 }

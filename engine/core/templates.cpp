@@ -1,10 +1,10 @@
 #include "engine/core/templates.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -56,6 +56,10 @@ struct TemplatePlan {
   std::map<std::string, int, std::less<>> pathIndex;
   int objectCount = 0;
   int depth = 0;  // levels of objects, the roots being level 1
+  // What one spawn of the plan holds, instances of other templates included: its spawner
+  // reserves room for them once.
+  int scopeCount = 1;
+  int componentCount = 0;  // this plan's own, not its instances'
 };
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
@@ -96,6 +100,7 @@ class PlanCompiler {
                                       templatePath, reach, MaxDepth));
       }
       _target.depth = std::max(_target.depth, reach);
+      _target.scopeCount += plan.nested->scopeCount;
       plan.name = plan.nested->roots.front().name;
     }
     reader.Read("name", plan.name);
@@ -131,6 +136,7 @@ class PlanCompiler {
         const ComponentRegistry::Factory* factory = ComponentRegistry::Find(type);
         if (!factory) Fail(displayPath, "unknown component type \"" + type + "\"");
         plan.components.push_back({std::move(type), factory, &c});
+        ++_target.componentCount;
       }
     }
     if (entry.contains("children")) {
@@ -203,6 +209,7 @@ class PlanSpawner {
  public:
   // Returns the roots, in order.
   std::vector<SceneObject*> Spawn(const TemplatePlan& plan, Node* parent) {
+    _scopes.reserve(static_cast<std::size_t>(plan.scopeCount));
     std::vector<SceneObject*> roots;
     Scope& scope = NewScope(plan);
     for (const ObjectPlan& root : plan.roots) roots.push_back(&Build(root, parent, scope));
@@ -249,7 +256,9 @@ class PlanSpawner {
   }
 
   Scope& NewScope(const TemplatePlan& plan) {
+    if (_scopes.size() == _scopes.capacity()) throw std::logic_error("a template plan counted too few scopes");
     _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}, {}});
+    _scopes.back().pending.reserve(static_cast<std::size_t>(plan.componentCount));
     return _scopes.back();
   }
 
@@ -280,7 +289,8 @@ class PlanSpawner {
     return *object;
   }
 
-  std::deque<Scope> _scopes;  // stable addresses while nested scopes are added
+  // Reserved for the whole spawn up front, so nested scopes never move the others.
+  std::vector<Scope> _scopes;
 };
 
 // Removes whatever a failed build left behind: every object created since the mark.

@@ -38,7 +38,13 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   _pointer = std::make_unique<WindowPointerSource>(*_window);
   _runtime.SetPointerSource(_pointer.get());
   RenderSystem& rendering = RenderSystem::Current();
-  rendering.SetRenderer(GlRenderer::Create());
+  auto renderer = GlRenderer::Create();
+  renderer->Warm(_window->Target());
+  // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
+  // textures, meshes and pipelines are ready before the first frame is timed.
+  renderer->Render(rendering.Gather(), _window->Target());
+  renderer->Finish();
+  rendering.SetRenderer(std::move(renderer));
   rendering.SetTarget(_window->Target());
 }
 
@@ -63,8 +69,21 @@ void GameHost::Run() {
     const FrameResult result = Frame(Time::TargetFrameRate());
     if (result == FrameResult::Closed) break;
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (_options.Finished && _options.Finished()) break;
   }
+  ReportFrameTimes();
 #endif
+}
+
+void GameHost::ReportFrameTimes() const {
+  if (_options.FrameTimesPath.empty()) return;
+  _frameTimes.Write(_options.FrameTimesPath);
+  const FrameTimeSummary s = _frameTimes.Summary();
+  std::printf(
+      "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s); "
+      "first frame shown %.3f s after start; written to %s\n",
+      s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), s.FirstFrameSeconds,
+      _options.FrameTimesPath.c_str());
 }
 
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
@@ -74,8 +93,17 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   if (events.SuspendChanged) _clock.Reset();
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
-  _runtime.RunFrame(_clock.NextDelta(targetFrameRate));
+  const double delta = _clock.NextDelta(targetFrameRate);
+  const auto started = std::chrono::steady_clock::now();
+  // The scene the frame began in: a frame that loads the next one counts for the old.
+  const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();
+  const std::uint64_t load = _runtime.SceneLoads();
+  _runtime.RunFrame(delta);
   _window->SwapBuffers();
+  if (!_options.FrameTimesPath.empty()) {
+    _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                    scene, load);
+  }
   return FrameResult::Drawn;
 }
 

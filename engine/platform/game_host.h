@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/frame_time_log.h"
 #include "engine/platform/window.h"
 #include "engine/runtime/runtime.h"
 
@@ -22,6 +23,11 @@ struct HostOptions {
   std::string ScreenshotPath;
   // When set (and no screenshot is asked for): play in real time until game time reaches it.
   std::optional<double> StopAfterSeconds;
+  // When set: the run also ends once this says so (checked after every frame).
+  std::function<bool()> Finished;
+  // When set: every frame's time is logged, written there as CSV at the end, and summed up
+  // on standard output (see FrameTimeLog).
+  std::string FrameTimesPath;
 };
 
 class GameHost {
@@ -41,6 +47,7 @@ class GameHost {
   enum class FrameResult { Drawn, Paused, Closed };
   FrameResult Frame(int targetFrameRate);
   void RunScreenshot();
+  void ReportFrameTimes() const;
 #ifdef __EMSCRIPTEN__
   void BrowserFrame();
 #endif
@@ -50,6 +57,7 @@ class GameHost {
   WallFrameClock _clock;
   class WindowPointerSource;
   std::unique_ptr<WindowPointerSource> _pointer;
+  FrameTimeLog _frameTimes;
 };
 
 }  // namespace Engine

@@ -10,12 +10,15 @@
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/draw_plan.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/texture.h"
 
 namespace Engine {
 
@@ -439,8 +442,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
   }
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  state->WhiteTexture = state->CreateTexture(1, 1, white);
+  // 2 x 2, so that untextured draws sample a texture with mipmaps like every other one (a
+  // software rasteriser compiles a pipeline per kind of texture it samples).
+  const std::vector<std::uint8_t> white(2 * 2 * 4, 255);
+  state->WhiteTexture = state->CreateTexture(2, 2, white.data());
   glGenVertexArrays(1, &state->EmptyVao);
   glGenBuffers(1, &state->InstanceBuffer);
   glGenBuffers(1, &state->ParticleBuffer);
@@ -518,6 +523,34 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
 }
 
 void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::Warm(const RenderTarget& target) {
+  RenderList list;
+  list.Camera.Position = Vec3(0.0f, 0.0f, -5.0f);
+  list.Settings.SkyBox = Material::Create(Material::Kind::SkyGradient);
+  const auto box = MeshFactory::Box(Vec3(0.3f));
+  // llvmpipe keys its pipelines on, among others, whether each side of the texture is a
+  // power of two: one texture of each kind.
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (const auto& [w, h] : {std::pair{2, 2}, std::pair{3, 2}, std::pair{2, 3}, std::pair{3, 3}}) {
+    textures.push_back(Texture::Create(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)));
+  }
+  float x = -1.5f;
+  for (const Material::Kind kind : {Material::Kind::Lit, Material::Kind::Unlit}) {
+    for (const float alpha : {1.0f, 0.5f}) {
+      for (const auto& texture : textures) {
+        auto material = Material::Create(kind, Rgba(1.0f, 1.0f, 1.0f, alpha));
+        material->SetMainTexture(texture);
+        list.Meshes.push_back(
+            {box, std::move(material), glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, 0.0f)), std::nullopt});
+        x += 0.2f;
+      }
+    }
+  }
+  list.Particles.push_back({Vec3(0.0f, 1.0f, 0.0f), 0.5f, Rgba(1.0f)});
+  Render(list, target);
+  Finish();
+}
 
 void GlRenderer::Screenshot(const std::string& path) {
   State& s = *_state;

@@ -29,6 +29,11 @@ class GlRenderer final : public IRenderer {
 
   void Render(const RenderList& list, const RenderTarget& target) override;
   void Finish() override;
+  // Draws one small thing of every kind the renderer draws (lit and unlit, opaque and
+  // transparent meshes, the sky, a particle) into the target, which the next frame clears:
+  // a driver that compiles its pipelines on first use (llvmpipe does, for 20 to 100 ms each)
+  // then does so here, at start-up, instead of in the frame that first shows one.
+  void Warm(const RenderTarget& target);
   // Writes the last frame's picture (without the bars) as a PNG.
   void Screenshot(const std::string& path) override;
 

@@ -6,12 +6,17 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "bench/render_fixtures/demo_scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/gl_test_window.h"
+#include "engine/testing/test_runtime.h"
 
 // Read by LeakSanitizer at exit (see engine/testing/gl_test_window.h).
 extern "C" int __lsan_is_turned_off() { return Engine::Testing::GlWindowOpened() ? 1 : 0; }
@@ -80,6 +85,18 @@ TEST_F(GlRendererTest, PlusXIsOnTheRightAndTheShotIsThePictureOnly) {
   ExpectColor(At(*shot, 0.5f, 0.5f), {0, 0, 1, 1});
 }
 
+// The warm-up draws a mesh of each kind with each kind of texture, the sky and a particle,
+// and leaves nothing behind for the next frame.
+TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
+  renderer->Warm(RenderTarget{64, 64, Viewport{0, 0, 64, 64}});
+  const FrameStats warm = renderer->LastFrame();
+  EXPECT_EQ(warm.Instances, 16);  // lit and unlit, opaque and not, four kinds of texture
+  EXPECT_EQ(warm.Particles, 1);
+  EXPECT_EQ(warm.DrawCalls, 18);  // one per material, the sky, the particles
+  const auto shot = Shoot();
+  for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
+}
+
 TEST_F(GlRendererTest, BarsBesideThePictureAreBlack) {
   list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 3}, 3.0f)};
   Shoot(40, 30);  // the picture at (10, 5) in a 60 x 40 target
@@ -123,6 +140,22 @@ TEST_F(GlRendererTest, BackFacesAreCulled) {
   ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0, 0, 1, 1});
   list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 8}, 2.0f)};
   ExpectColor(At(*Shoot(), 0.5f, 0.5f), {1, 0, 0, 1});
+}
+
+TEST_F(GlRendererTest, ASpriteFacesTheCameraBehindItAndBlendsItsAlpha) {
+  Testing::TestRuntime env;
+  auto& sprite = World::Create("Sprite").AddComponent<SpriteRenderer>();
+  sprite.SetColor({1, 0, 0, 0.5f});
+  const MeshDraw draw{sprite.GetComponent<MeshFilter>()->Mesh(),
+                      sprite.SharedMaterial(),
+                      glm::translate(glm::mat4(1.0f), Vec3(0, 0, 4)),
+                      {}};
+  list.Meshes = {draw};
+  // Half red over the blue behind it.
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0.5f, 0, 0.5f, 1}, 0.03f);
+  // Seen from its back it is not drawn.
+  list.Meshes[0].World = glm::translate(glm::mat4(1.0f), Vec3(0, 0, 4)) * glm::mat4_cast(Math::Euler(0, 180, 0));
+  ExpectColor(At(*Shoot(), 0.5f, 0.5f), {0, 0, 1, 1});
 }
 
 TEST_F(GlRendererTest, InstancesKeepTheirOwnColour) {

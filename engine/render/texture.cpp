@@ -84,7 +84,14 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
   const RegularFile::Result file = RegularFile::Read(path, MaxFileBytes);
   if (!file.Ok()) throw std::runtime_error(fmt::format("{}: cannot read image: {}", path, file.reason));
   CheckPngSize(path, file.bytes);
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+  // PNG only: images are PNG resources, and SDL_image's other loaders (SVG among them) are
+  // more code for a hostile file to reach.
+  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  // (An empty file gives no source at all.)
+  const bool png = source != nullptr && IMG_isPNG(source) != 0;
+  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(source) : nullptr;
+  if (source != nullptr) SDL_RWclose(source);
+  if (!png) throw std::runtime_error(fmt::format("{}: cannot read image: not a PNG file", path));
   if (loaded == nullptr) {
     throw std::runtime_error(fmt::format("{}: cannot read image: {}", path, IMG_GetError()));
   }

@@ -22,7 +22,7 @@ class Texture {
   static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
   static constexpr std::uint32_t MaxSide = 8192;
 
-  // Reads a PNG (or any format SDL_image knows) from a regular file of at most MaxFileBytes;
+  // Reads a PNG (no other format) from a regular file of at most MaxFileBytes;
   // throws std::runtime_error naming the file (and a PNG's size when over MaxSide).
   static std::shared_ptr<Texture> Load(const std::string& path);
 

@@ -80,6 +80,24 @@ TEST(TextureTest, LoadRefusesAPngClaimingMoreThanMaxSide) {
   std::filesystem::remove(path);
 }
 
+// Only the PNG decoder is reached: SDL_image would read an SVG (and leak doing so) or others.
+// An empty file (found by fuzz/texture_fuzz.cpp) once crashed the check itself.
+TEST(TextureTest, LoadReadsPngOnly) {
+  const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_other.png").string();
+  const char* svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+  for (const char* text : {svg, ""}) {
+    std::ofstream(path, std::ios::trunc) << text;
+    try {
+      Texture::Load(path);
+      ADD_FAILURE() << "loaded: " << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), path + ": cannot read image: not a PNG file") << text;
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(TextureTest, LoadKeepsTheTopRowFirst) {
   const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_rows.png").string();
   std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red over blue, 1x2

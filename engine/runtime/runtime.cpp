@@ -50,6 +50,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
   for (auto& slot : _systems) slot.System->BeforeSceneUnload();
   _graph.DestroySceneObjects();
   _sceneName = name;
+  ++_sceneLoads;
   Templates::SpawnScene(name);
   for (auto& slot : _systems) slot.System->AfterSceneLoad();
 }

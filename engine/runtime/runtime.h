@@ -12,6 +12,7 @@
 // pending scene load; Render.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,6 +75,8 @@ class Runtime {
   // Replaces the scene now (start-up and tests).
   void LoadSceneNow(const std::string& name);
   const std::string& SceneName() const { return _sceneName; }
+  // Scenes loaded so far, reloads of the same scene included.
+  std::uint64_t SceneLoads() const { return _sceneLoads; }
 
   // Runs one frame of the given length in seconds.
   void RunFrame(double delta);
@@ -114,6 +117,7 @@ class Runtime {
   TweenSystem _tweens;
   SceneGraph _graph;
   std::string _sceneName;
+  std::uint64_t _sceneLoads = 0;
   // Released before the services they point at.
   std::vector<std::unique_ptr<ServiceBinding>> _bindings;
 };

@@ -52,6 +52,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--data-dir", o.DataDir, "Where settings are kept");
   app.add_option("--window", o.Window, "Window size WxH in window coordinates")->capture_default_str();
   app.add_option("--assets", o.AssetsDir, "The assets folder (defaults to the one the program was built with)");
+  app.add_option("--frame-times", o.FrameTimes,
+                 "In a window: write every frame's time to this CSV file and print its percentiles at the end");
 
   CLI::App* course = app.add_subcommand("course", "Print a stage's generated course as JSON");
   CourseCommand& c = o.CourseArgs;
@@ -84,6 +86,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (o.Course && c.TemplateFile.empty() && (c.Stage < 1 || c.Stage > 7)) {
     result.ExitCode = 2;
     result.Output = "squadrun course: --stage must be 1 to 7, not " + std::to_string(c.Stage) + "\n";
+    return result;
+  }
+  if (!o.FrameTimes.empty() && (o.Headless || !o.Screenshot.empty() || o.Course)) {
+    result.ExitCode = 2;
+    result.Output =
+        "squadrun: --frame-times times the frames a window shows: not with --headless, --screenshot or course\n";
     return result;
   }
   if (!o.Screenshot.empty() && !o.Seconds) o.Seconds = 2.0;

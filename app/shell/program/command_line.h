@@ -36,6 +36,7 @@ struct ProgramOptions {
   std::string DataDir;
   std::string Window = "720x1280";
   std::string AssetsDir;
+  std::string FrameTimes;  // a CSV file for every frame's time, with a window
 };
 
 struct ParseResult {

@@ -71,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "not the path \"../Prefabs/Stages/Stage1\""},
                     BadArguments{"SceneAbsolute", {"--scene", "/tmp/GameScene"}, "--scene takes the name of a scene"},
                     BadArguments{"UnknownOption", {"--bogus"}, "--bogus"},
-                    BadArguments{"SquadWithoutPreview", {"--squad", "--stage", "2"}, "--squad"}),
+                    BadArguments{"SquadWithoutPreview", {"--squad", "--stage", "2"}, "--squad"},
+                    BadArguments{"FrameTimesHeadless",
+                                 {"--autoplay", "--headless", "--frame-times", "f.csv"},
+                                 "--frame-times times the frames a window shows"},
+                    BadArguments{"FrameTimesWithScreenshot",
+                                 {"--screenshot", "a.png", "--frame-times", "f.csv"},
+                                 "--frame-times times the frames a window shows"}),
     Engine::Testing::CaseName{});
 
 TEST(CommandLineTest, SecondsFromOneFrameToADayAreTaken) {

@@ -81,6 +81,8 @@ int Program::RunScene() {
     host.ScreenshotPath = _options.Screenshot;
   } else {
     host.StopAfterSeconds = _options.Seconds;
+    host.FrameTimesPath = _options.FrameTimes;
+    if (bot != nullptr) host.Finished = [bot] { return bot->Done(); };
   }
   auto gameHost = std::make_unique<Engine::GameHost>(*runtime, host);
   gameHost->Run();
