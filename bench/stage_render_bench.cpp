@@ -92,7 +92,6 @@ void RenderFrame(benchmark::State& state) {
   runtime.RunFrames(1);  // the camera takes its place over the busiest stretch
   MeasureFrame(state, *window, distance);
 }
-BENCHMARK(RenderFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One runtime for every stage: the fader and the sound manager are made once per process.
 Engine::Runtime& GameRuntime() {
@@ -134,6 +133,10 @@ void RenderGameFrame(benchmark::State& state) {
   }
   MeasureFrame(state, *window, distance);
 }
+
+// Run RenderGameFrame in a process of its own (--benchmark_filter=RenderGameFrame): when
+// RenderFrame shares the process the bot's squad never starts, for a reason not yet found.
 BENCHMARK(RenderGameFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
