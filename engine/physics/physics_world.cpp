@@ -418,7 +418,8 @@ void PhysicsWorld::AfterSceneLoad() { _impl->CreateWorld(); }
 Rigidbody* PhysicsWorld::LiveRigidbody(const SceneObject& object) {
   for (const auto& c : object.Components()) {
     // Rigidbody is final: comparing types is cheaper than a cast, and this runs for every collider made.
-    if (typeid(*c) != typeid(Rigidbody)) continue;
+    const Component& component = *c;  // typeid(*c) would evaluate a call: clang warns of it
+    if (typeid(component) != typeid(Rigidbody)) continue;
     auto* r = static_cast<Rigidbody*>(c.get());
     if (r->_live) return r;
   }

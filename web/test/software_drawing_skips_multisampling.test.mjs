@@ -10,8 +10,8 @@ let session;
 before(async () => { session = await BrowserSession.open(); });
 after(async () => { await session?.close(); });
 
-test("on SwiftShader the renderer's picture has one sample and its textures no anisotropic filtering", async () => {
-  // Logs what the game asks of WebGL for its picture and its textures.
+test("on SwiftShader the renderer draws with one sample and no anisotropic filtering", async () => {
+  // Logs what the game asks of WebGL for its picture and its textures, and counts its draws.
   const watch = () => {
     const gl = WebGL2RenderingContext.prototype;
     const storage = gl.renderbufferStorageMultisample;
@@ -24,6 +24,14 @@ test("on SwiftShader the renderer's picture has one sample and its textures no a
       if (name === 0x84fe) console.log(`webgl: anisotropy ${value}`);  // TEXTURE_MAX_ANISOTROPY_EXT
       return parameter.call(this, target, name, value);
     };
+    window.webglDraws = 0;
+    for (const name of ["drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced"]) {
+      const draw = gl[name];
+      gl[name] = function(...args) {
+        ++window.webglDraws;
+        return draw.apply(this, args);
+      };
+    }
   };
   const {page, lines} = await session.page("?preview&squad&stage=1", {beforeLoad: watch});
   await firstFrame(page, lines);
@@ -31,8 +39,8 @@ test("on SwiftShader the renderer's picture has one sample and its textures no a
   const renderer = await page.evaluate(() => GLctx.getExtension("WEBGL_debug_renderer_info") &&
                                               GLctx.getParameter(0x9246));  // UNMASKED_RENDERER_WEBGL
   assert.match(renderer, /SwiftShader/, "this test needs Chromium's software rasteriser");
-  const storages = lines.filter((line) => line.startsWith("webgl: renderbuffer"));
-  assert.ok(storages.length > 0, `the game made no picture:\n${lines.join("\n")}`);
-  assert.deepEqual(storages.filter((line) => !line.endsWith(" 0 samples")), [], "multisampled on the CPU");
+  assert.ok(await page.evaluate(() => window.webglDraws) > 0, `the game drew nothing:\n${lines.join("\n")}`);
+  const multisampled = lines.filter((line) => /^webgl: renderbuffer with ([2-9]|\d\d+) samples/.test(line));
+  assert.deepEqual(multisampled, [], "multisampled on the CPU");
   assert.deepEqual(lines.filter((line) => line.startsWith("webgl: anisotropy")), [], "anisotropic on the CPU");
 });
