@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/flow/in_game_tutorial.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/stage/stage.h"
 #include "app/game/values/global_var.h"
@@ -20,6 +21,7 @@
 #include "app/shell/program/autoplay_bot.h"
 #include "bench/bench_window.h"
 #include "bench/render_fixtures/render_benchmark.h"
+#include "engine/core/startup_hooks.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
@@ -90,7 +92,20 @@ void RenderFrame(benchmark::State& state) {
   runtime.RunFrames(1);  // the camera takes its place over the busiest stretch
   MeasureFrame(state, *window, distance);
 }
-BENCHMARK(RenderFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One runtime for every stage: the fader and the sound manager are made once per process.
+Engine::Runtime& GameRuntime() {
+  static Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  static const bool started = [] {
+    runtime.Prefs().SetInt(App::GameScene::Controllers::InGameTutorial::TutorialKey, 1);  // no tutorial pauses
+    Engine::StartupHooks::RunAll();
+    static std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
+    App::Shell::AutoplayBot::Create({1 << 30, 0, quiet.get()});
+    return true;
+  }();
+  (void)started;
+  return runtime;
+}
 
 void RenderGameFrame(benchmark::State& state) {
   std::string error;
@@ -99,10 +114,8 @@ void RenderGameFrame(benchmark::State& state) {
     state.SkipWithError(("no display for a GL window: " + error).c_str());
     return;
   }
-  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  Engine::Runtime& runtime = GameRuntime();
   App::GameScene::GlobalVar::StageNo = static_cast<int>(state.range(0));
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
-  App::Shell::AutoplayBot::Create({1, 0, quiet.get()});
   runtime.LoadSceneNow("GameScene");
   runtime.RunFrames(2);
   auto* stage = Engine::World::FindFirst<Stage>();
@@ -120,6 +133,10 @@ void RenderGameFrame(benchmark::State& state) {
   }
   MeasureFrame(state, *window, distance);
 }
+
+// Run RenderGameFrame in a process of its own (--benchmark_filter=RenderGameFrame): when
+// RenderFrame shares the process the bot's squad never starts, for a reason not yet found.
 BENCHMARK(RenderGameFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
