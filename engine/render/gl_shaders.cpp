@@ -2,14 +2,21 @@
 
 namespace Engine::GlShaders {
 
-// Fog shared by every shader that draws geometry: linear in the distance to the camera.
-#define SQUADRUN_FOG_GLSL                                                         \
-  "uniform vec4 uFogColor;\n"                                                     \
-  "uniform vec3 uFogRange; // start, 1 / (end - start), on (0 or 1)\n"            \
-  "vec3 ApplyFog(vec3 color, vec3 worldPosition) {\n"                             \
-  "  float d = length(worldPosition - uCameraPosition);\n"                        \
-  "  float f = clamp((d - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogRange.z;\n" \
-  "  return mix(color, uFogColor.rgb, f);\n"                                      \
+// Fog shared by every shader that draws geometry: linear in the distance to the camera,
+// found per vertex (the triangles are small beside the fog's range) and clamped per pixel.
+#define SQUADRUN_FOG_VERTEX_GLSL                                       \
+  "uniform vec3 uCameraPosition;\n"                                    \
+  "uniform vec3 uFogRange; // start, 1 / (end - start), on (0 or 1)\n" \
+  "out float vFog;\n"                                                  \
+  "float FogAmount(vec3 worldPosition) {\n"                            \
+  "  float d = length(worldPosition - uCameraPosition);\n"             \
+  "  return (d - uFogRange.x) * uFogRange.y * uFogRange.z;\n"          \
+  "}\n"
+#define SQUADRUN_FOG_FRAGMENT_GLSL                               \
+  "uniform vec4 uFogColor;\n"                                    \
+  "in float vFog;\n"                                             \
+  "vec3 ApplyFog(vec3 color) {\n"                                \
+  "  return mix(color, uFogColor.rgb, clamp(vFog, 0.0, 1.0));\n" \
   "}\n"
 
 const std::string_view MeshVertex = R"(
@@ -25,11 +32,27 @@ layout(location = 8) in vec4 aTint;
 
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // scale xy, offset zw
-
-out vec3 vWorldPosition;
-out vec3 vNormal;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uAmbient;
+)" SQUADRUN_FOG_VERTEX_GLSL R"(
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
+
+// Lit per vertex: one directional light without highlights looks the same on the flat faces
+// drawn here, and a software rasteriser pays for every operation per pixel.
+vec3 Light(vec3 normal) {
+#ifdef LIT
+  vec3 n = normalize(normal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  // Sky-lit from above, a little darker from below: faces stay apart even out of the sun.
+  float hemisphere = 0.8 + 0.2 * n.y;
+  return uAmbient * hemisphere + uLightColor * diffuse;
+#else
+  return vec3(1.0);
+#endif
+}
 
 void main() {
   mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
@@ -41,8 +64,8 @@ void main() {
   vec3 c2 = world[2].xyz;
   mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
   float det = dot(c0, cross(c1, c2));
-  vNormal = cofactor * aNormal * (det < 0.0 ? -1.0 : 1.0);
-  vWorldPosition = p.xyz;
+  vLight = Light(cofactor * aNormal * (det < 0.0 ? -1.0 : 1.0));
+  vFog = FogAmount(p.xyz);
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor * aTint;
   gl_Position = uViewProjection * p;
@@ -51,30 +74,17 @@ void main() {
 
 const std::string_view MeshFragment = R"(
 precision highp float;
-in vec3 vWorldPosition;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
 
 uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;  // the way the light travels
-uniform vec3 uLightColor;      // colour times intensity
-uniform vec3 uAmbient;
-)" SQUADRUN_FOG_GLSL R"(
+)" SQUADRUN_FOG_FRAGMENT_GLSL R"(
 layout(location = 0) out vec4 fragColor;
 
 void main() {
   vec4 albedo = texture(uTexture, vUv) * vColor;
-  vec3 color = albedo.rgb;
-#ifdef LIT
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  // Sky-lit from above, a little darker from below: faces stay apart even out of the sun.
-  float hemisphere = 0.8 + 0.2 * n.y;
-  color *= uAmbient * hemisphere + uLightColor * diffuse;
-#endif
-  fragColor = vec4(ApplyFog(color, vWorldPosition), albedo.a);
+  fragColor = vec4(ApplyFog(albedo.rgb * vLight), albedo.a);
 }
 )";
 
@@ -102,10 +112,12 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   float y = normalize(vDirection).y;
   // Eased away from the horizon so there is no crease where the two halves meet.
-  float t = 1.0 - pow(1.0 - abs(y), 2.5);
+  float a = 1.0 - abs(y);
+  float t = 1.0 - a * a * sqrt(a);  // 1 - a^2.5, without pow's exp and log per pixel
   vec3 color = mix(uSkyHorizon, y >= 0.0 ? uSkyTop : uSkyBottom, t);
-  // A little noise hides the bands a smooth gradient shows in 8 bits.
-  float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  // A little noise hides the bands a smooth gradient shows in 8 bits (interleaved gradient
+  // noise: no sine to range-reduce per pixel).
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   fragColor = vec4(color + (noise - 0.5) / 255.0, 1.0);
 }
 )";
@@ -117,17 +129,16 @@ layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
-
+)" SQUADRUN_FOG_VERTEX_GLSL R"(
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vWorldPosition;
 
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
   vec3 p = aCenterSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (aCenterSize.w * 0.5);
   vCorner = corner;
   vColor = aColor;
-  vWorldPosition = p;
+  vFog = FogAmount(p);
   gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -136,19 +147,18 @@ const std::string_view ParticleFragment = R"(
 precision highp float;
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
-)" SQUADRUN_FOG_GLSL R"(
+)" SQUADRUN_FOG_FRAGMENT_GLSL R"(
 layout(location = 0) out vec4 fragColor;
 
 void main() {
   float r = length(vCorner);
   float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
   if (alpha <= 0.0) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb, vWorldPosition), alpha);
+  fragColor = vec4(ApplyFog(vColor.rgb), alpha);
 }
 )";
 
-#undef SQUADRUN_FOG_GLSL
+#undef SQUADRUN_FOG_VERTEX_GLSL
+#undef SQUADRUN_FOG_FRAGMENT_GLSL
 
 }  // namespace Engine::GlShaders

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ttf_library.h"
 #include "engine/ui/ui_frame.h"
@@ -91,6 +92,39 @@ TEST_F(MeshModifierTest, TextGivesSixVerticesACharacterInReadingOrder) {
   }
   EXPECT_EQ(textEffect.seen[12].Color, Rgba(1, 0, 0, 1));
   EXPECT_EQ(textEffect.seen[0].Color, Rgba(1, 1, 1, 1));
+}
+
+TEST(ShadowTest, DrawsTheGraphicOnceMoreShiftedInItsColourUnderneath) {
+  Testing::UiTestScene ui;
+  Image& image = ui.AddImage("Panel", UiRect::FromPositionSize({100, 200}, {300, 100}), nullptr, {1, 1, 1, 0.5f});
+  Shadow& shadow = image.Owner().AddComponent<Shadow>();
+  shadow.SetEffectColor({0, 0, 0, 0.4f});
+  shadow.SetEffectDistance({6, -6});
+  UiFrame frame;
+  frame.Gather();
+  ASSERT_EQ(frame.Vertices.size(), 12u);
+  EXPECT_EQ(frame.Vertices[0].Position, Vec2(106, 194)) << "the shadow comes first, shifted";
+  EXPECT_EQ(frame.Vertices[0].Color, Rgba(0, 0, 0, 0.2f)) << "its alpha times the graphic's";
+  EXPECT_EQ(frame.Vertices[6].Position, Vec2(100, 200)) << "the graphic itself, unmoved, over it";
+  EXPECT_EQ(frame.Vertices[6].Color, Rgba(1, 1, 1, 0.5f));
+  EXPECT_EQ(frame.Vertices[0].Uv, frame.Vertices[6].Uv) << "the same texels";
+}
+
+TEST(ShadowTest, FollowsTheTextAsItChanges) {
+  if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf does not start here";
+  Testing::UiTestScene ui;
+  Text& text = ui.Box("Score", UiRect::FromPositionSize({0, 0}, {1000, 200})).AddComponent<Text>();
+  text.SetText("0");
+  text.Owner().AddComponent<Shadow>();
+  UiFrame frame;
+  frame.Gather();
+  EXPECT_EQ(frame.Vertices.size(), 12u) << "one character and its shadow";
+  text.SetText("5700");
+  frame.Gather();
+  ASSERT_EQ(frame.Vertices.size(), 48u) << "four characters and their four shadows";
+  for (std::size_t i = 0; i < 24; ++i) {
+    EXPECT_EQ(frame.Vertices[i].Position, frame.Vertices[i + 24].Position + Vec2(1, -1)) << "vertex " << i;
+  }
 }
 
 }  // namespace
