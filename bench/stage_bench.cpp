@@ -5,6 +5,9 @@
 // templates, materials and meshes stay cached, as they do across the reloads of the game
 // scene.
 //
+// StageTeardown/N times the other half, taking stage N's scene down as a reload of the game
+// scene does (every component leaves its live lists, every collider the physics world).
+//
 // StageBuildLength/L builds stage 7's settings on a synthetic runway of L units, to show how
 // the cost grows with a course's length.
 #include <cmath>
@@ -52,6 +55,19 @@ void StageBuild(benchmark::State& state) {
   RunStageBuilds(state, runtime, [&]() -> Stage& { return Stage::Create(stageNo, nullptr); });
 }
 BENCHMARK(StageBuild)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void StageTeardown(benchmark::State& state) {
+  const int stageNo = static_cast<int>(state.range(0));
+  Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
+  for (auto _ : state) {
+    state.PauseTiming();
+    Stage::Create(stageNo, nullptr).Initialize();
+    Engine::PhysicsWorld::Current().CommitAttached();
+    state.ResumeTiming();
+    runtime.Graph().DestroySceneObjects();
+  }
+}
+BENCHMARK(StageTeardown)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Stage 7's template with its runway replaced by a gently winding one of the given length:
 // control points 12.5 units apart, as on the real stages.

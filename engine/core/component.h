@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/component_list.h"
 #include "engine/core/object.h"
 
 namespace Engine {
@@ -69,6 +70,10 @@ class Component : public Object {
   bool _awoken = false;
   bool _started = false;
   bool _enabledCalled = false;
+  // Its place in each live list it can be in (ComponentList::Slot).
+  std::uint32_t _listPlaces[ComponentList::SlotCount] = {ComponentList::Unlisted, ComponentList::Unlisted,
+                                                         ComponentList::Unlisted, ComponentList::Unlisted,
+                                                         ComponentList::Unlisted};
 };
 
 }  // namespace Engine

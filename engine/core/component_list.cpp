@@ -10,69 +10,94 @@ ComponentList::Entry ComponentList::EntryOf(Component& component) {
   return {component._objectOrder, component._order, &component};
 }
 
-ComponentList::Entry* ComponentList::Find(const Component& component) {
-  const Entry key{component._objectOrder, component._order, nullptr};
-  auto it = std::lower_bound(_entries.begin(), _entries.end(), key, Before);
-  if (it == _entries.end() || Before(key, *it)) return nullptr;
-  return &*it;
+std::uint32_t& ComponentList::PlaceOf(const Component& component) const {
+  return const_cast<Component&>(component)._listPlaces[_slot];
 }
 
 bool ComponentList::Contains(const Component& component) const {
-  auto* self = const_cast<ComponentList*>(this);
-  if (const Entry* e = self->Find(component); e && e->component == &component) return true;
-  return std::any_of(_joining.begin(), _joining.end(), [&](const Entry& e) { return e.component == &component; });
+  const std::uint32_t place = PlaceOf(component);
+  if (place == Unlisted || (place & Gap)) return false;
+  const std::vector<Entry>& entries = (place & Joining) ? _joining : _entries;
+  const std::size_t i = place & IndexMask;
+  return i < entries.size() && entries[i].component == &component;
 }
 
 void ComponentList::Add(Component& component) {
   ++_count;
   const Entry entry = EntryOf(component);
-  // Past the last entry (a component new to the scene, the common case): it has no old place.
-  const bool last = _entries.empty() || Before(_entries.back(), entry);
+  std::uint32_t& place = PlaceOf(component);
   // Its own old place, left as a gap: during a walk, one it left after the walk began, so it
   // is met again if the walk has not passed it yet.
-  if (Entry* gap = last ? nullptr : Find(component)) {
-    gap->component = &component;
-    --_gaps;
-    return;
+  if (place != Unlisted && (place & Gap) && !(place & Joining)) {
+    const std::size_t i = place & IndexMask;
+    if (i < _entries.size() && !_entries[i].component && _entries[i].object == entry.object &&
+        _entries[i].order == entry.order) {
+      _entries[i].component = &component;
+      place = static_cast<std::uint32_t>(i);
+      --_gaps;
+      return;
+    }
   }
   if (_walking > 0) {
+    place = Joining | static_cast<std::uint32_t>(_joining.size());
     _joining.push_back(entry);
     return;
   }
-  if (last) {
+  // Past the last entry (a component new to the scene, the common case).
+  if (_entries.empty() || Before(_entries.back(), entry)) {
+    place = static_cast<std::uint32_t>(_entries.size());
     _entries.push_back(entry);
     return;
   }
-  _entries.insert(std::upper_bound(_entries.begin(), _entries.end(), entry, Before), entry);
+  Settle();  // so that no gap keeps a place the insertion shifts
+  const auto at = std::upper_bound(_entries.begin(), _entries.end(), entry, Before);
+  const auto from = static_cast<std::size_t>(at - _entries.begin());
+  _entries.insert(at, entry);
+  Renumber(from);
 }
 
 void ComponentList::Remove(Component& component) {
-  if (Entry* e = Find(component); e && e->component == &component) {
-    e->component = nullptr;
-    ++_gaps;
+  std::uint32_t& place = PlaceOf(component);
+  if (place == Unlisted || (place & Gap)) return;
+  const std::size_t i = place & IndexMask;
+  if (place & Joining) {
+    if (i >= _joining.size() || _joining[i].component != &component) return;
+    // Unordered until it settles, so the last one takes its place.
+    _joining[i] = _joining.back();
+    _joining.pop_back();
+    if (i < _joining.size()) PlaceOf(*_joining[i].component) = Joining | static_cast<std::uint32_t>(i);
+    place = Unlisted;
     --_count;
-    if (_walking == 0 && _gaps > _entries.size() / 2) Settle();
     return;
   }
-  // From the back: what leaves during a walk mostly joined in it a moment ago.
-  const auto joined =
-      std::find_if(_joining.rbegin(), _joining.rend(), [&](const Entry& e) { return e.component == &component; });
-  if (joined == _joining.rend()) return;
-  _joining.erase(std::next(joined).base());
+  if (i >= _entries.size() || _entries[i].component != &component) return;
+  _entries[i].component = nullptr;
+  place = Gap | static_cast<std::uint32_t>(i);
+  ++_gaps;
   --_count;
+  if (_walking == 0 && _gaps > _entries.size() / 2) Settle();
+}
+
+void ComponentList::Renumber(std::size_t from) {
+  for (std::size_t i = from; i < _entries.size(); ++i) {
+    if (Component* c = _entries[i].component) PlaceOf(*c) = static_cast<std::uint32_t>(i);
+  }
 }
 
 void ComponentList::Settle() {
+  if (_gaps == 0 && _joining.empty()) return;
   if (_gaps > 0) {
     std::erase_if(_entries, [](const Entry& e) { return e.component == nullptr; });
     _gaps = 0;
   }
-  if (_joining.empty()) return;
-  std::sort(_joining.begin(), _joining.end(), Before);
-  const auto middle = static_cast<std::ptrdiff_t>(_entries.size());
-  _entries.insert(_entries.end(), _joining.begin(), _joining.end());
-  _joining.clear();
-  std::inplace_merge(_entries.begin(), _entries.begin() + middle, _entries.end(), Before);
+  if (!_joining.empty()) {
+    std::sort(_joining.begin(), _joining.end(), Before);
+    const auto middle = static_cast<std::ptrdiff_t>(_entries.size());
+    _entries.insert(_entries.end(), _joining.begin(), _joining.end());
+    _joining.clear();
+    std::inplace_merge(_entries.begin(), _entries.begin() + middle, _entries.end(), Before);
+  }
+  Renumber(0);
 }
 
 }  // namespace Engine

@@ -5,9 +5,10 @@
 //
 // A walk meets the components listed when it began, each only while it is still listed: one
 // that leaves is skipped from then on, and one that comes back before the walk reaches it is
-// met; components new to the list wait until the walk ends. A leaving component only clears its
-// entry, and the gaps are closed after a walk, so taking a whole scene down costs no more than
-// putting it up.
+// met; components new to the list wait until the walk ends. Each component keeps its place in
+// the list (one per Slot, as a component sits in several lists at once), so leaving only
+// clears that entry; the gaps are closed after a walk, so taking a whole scene down costs no
+// more than putting it up.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,12 @@ class Component;
 
 class ComponentList {
  public:
+  // Which of the component's stored places the list uses: one per list a component can be in
+  // at the same time.
+  enum Slot : std::uint8_t { Starting, FixedUpdating, Updating, LateUpdating, OfType, SlotCount };
+
+  explicit ComponentList(Slot slot) : _slot(slot) {}
+
   // Adds the component, which must not be listed already (components join once each time
   // they go live, and leave when they stop).
   void Add(Component& component);
@@ -58,6 +65,15 @@ class ComponentList {
     if (--_walking == 0) Settle();
   }
 
+  // A component's stored place: an index into the entries, into the components joining during
+  // a walk (Joining), or of the gap it left (Gap), which it takes back if it returns before
+  // the gaps are closed. Places are checked against the entry they name, so one gone stale
+  // is harmless.
+  static constexpr std::uint32_t Unlisted = 0xffffffffu;
+  static constexpr std::uint32_t Joining = 0x80000000u;
+  static constexpr std::uint32_t Gap = 0x40000000u;
+  static constexpr std::uint32_t IndexMask = 0x3fffffffu;
+
  private:
   struct Entry {
     std::uint64_t object = 0;  // the owner's place in creation order
@@ -68,7 +84,9 @@ class ComponentList {
   static bool Before(const Entry& a, const Entry& b) {
     return a.object != b.object ? a.object < b.object : a.order < b.order;
   }
-  Entry* Find(const Component& component);
+  std::uint32_t& PlaceOf(const Component& component) const;
+  // Stores the places of the entries from the first given on.
+  void Renumber(std::size_t from);
   // Closes the gaps and puts the components that joined during walks in their places.
   void Settle();
 
@@ -77,6 +95,7 @@ class ComponentList {
   std::size_t _count = 0;
   std::size_t _gaps = 0;
   int _walking = 0;
+  Slot _slot;
 };
 
 }  // namespace Engine

@@ -22,7 +22,12 @@ void FrameHooks::Enter(Component& c) {
   if (!(c._unusedHooks & Component::FixedUpdateHook)) _fixedUpdating.Add(c);
   if (!(c._unusedHooks & Component::UpdateHook)) _updating.Add(c);
   if (!(c._unusedHooks & Component::LateUpdateHook)) _lateUpdating.Add(c);
-  if (const std::type_info* type = c.LiveListType()) _byType[*type].Add(c);
+  if (const std::type_info* type = c.LiveListType()) {
+    ComponentList* list = Listed(*type);
+    if (!list)
+      list = _byType.emplace_back(TypeList{type, std::make_unique<ComponentList>(ComponentList::OfType)}).list.get();
+    list->Add(c);
+  }
 }
 
 void FrameHooks::Leave(Component& c) {
@@ -30,14 +35,18 @@ void FrameHooks::Leave(Component& c) {
   _fixedUpdating.Remove(c);
   _updating.Remove(c);
   _lateUpdating.Remove(c);
+  // Never listed by type, or already left: no need to ask for its type.
+  if (c._listPlaces[ComponentList::OfType] & ComponentList::Gap) return;
   if (const std::type_info* type = c.LiveListType()) {
-    if (const auto it = _byType.find(*type); it != _byType.end()) it->second.Remove(c);
+    if (ComponentList* list = Listed(*type)) list->Remove(c);
   }
 }
 
-ComponentList* FrameHooks::Listed(const std::type_info& type) {
-  const auto it = _byType.find(type);
-  return it == _byType.end() ? nullptr : &it->second;
+ComponentList* FrameHooks::Listed(const std::type_info& type) const {
+  for (const TypeList& t : _byType) {
+    if (*t.type == type) return t.list.get();
+  }
+  return nullptr;
 }
 
 void FrameHooks::RunStarts() {

@@ -8,8 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <typeindex>
-#include <unordered_map>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/component_list.h"
 
@@ -27,8 +28,9 @@ class FrameHooks {
   void RunUpdates();
   void RunLateUpdates();
 
-  // The live components of a listed type (Component::LiveListType), or none yet.
-  ComponentList* Listed(const std::type_info& type);
+  // The live components of a listed type (Component::LiveListType), or none yet. Few types
+  // are listed, so a scan beats hashing their names on every join and leave.
+  ComponentList* Listed(const std::type_info& type) const;
 
   // Whether the component is live: enabled, on an active object, not being destroyed.
   static bool Live(const Component& c);
@@ -39,11 +41,15 @@ class FrameHooks {
   template <typename Call>
   static void RunHook(ComponentList& list, std::uint8_t hook, Call call);
 
-  ComponentList _starting;
-  ComponentList _fixedUpdating;
-  ComponentList _updating;
-  ComponentList _lateUpdating;
-  std::unordered_map<std::type_index, ComponentList> _byType;
+  struct TypeList {
+    const std::type_info* type;
+    std::unique_ptr<ComponentList> list;  // handed out, so it stays where it is
+  };
+  ComponentList _starting{ComponentList::Starting};
+  ComponentList _fixedUpdating{ComponentList::FixedUpdating};
+  ComponentList _updating{ComponentList::Updating};
+  ComponentList _lateUpdating{ComponentList::LateUpdating};
+  std::vector<TypeList> _byType;
 };
 
 }  // namespace Engine

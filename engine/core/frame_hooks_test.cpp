@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,51 @@ TEST_F(FrameHooksTest, LiveListWalkSkipsWhatLeavesAndDefersWhatJoins) {
   });
   EXPECT_EQ(seen, (std::vector<int>{1}));
   EXPECT_EQ(LiveBeacons(), (std::vector<int>{1, 3}));
+}
+
+// Components leave in one step by the place they keep in each list; a long mix of joins and
+// leaves, inside and outside walks and with components added to older objects, must keep
+// every list equal to a search of the scene.
+TEST_F(FrameHooksTest, LongMixOfJoinsAndLeavesKeepsTheLiveListEqualToASearch) {
+  std::mt19937 random(14);
+  std::vector<Beacon*> beacons;
+  int next = 0;
+  const auto pick = [&]() -> Beacon& {
+    return *beacons[std::uniform_int_distribution<std::size_t>(0, beacons.size() - 1)(random)];
+  };
+  const auto step = [&](int what) {
+    if (beacons.empty() || what < 3) {
+      beacons.push_back(&World::Create("b").AddComponent<Beacon>(next++));
+    } else if (what < 5) {
+      beacons.push_back(&pick().Owner().AddComponent<Beacon>(next++));  // joins among older ones
+    } else if (what < 8) {
+      Beacon& b = pick();
+      b.SetEnabled(!b.Enabled());
+    } else {
+      Beacon& b = pick();
+      std::erase(beacons, &b);
+      World::Destroy(b);
+    }
+  };
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 20; ++i) step(std::uniform_int_distribution(0, 9)(random));
+    env.runtime.Graph().FlushDestroyed();
+    ASSERT_EQ(LiveBeacons(), SearchedBeacons()) << "round " << round;
+    // The same inside a walk: what joins waits for its end, and may leave before it.
+    int walked = 0;
+    env.runtime.Graph().ForEachLive<Beacon>([&](Beacon&) {
+      if (walked++ >= 3) return;
+      const std::size_t first = beacons.size();
+      for (int i = 0; i < 4; ++i) step(std::uniform_int_distribution(0, 4)(random));
+      for (int i = 0; i < 3; ++i) {
+        Beacon& b = *beacons[std::uniform_int_distribution<std::size_t>(first, beacons.size() - 1)(random)];
+        b.SetEnabled(!b.Enabled());
+      }
+      step(std::uniform_int_distribution(0, 7)(random));  // none freed mid-walk
+    });
+    ASSERT_EQ(LiveBeacons(), SearchedBeacons()) << "round " << round << ", after a walk";
+  }
+  EXPECT_GT(beacons.size(), 50u);
 }
 
 }  // namespace
