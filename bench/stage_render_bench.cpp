@@ -134,8 +134,6 @@ void RenderGameFrame(benchmark::State& state) {
   MeasureFrame(state, *window, distance);
 }
 
-// Run RenderGameFrame in a process of its own (--benchmark_filter=RenderGameFrame): when
-// RenderFrame shares the process the bot's squad never starts, for a reason not yet found.
 BENCHMARK(RenderGameFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,7 +10,11 @@ namespace App::GameScene {
 REGISTER_COMPONENT(Context, "Context");
 
 Context* Context::Instance() {
-  if (!_instance) _instance = Engine::World::FindFirst<Context>();
+  const Engine::SceneGraph* graph = Engine::Service<Engine::SceneGraph>::Find();
+  if (!_instance || _instanceGraph != graph) {
+    _instance = Engine::World::FindFirst<Context>();
+    _instanceGraph = graph;
+  }
   return _instance.Get();
 }
 

@@ -10,7 +10,8 @@
 
 namespace Engine {
 class CameraBrain;
-}
+class SceneGraph;
+}  // namespace Engine
 
 namespace App::GameScene::Entities {
 class PlayerUnit;
@@ -22,8 +23,9 @@ namespace App::GameScene {
 
 class Context final : public Engine::Component {
  public:
-  // The registered instance of the loaded scene, looked up again once the old one is gone;
-  // none when the scene has no Context.
+  // The registered instance of the loaded scene, looked up again once the old one is gone
+  // or another runtime's scene is running (one runtime may run inside another); none when
+  // the scene has no Context.
   static Context* Instance();
 
   Engine::Ref<Entities::Stage> Stage;
@@ -43,6 +45,7 @@ class Context final : public Engine::Component {
 
  private:
   static inline Engine::Ref<Context> _instance;
+  static inline const Engine::SceneGraph* _instanceGraph = nullptr;  // where it was found
 };
 
 }  // namespace App::GameScene

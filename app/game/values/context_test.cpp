@@ -23,6 +23,21 @@ TEST(Context, FindsTheScenesInstanceAndForgetsItWhenDestroyed) {
   EXPECT_EQ(Context::Instance(), &next);
 }
 
+// A runtime run inside another (a benchmark's game scene beside a test's) has its own
+// scene; the outer one's Context is found again once the inner runtime is gone.
+TEST(Context, FindsTheRunningRuntimesInstance) {
+  Engine::Testing::TestRuntime outer;
+  Context& outerContext = Engine::World::Create("Context").AddComponent<Context>();
+  ASSERT_EQ(Context::Instance(), &outerContext);
+  {
+    Engine::Testing::TestRuntime inner;
+    EXPECT_EQ(Context::Instance(), nullptr) << "the outer runtime's scene is not running";
+    Context& innerContext = Engine::World::Create("Context").AddComponent<Context>();
+    EXPECT_EQ(Context::Instance(), &innerContext);
+  }
+  EXPECT_EQ(Context::Instance(), &outerContext);
+}
+
 TEST(Context, SkipsAnInactiveObject) {
   Engine::Testing::TestRuntime env;
   Engine::SceneObject& hidden = Engine::World::Create("Hidden");
