@@ -2,7 +2,8 @@
 // (measure the runway, build its meshes and collider, generate the course, place buildings
 // and clouds) in a headless runtime over the project's assets, up to the point where the
 // physics world holds every collider. The scene is torn down, untimed, between iterations;
-// templates, materials and meshes stay cached, as they do across the reloads of the game
+// templates, materials and meshes stay cached, and the frame knows which component types take
+// no per-frame hooks (one frame runs after the first build), as across the reloads of the game
 // scene.
 //
 // StageTeardown/N times the other half, taking stage N's scene down as a reload of the game
@@ -39,6 +40,7 @@ void RunStageBuilds(benchmark::State& state, Engine::Runtime& runtime, Build bui
   };
   // The first build compiles and caches the templates.
   const std::size_t obstacles = once();
+  runtime.RunFrame(0.02);
   runtime.Graph().DestroySceneObjects();
   for (auto _ : state) {
     benchmark::DoNotOptimize(once());

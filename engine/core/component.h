@@ -40,7 +40,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The empty defaults mark the hook unused, so the frame stops calling it.
+  // The empty defaults mark the hook unused, so the frame stops calling it on every component
+  // of the type (overrides must not call them).
   virtual void FixedUpdate() { _unusedHooks |= FixedUpdateHook; }
   virtual void Update() { _unusedHooks |= UpdateHook; }
   virtual void LateUpdate() { _unusedHooks |= LateUpdateHook; }

@@ -9,16 +9,19 @@ bool FrameHooks::Live(const Component& c) { return c._enabledCalled && !c.IsDest
 template <typename Call>
 void FrameHooks::RunHook(ComponentList& list, std::uint8_t hook, Call call) {
   list.ForEach([&](Component& c) {
+    if (!c._started || !Live(c)) return;
+    call(c);
+    // The empty default ran: the hook is unused for the component's whole type.
     if (c._unusedHooks & hook) {
       list.Remove(c);
-    } else if (c._started && Live(c)) {
-      call(c);
+      _unusedByType[&typeid(c)] |= hook;
     }
   });
 }
 
 void FrameHooks::Enter(Component& c) {
   if (!c._started) _starting.Add(c);
+  if (const auto it = _unusedByType.find(&typeid(c)); it != _unusedByType.end()) c._unusedHooks |= it->second;
   if (!(c._unusedHooks & Component::FixedUpdateHook)) _fixedUpdating.Add(c);
   if (!(c._unusedHooks & Component::UpdateHook)) _updating.Add(c);
   if (!(c._unusedHooks & Component::LateUpdateHook)) _lateUpdating.Add(c);

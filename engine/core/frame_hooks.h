@@ -3,13 +3,15 @@
 // every frame (cameras, lights, renderers), its live components; all in the scene's order
 // (objects in creation order, then each object's components in the order added). A component
 // joins when it goes live (OnEnable) and leaves when it stops (OnDisable, destruction); one
-// that does not override a hook leaves that hook's list after its first call, so a frame costs
-// what its live behaviours do, not a search of the scene.
+// that does not override a hook leaves that hook's list at its first call, and from then on
+// components of its type do not join that list at all, so a frame costs what its live
+// behaviours do, not a search of the scene.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component_list.h"
@@ -37,9 +39,9 @@ class FrameHooks {
 
  private:
   // Calls the hook on the started, live components of the list; those whose hook turned out
-  // to be the empty default leave it.
+  // to be the empty default leave it at once.
   template <typename Call>
-  static void RunHook(ComponentList& list, std::uint8_t hook, Call call);
+  void RunHook(ComponentList& list, std::uint8_t hook, Call call);
 
   struct TypeList {
     const std::type_info* type;
@@ -50,6 +52,8 @@ class FrameHooks {
   ComponentList _updating{ComponentList::Updating};
   ComponentList _lateUpdating{ComponentList::LateUpdating};
   std::vector<TypeList> _byType;
+  // The hooks each component type (by its typeid's address) turned out not to override.
+  std::unordered_map<const std::type_info*, std::uint8_t> _unusedByType;
 };
 
 }  // namespace Engine

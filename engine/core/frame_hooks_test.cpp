@@ -56,6 +56,12 @@ class Ticker : public Component {
 // Overrides no per-frame hook.
 class Quiet : public Component {};
 
+// A quiet type's subtype that does take Update.
+class Woken : public Quiet {
+ protected:
+  void Update() override { Calls().push_back("woken.Update"); }
+};
+
 // A type with a live list of its own, as cameras and renderers have.
 class Beacon : public Component {
  public:
@@ -264,6 +270,17 @@ TEST_F(FrameHooksTest, LiveListWalkSkipsWhatLeavesAndDefersWhatJoins) {
   });
   EXPECT_EQ(seen, (std::vector<int>{1}));
   EXPECT_EQ(LiveBeacons(), (std::vector<int>{1, 3}));
+}
+
+// Once a type is known to take no Update, its new components skip the list; a subtype that
+// overrides it is still called.
+TEST_F(FrameHooksTest, TypeKnownToTakeNoUpdateLeavesOutItsNewComponentsButNotASubtypes) {
+  World::Create("q").AddComponent<Quiet>();
+  Frame();  // learns that Quiet takes no hook
+  World::Create("q2").AddComponent<Quiet>();
+  World::Create("w").AddComponent<Woken>();
+  EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
+  EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
 }
 
 // Components leave in one step by the place they keep in each list; a long mix of joins and
