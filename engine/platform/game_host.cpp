@@ -14,6 +14,8 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_render_pass.h"
+#include "engine/ui/ui_system.h"
 
 namespace Engine {
 
@@ -40,6 +42,7 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   RenderSystem& rendering = RenderSystem::Current();
   auto renderer = GlRenderer::Create();
   renderer->Warm(_window->Target());
+  UiSystem::Current().Pass()->Warm(_window->Target().Picture);
   // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
   // textures, meshes and pipelines are ready before the first frame is timed.
   renderer->Render(rendering.Gather(), _window->Target());

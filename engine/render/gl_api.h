@@ -3,6 +3,7 @@
 // shaders are GLSL ES 3.0 without a version line, and ShaderVersionLine is the one to prepend.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,10 @@ bool HasExtension(const char* name);
 // The device that draws ("llvmpipe ...", "ANGLE (... SwiftShader ...)"). A browser names only
 // itself unless asked through its debug extension, which this asks when it is offered.
 std::string RendererName();
+// Uploads an RGBA8 picture (bottom row first) into the bound 2D texture with its whole
+// mipmap chain, each level the 2 x 2 average of the one above, made on the CPU: a software
+// rasteriser's glGenerateMipmap compiles a blit pipeline per kind of texture (40 to 90 ms
+// on llvmpipe, in the frame that first shows one).
+void UploadRgbaWithMipmaps(int width, int height, const std::uint8_t* bottomRowFirst);
 
 }  // namespace Engine::Gl

@@ -69,9 +69,12 @@ GLuint CreateTexture(GLint internalFormat, GLenum format, int width, int height,
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps) {
+    Gl::UploadRgbaWithMipmaps(width, height, static_cast<const std::uint8_t*>(pixels));
+  } else {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -199,6 +202,74 @@ UiRenderPass::~UiRenderPass() {
   }
 }
 
+bool UiRenderPass::Begin(const Viewport& picture, const std::vector<UiVertex>& vertices, Vec2 screenSize) {
+  SDL_GLContext context = SDL_GL_GetCurrentContext();
+  if (context == nullptr) return false;
+  if (_gl && _gl->Context != context) {
+    _gl->Abandon();
+    _gl.reset();
+  }
+  if (!_gl) {
+    try {
+      _gl = std::make_unique<GlState>(context);
+    } catch (const std::runtime_error& e) {
+      Log::Errorf("interface not drawn: {}", e.what());
+      return false;
+    }
+  }
+  GlState& gl = *_gl;
+  glBindVertexArray(gl.Vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.Buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  gl.Program->Use();
+  glUniform2f(gl.Program->Uniform("uScreenSize"), screenSize.x, screenSize.y);
+  glUniform1i(gl.Program->Uniform("uTexture"), 0);
+  glViewport(picture.X, picture.Y, picture.Width, picture.Height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+void UiRenderPass::Warm(const Viewport& picture) {
+  if (picture.Width <= 0 || picture.Height <= 0) return;
+  const std::vector<UiVertex> triangle = {
+      {{0, 0}, Rgba(1.0f), {0, 0}}, {{1, 0}, Rgba(1.0f), {1, 0}}, {{0, 1}, Rgba(1.0f), {0, 1}}};
+  if (!Begin(picture, triangle, Vec2(static_cast<float>(picture.Width), static_cast<float>(picture.Height)))) return;
+  // llvmpipe keys its pipelines on the texture's format, mipmaps and whether each side is a
+  // power of two: the white texture, pictures with mipmaps and streamed ones without, of
+  // each kind of side, and a glyph atlas's coverage.
+  std::vector<GLuint> textures;
+  const std::vector<std::uint8_t> pixels(3 * 3 * 4, 255);
+  for (const bool mipmaps : {true, false}) {
+    for (const auto& [w, h] : {std::pair{2, 2}, std::pair{3, 2}, std::pair{2, 3}, std::pair{3, 3}}) {
+      textures.push_back(CreateTexture(GL_RGBA8, GL_RGBA, w, h, pixels.data(), mipmaps));
+    }
+  }
+  const GLuint coverage = CreateTexture(GL_R8, GL_RED, 2, 2, pixels.data(), false);
+  auto draw = [&](GLuint texture, bool isCoverage) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(_gl->Program->Uniform("uCoverage"), isCoverage ? 1.0f : 0.0f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  for (const bool clipped : {false, true}) {
+    if (clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(picture.X, picture.Y, 1, 1);
+    }
+    draw(_gl->White, false);
+    for (GLuint texture : textures) draw(texture, false);
+    draw(coverage, true);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  glDeleteTextures(1, &coverage);
+}
+
 bool UiRenderPass::Gather() {
   if (!_ui.HasCanvas()) return false;
   _frame.Gather();
@@ -212,34 +283,8 @@ void UiRenderPass::Draw(const Viewport& picture) {
       f.ScreenSize.y <= 0.0f) {
     return;
   }
-  SDL_GLContext context = SDL_GL_GetCurrentContext();
-  if (context == nullptr) return;
-  if (_gl && _gl->Context != context) {
-    _gl->Abandon();
-    _gl.reset();
-  }
-  if (!_gl) {
-    try {
-      _gl = std::make_unique<GlState>(context);
-    } catch (const std::runtime_error& e) {
-      Log::Errorf("interface not drawn: {}", e.what());
-      return;
-    }
-  }
+  if (!Begin(picture, f.Vertices, f.ScreenSize)) return;
   GlState& gl = *_gl;
-  glBindVertexArray(gl.Vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gl.Buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.Vertices.size() * sizeof(UiVertex)), f.Vertices.data(),
-               GL_STREAM_DRAW);
-  gl.Program->Use();
-  glUniform2f(gl.Program->Uniform("uScreenSize"), f.ScreenSize.x, f.ScreenSize.y);
-  glUniform1i(gl.Program->Uniform("uTexture"), 0);
-  glViewport(picture.X, picture.Y, picture.Width, picture.Height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glActiveTexture(GL_TEXTURE0);
   const float sx = static_cast<float>(picture.Width) / f.ScreenSize.x;
   const float sy = static_cast<float>(picture.Height) / f.ScreenSize.y;
   for (const UiBatch& batch : f.Batches) {

@@ -38,9 +38,15 @@ class UiRenderPass final : public IUiPass {
   const UiFrame& Frame() const { return _frame; }
   void Draw(const Viewport& picture) override;
   const DrawStats& LastDraw() const { return _lastDraw; }
+  // Draws a pixel with every kind of texture the pass samples (see GlRenderer::Warm), so a
+  // driver that compiles pipelines at first use does so at start-up; the next frame clears it.
+  void Warm(const Viewport& picture);
 
  private:
   struct GlState;
+  // Makes the GL objects for the current context when needed, streams the vertices and
+  // sets the state every draw shares; false when nothing can be drawn.
+  bool Begin(const Viewport& picture, const std::vector<UiVertex>& vertices, Vec2 screenSize);
   const UiSystem& _ui;
   UiFrame _frame;
   std::unique_ptr<GlState> _gl;

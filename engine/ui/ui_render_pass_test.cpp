@@ -190,6 +190,31 @@ TEST_F(UiGlTest, DrawsTextAndUploadsTexturesOnce) {
   EXPECT_LT(pass.LastDraw().AtlasRowsUploaded, GlyphAtlas::InitialHeight);
 }
 
+// The warm-up draws with textures of its own: the pass's glyph atlas and images are still
+// uploaded and drawn in the next frame, and nothing of the warm-up is left in it.
+TEST_F(UiGlTest, WarmingUpLeavesTheNextFrameAsItWouldBe) {
+  if (TtfLibrary::Get() == nullptr) GTEST_SKIP() << "SDL2_ttf does not start here";
+  auto& pass = *UiSystem::Current().Pass();
+  pass.Warm(Viewport{0, 0, 64, 64});
+  ui.AddImage("Red", UiRect::FromPositionSize({0, 32}, {32, 32})).SetSprite(Solid(255, 0, 0));
+  Text& text = ui.Box("Label", UiRect::FromPositionSize({32, 0}, {32, 64})).AddComponent<Text>();
+  text.SetText("<b>K</b>");
+  text.SetFontSize(56);
+  text.SetAlignment(TextAnchor::MiddleCenter);
+  text.SetColor({1, 1, 0, 1});
+  const auto shot = Shoot();
+  ExpectColor(At(*shot, 0, 0), {0, 0, 1, 1}, "where the warm-up drew");
+  ExpectColor(At(*shot, 16, 48), {1, 0, 0, 1}, "the image");
+  int yellow = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 32; x < 64; ++x) {
+      const Rgba c = At(*shot, x, y);
+      yellow += c.r > 0.9f && c.g > 0.9f && c.b < 0.1f;
+    }
+  }
+  EXPECT_GT(yellow, 50) << "the letter's pixels";
+}
+
 TEST_F(UiGlTest, AStreamedTextureShowsEachNewPictureInTheSameGpuTexture) {
   const auto video = Texture::CreateStreamed(2, 2, "video");
   ui.Box("Video", UiRect::FromPositionSize({0, 0}, {64, 64})).AddComponent<RawImage>().SetTexture(video);
