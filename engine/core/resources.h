@@ -2,6 +2,7 @@
 // (templates, scenes, materials), text assets, and any other type through a loader function.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -47,12 +48,17 @@ class Resources {
   // loader: Resources& -> std::shared_ptr<T>, called only on a miss.
   template <typename T, typename Loader>
   std::shared_ptr<T> Load(std::string_view resourcePath, Loader&& loader) {
-    auto& cache = CacheOf<T>();
-    auto it = cache.find(resourcePath);
-    if (it != cache.end()) return std::static_pointer_cast<T>(it->second);
-    std::shared_ptr<T> loaded = loader(*this);
-    cache.emplace(std::string(resourcePath), std::const_pointer_cast<std::remove_const_t<T>>(loaded));
-    return loaded;
+    Cache& cache = CacheOf<T>();
+    const Cache::Entry*& recent = cache.RecentFor(resourcePath);
+    if (recent && recent->first == resourcePath) return std::static_pointer_cast<T>(recent->second);
+    auto it = cache.entries.find(resourcePath);
+    if (it == cache.entries.end()) {
+      std::shared_ptr<T> loaded = loader(*this);
+      it = cache.entries.emplace(std::string(resourcePath), std::const_pointer_cast<std::remove_const_t<T>>(loaded))
+               .first;
+    }
+    recent = &*it;
+    return std::static_pointer_cast<T>(it->second);
   }
 
   void Clear() {
@@ -65,7 +71,19 @@ class Resources {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  using Cache = std::unordered_map<std::string, std::shared_ptr<void>, StringHash, std::equal_to<>>;
+  struct Cache {
+    using Map = std::unordered_map<std::string, std::shared_ptr<void>, StringHash, std::equal_to<>>;
+    using Entry = Map::value_type;
+    // Spawning asks for the same few paths again and again, read from the same cached
+    // documents: the last entry found for a path at a given address is compared before the
+    // path is hashed. Entries are never removed but all at once, so these stay valid.
+    static constexpr std::size_t RecentSlots = 16;
+    const Entry*& RecentFor(std::string_view path) {
+      return recent[(reinterpret_cast<std::uintptr_t>(path.data()) >> 3) % RecentSlots];
+    }
+    Map entries;
+    std::array<const Entry*, RecentSlots> recent{};
+  };
 
   // One cache per resource type, found by a number given to each type once, so a lookup
   // compares paths only.

@@ -268,10 +268,10 @@ class PlanSpawner {
       Scope& inner = NewScope(*plan.nested);
       scope.nested.emplace(plan.index, &inner);
       object = &Build(plan.nested->roots.front(), parent, inner);
+      object->SetName(plan.name);  // the instance's name, not its template root's
     } else {
       object = &Service<SceneGraph>::Get().CreateDormant(plan.name, parent);
     }
-    object->SetName(plan.name);
     scope.objects[static_cast<std::size_t>(plan.index)] = object;
     if (plan.tag) object->SetTag(*plan.tag);
     if (plan.layer) object->SetLayer(*plan.layer);
