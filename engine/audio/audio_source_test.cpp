@@ -23,11 +23,6 @@ namespace {
 
 using AudioTest::PrintTo;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Records what reaches each voice, so tests can see what a player would hear.
 class RecordingBackend final : public AudioBackend {
  public:
@@ -199,7 +194,7 @@ class AudioSourceFields : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
   const FieldCase& c = GetParam();
   Testing::TestRuntime env;
-  env.assets.Write("Sounds/hit_01.wav", ReadFile(std::string(SQUADRUN_ASSETS) + "/Sounds/hit_01.wav"));
+  env.assets.Write("Sounds/hit_01.wav", Testing::ReadFileText(std::string(SQUADRUN_ASSETS) + "/Sounds/hit_01.wav"));
   env.assets.Write("Prefabs/Speaker.json",
                    std::string(R"({"name": "Speaker", "components": [{"type": "AudioSource", )") + c.fields + "}]}");
   if (c.errorPart) {

@@ -21,13 +21,9 @@ namespace {
 
 using AudioTest::PrintTo;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-const std::string ClickWav = ReadFile(std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav");  // 2205 frames
-const std::string ToneOgg = ReadFile(AudioTest::OggTonePath());                                 // 11025 frames
+const std::string ClickWav =
+    Testing::ReadFileText(std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav");  // 2205 frames
+const std::string ToneOgg = Testing::ReadFileText(AudioTest::OggTonePath());        // 11025 frames
 
 TEST(AudioSystem, HeadlessRuntimeHasOneSystemWithTheNullBackEnd) {
   Testing::TestRuntime env;

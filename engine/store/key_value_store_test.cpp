@@ -11,13 +11,6 @@
 namespace Engine {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(KeyValueStoreTest, RoundTripsIntsAndFloats) {
   Testing::TempDir dir;
   {
@@ -53,11 +46,11 @@ TEST(KeyValueStoreTest, CorruptFileIsKeptAsideAndDefaultsUsed) {
     KeyValueStore store(dir.Path());
     EXPECT_EQ(store.GetInt("a", 5), 5) << text;
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text;
-    EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), text);
+    EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), text);
     store.SetInt("a", 2);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("a"), 2);
-    EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), text);
+    EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), text);
   }
 }
 
@@ -73,7 +66,7 @@ TEST(AtomicFileTest, FailureHalfWayLeavesTheOldFileWhole) {
   };
   const std::string error = AtomicFile::Write(path, "new contents that never land", halfThenFail);
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-  EXPECT_EQ(ReadAll(path), "old contents");
+  EXPECT_EQ(Testing::ReadFileText(path), "old contents");
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 

@@ -22,13 +22,6 @@
 namespace Engine {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct ValueCase {
   const char* name;
   const char* text;
@@ -52,7 +45,7 @@ TEST_P(SettingsValues, ABadValueDropsItsKeyAloneAndTheFileIsKept) {
   for (const auto& [key, value] : c.ints) EXPECT_EQ(store.GetInt(key, -99), value) << key;
   for (const auto& [key, value] : c.floats) EXPECT_EQ(store.GetFloat(key, -99.0f), value) << key;
   for (const auto& key : c.dropped) EXPECT_FALSE(store.HasKey(key)) << key;
-  EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), c.text);  // the original, as it was
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), c.text);  // the original, as it was
 
   ASSERT_TRUE(store.Save());
   LogCapture reload;
@@ -101,7 +94,7 @@ TEST(SettingsFile, KeysOfOtherBuildsAreWarnedOfAndWrittenBack) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "unknown key 'extra'"), 1);
   store.SetInt("a", 2);
   ASSERT_TRUE(store.Save());
-  const auto saved = nlohmann::json::parse(ReadAll(store.Path()));
+  const auto saved = nlohmann::json::parse(Testing::ReadFileText(store.Path()));
   EXPECT_EQ(saved["version"], 3);
   EXPECT_EQ(saved["extra"], nlohmann::json::parse(R"({"x": [1, "y"]})"));
   EXPECT_EQ(saved["ints"]["a"], 2);
@@ -134,9 +127,9 @@ TEST(SettingsFile, EveryCorruptFileIsKeptUnderItsOwnName) {
     KeyValueStore store(dir.Path());
     EXPECT_FALSE(std::filesystem::exists(store.Path()));
   }
-  EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), texts[0]);
-  EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt.1"), texts[1]);
-  EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt.2"), texts[2]);
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), texts[0]);
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt.1"), texts[1]);
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt.2"), texts[2]);
 }
 
 // A file with a bad key that is never saved over is met again at every start: it is kept
@@ -146,9 +139,9 @@ TEST(SettingsFile, TheSameBadFileIsKeptAsideOnce) {
   const std::string text = R"({"ints": {"a": 1.5, "b": 2}})";
   dir.Write(KeyValueStore::FileName, text);
   for (int start = 0; start < 3; ++start) EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("b"), 2);
-  EXPECT_EQ(ReadAll(dir.Path() / "settings.json.corrupt"), text);
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), text);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.json.corrupt.1"));
-  EXPECT_EQ(ReadAll(dir.Path() / KeyValueStore::FileName), text);  // never replaced without a save
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / KeyValueStore::FileName), text);  // never replaced without a save
 }
 
 struct UnreadableCase {
@@ -212,7 +205,7 @@ TEST(AtomicFileTest, ConcurrentWritersNeverTearTheFile) {
   };
   std::thread reader([&] {
     while (!done) {
-      const std::string seen = ReadAll(path);
+      const std::string seen = Testing::ReadFileText(path);
       if (seen != a && seen != b) ++torn;
     }
   });

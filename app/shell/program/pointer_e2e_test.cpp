@@ -41,11 +41,6 @@ xdotool mouseup 1
 wait $PID
 )";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int Count(const std::string& text, const std::string& fragment) {
   int n = 0;
   for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
@@ -65,8 +60,8 @@ TEST(PointerEndToEnd, RealMouseInputPerformsTheFirstSwapOfStageOne) {
                               (dir.Path() / "play.sh").string() + " " + SQUADRUN_BINARY + " " + dir.Path().string() +
                               " " + shot + " > " + (dir.Path() / "script.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
-  const std::string log = ReadFile(dir.Path() / "log.txt");
-  ASSERT_EQ(status, 0) << ReadFile(dir.Path() / "script.txt") << log;
+  const std::string log = Engine::Testing::ReadFileText(dir.Path() / "log.txt");
+  ASSERT_EQ(status, 0) << Engine::Testing::ReadFileText(dir.Path() / "script.txt") << log;
   EXPECT_EQ(Count(log, "ANIM = Touch"), 1) << log;
   EXPECT_EQ(Count(log, "ANIM = SwipeRight"), 2) << "the tutorial went on to its second swap:\n" << log;
 

@@ -21,11 +21,6 @@
 namespace App::Shell {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Start times in seconds of the sound bursts in 16-bit stereo at 44100 Hz: runs of loud
 // 10 ms blocks, apart by at least 0.2 s of quiet.
 std::vector<double> Bursts(const std::string& bytes) {
@@ -82,15 +77,15 @@ TEST(ShellEndToEnd, AgreementSettingsAndStartByRealPointerInputWithAClickForEver
                               " LOG=" + (dir.Path() / "log.txt").string() +
                               " xvfb-run -a -s '-screen 0 1280x1600x24' bash " + (dir.Path() / "scenario.sh").string();
   const int status = std::system(command.c_str());
-  const std::string log = ReadAll(dir.Path() / "log.txt");
+  const std::string log = Engine::Testing::ReadFileText(dir.Path() / "log.txt");
   ASSERT_EQ(status, 0) << "the game ended before the scenario did:\n" << log;
-  const std::string settings = ReadAll(data / "settings.json");
+  const std::string settings = Engine::Testing::ReadFileText(data / "settings.json");
   EXPECT_NE(settings.find("\"Confirmation.TermsOfService\": 1"), std::string::npos) << settings;
   EXPECT_NE(settings.find("\"Confirmation.PrivacyPolicy\": 1"), std::string::npos) << settings;
   EXPECT_NE(settings.find("\"MasterVolume.Mute\": 0"), std::string::npos) << settings;
 
   // Seven clicks for eight presses: the gap where the muted click would be is the longest.
-  const std::vector<double> bursts = Bursts(ReadAll(audio));
+  const std::vector<double> bursts = Bursts(Engine::Testing::ReadFileText(audio));
   ASSERT_GE(bursts.size(), 7u) << log;
   std::size_t widest = 0;
   for (std::size_t i = 1; i < 6; ++i) {
