@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "engine/platform/window.h"
 
 namespace Bench {
@@ -28,6 +30,14 @@ inline Engine::Window* BenchWindow(std::string& error) {
   }
   error = failure;
   return window.get();
+}
+
+// The shared window, or none with the benchmark skipped saying why.
+inline Engine::Window* BenchWindowOrSkip(benchmark::State& state) {
+  std::string error;
+  Engine::Window* window = BenchWindow(error);
+  if (window == nullptr) state.SkipWithError(("no display for a GL window: " + error).c_str());
+  return window;
 }
 
 }  // namespace Bench

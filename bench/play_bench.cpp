@@ -96,12 +96,8 @@ void PlayFrame(benchmark::State& state) {
 }
 
 void PlayRenderFrame(benchmark::State& state) {
-  std::string error;
-  Engine::Window* window = Bench::BenchWindow(error);
-  if (window == nullptr) {
-    state.SkipWithError(("no display for a GL window: " + error).c_str());
-    return;
-  }
+  Engine::Window* window = Bench::BenchWindowOrSkip(state);
+  if (window == nullptr) return;
   const int stageNo = static_cast<int>(state.range(0));
   auto renderer = Engine::GlRenderer::Create();
   PlayBench& bench = PlayBench::Get();

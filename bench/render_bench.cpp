@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_window.h"
+#include "bench/render_counters.h"
 #include "bench/render_fixtures/demo_scene.h"
 #include "bench/render_fixtures/render_benchmark.h"
 #include "engine/render/gl_renderer.h"
@@ -14,20 +15,10 @@
 
 namespace {
 
-void SetFrameCounters(benchmark::State& state, const Engine::FrameStats& stats) {
-  state.counters["draw_calls"] = stats.DrawCalls;
-  state.counters["instances"] = stats.Instances;
-  state.counters["triangles"] = stats.Triangles;
-}
-
 // Argument: multisampling samples (0 for none).
 void RenderDemoFrame(benchmark::State& state) {
-  std::string error;
-  Engine::Window* window = Bench::BenchWindow(error);
-  if (window == nullptr) {
-    state.SkipWithError(("no display for a GL window: " + error).c_str());
-    return;
-  }
+  Engine::Window* window = Bench::BenchWindowOrSkip(state);
+  if (window == nullptr) return;
   std::unique_ptr<Engine::GlRenderer> renderer;
   try {
     renderer = Engine::GlRenderer::Create({static_cast<int>(state.range(0))});
@@ -44,9 +35,7 @@ void RenderDemoFrame(benchmark::State& state) {
     renderer->Finish();
   }
   const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 30);
-  state.counters["median_ms"] = timing.MedianMs;
-  state.counters["p95_ms"] = timing.P95Ms;
-  SetFrameCounters(state, timing.LastFrame);
+  Bench::SetTimingCounters(state, timing);
 }
 BENCHMARK(RenderDemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -55,7 +44,7 @@ void RenderDemoPlan(benchmark::State& state) {
   const Engine::RenderTarget target{720, 1280, {0, 0, 720, 1280}};
   const Engine::RenderList list = Engine::DemoScene::Build(target.Picture.Aspect());
   for (auto _ : state) renderer.Render(list, target);
-  SetFrameCounters(state, renderer.LastFrame());
+  Bench::SetFrameCounters(state, renderer.LastFrame());
 }
 BENCHMARK(RenderDemoPlan)->Unit(benchmark::kMicrosecond);
 

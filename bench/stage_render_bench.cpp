@@ -20,6 +20,7 @@
 #include "app/shell/preview/stage_flyover.h"
 #include "app/shell/program/autoplay_bot.h"
 #include "bench/bench_window.h"
+#include "bench/render_counters.h"
 #include "bench/render_fixtures/render_benchmark.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/render/gl_renderer.h"
@@ -60,21 +61,13 @@ void MeasureFrame(benchmark::State& state, Engine::Window& window, float distanc
     renderer->Finish();
   }
   const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 60);
-  state.counters["median_ms"] = timing.MedianMs;
-  state.counters["p95_ms"] = timing.P95Ms;
-  state.counters["draw_calls"] = timing.LastFrame.DrawCalls;
-  state.counters["instances"] = timing.LastFrame.Instances;
-  state.counters["triangles"] = timing.LastFrame.Triangles;
+  Bench::SetTimingCounters(state, timing);
   state.counters["distance"] = distance;
 }
 
 void RenderFrame(benchmark::State& state) {
-  std::string error;
-  Engine::Window* window = Bench::BenchWindow(error);
-  if (window == nullptr) {
-    state.SkipWithError(("no display for a GL window: " + error).c_str());
-    return;
-  }
+  Engine::Window* window = Bench::BenchWindowOrSkip(state);
+  if (window == nullptr) return;
   Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
   App::GameScene::GlobalVar::StageNo = static_cast<int>(state.range(0));
   runtime.LoadSceneNow("Preview");
@@ -108,12 +101,8 @@ Engine::Runtime& GameRuntime() {
 }
 
 void RenderGameFrame(benchmark::State& state) {
-  std::string error;
-  Engine::Window* window = Bench::BenchWindow(error);
-  if (window == nullptr) {
-    state.SkipWithError(("no display for a GL window: " + error).c_str());
-    return;
-  }
+  Engine::Window* window = Bench::BenchWindowOrSkip(state);
+  if (window == nullptr) return;
   Engine::Runtime& runtime = GameRuntime();
   App::GameScene::GlobalVar::StageNo = static_cast<int>(state.range(0));
   runtime.LoadSceneNow("GameScene");

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/runtime/runtime.h"
 #include "engine/core/templates.h"
+#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace {
