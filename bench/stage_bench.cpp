@@ -9,9 +9,12 @@
 // StageTeardown/N times the other half, taking stage N's scene down as a reload of the game
 // scene does (every component leaves its live lists, every collider the physics world).
 //
+// Each reports the heap allocations of one build (allocations).
+//
 // StageBuildLength/L builds stage 7's settings on a synthetic runway of L units, to show how
 // the cost grows with a course's length.
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/stage/stage.h"
+#include "bench/allocation_counter.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
@@ -42,13 +46,17 @@ void RunStageBuilds(benchmark::State& state, Engine::Runtime& runtime, Build bui
   const std::size_t obstacles = once();
   runtime.RunFrame(0.02);
   runtime.Graph().DestroySceneObjects();
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
+    const std::uint64_t before = Bench::AllocationCount();
     benchmark::DoNotOptimize(once());
+    allocations += Bench::AllocationCount() - before;
     state.PauseTiming();
     runtime.Graph().DestroySceneObjects();
     state.ResumeTiming();
   }
   state.counters["obstacles"] = static_cast<double>(obstacles);
+  state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void StageBuild(benchmark::State& state) {
