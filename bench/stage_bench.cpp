@@ -3,7 +3,7 @@
 // and clouds) in a headless runtime over the project's assets, up to the point where the
 // physics world holds every collider. The scene is torn down, untimed, between iterations;
 // templates, materials and meshes stay cached, and the frame knows which component types take
-// no per-frame hooks (one frame runs after the first build), as across the reloads of the game
+// no per-frame hooks (two frames run after the first build), as across the reloads of the game
 // scene.
 //
 // StageTeardown/N times the other half, taking stage N's scene down as a reload of the game
@@ -25,6 +25,7 @@
 #include "app/game/stage/stage.h"
 #include "bench/allocation_counter.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
@@ -44,7 +45,11 @@ void RunStageBuilds(benchmark::State& state, Engine::Runtime& runtime, Build bui
   };
   // The first build compiles and caches the templates.
   const std::size_t obstacles = once();
-  runtime.RunFrame(0.02);
+  // Two frames, as the game has run many before any reload: the first starts the components
+  // (and learns which take no Update or LateUpdate), the second's fixed step learns which
+  // take no FixedUpdate.
+  runtime.RunFrame(Engine::Time::FixedStep);
+  runtime.RunFrame(Engine::Time::FixedStep);
   runtime.Graph().DestroySceneObjects();
   std::uint64_t allocations = 0;
   for (auto _ : state) {
