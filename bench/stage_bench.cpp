@@ -12,7 +12,6 @@
 // StageBuildLength/L builds stage 7's settings on a synthetic runway of L units, to show how
 // the cost grows with a course's length.
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "engine/core/templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
 
 namespace {
 
@@ -72,15 +72,17 @@ void StageTeardown(benchmark::State& state) {
 BENCHMARK(StageTeardown)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Stage 7's template with its runway replaced by a gently winding one of the given length:
-// control points 12.5 units apart, as on the real stages.
-std::filesystem::path WriteRunwayOfLength(float length) {
+// control points 12.5 units apart, as on the real stages, an odd number of them (each
+// segment takes three, sharing its ends with its neighbours), in a folder of its own.
+void WriteRunwayOfLength(const Engine::Testing::TempDir& dir, int length) {
   std::ifstream in(std::string(SQUADRUN_ASSETS) + "/Prefabs/Stages/Stage7.json");
   nlohmann::json stage = nlohmann::json::parse(in);
   nlohmann::json& runWay = stage["children"][0];
   nlohmann::json points = nlohmann::json::array();
   nlohmann::json path = nlohmann::json::array();
   constexpr float Spacing = 12.5f;
-  for (int i = 0; static_cast<float>(i - 1) * Spacing <= length; ++i) {
+  const int segments = static_cast<int>(std::ceil(static_cast<float>(length) / (2.0f * Spacing)));
+  for (int i = 0; i <= 2 * segments; ++i) {
     const float z = static_cast<float>(i) * Spacing;
     const std::string name = fmt::format("P{}", i);
     points.push_back({{"name", name},
@@ -90,20 +92,17 @@ std::filesystem::path WriteRunwayOfLength(float length) {
   }
   runWay["children"] = points;
   runWay["components"][0]["_path"] = path;
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / fmt::format("squadrun_runway_{}.json", length);
-  std::ofstream(file) << stage.dump();
-  return file;
+  dir.Write("LongStage.json", stage.dump());
 }
 
 void StageBuildLength(benchmark::State& state) {
-  const float length = static_cast<float>(state.range(0));
-  const std::filesystem::path file = WriteRunwayOfLength(length);
+  const int length = static_cast<int>(state.range(0));
+  const Engine::Testing::TempDir dir;
+  WriteRunwayOfLength(dir, length);
   Engine::Runtime runtime(Engine::RuntimeOptions{SQUADRUN_ASSETS, std::nullopt, true});
-  runtime.Assets().MapFile("Bench/LongStage.json", file);
+  runtime.Assets().MapFile("Bench/LongStage.json", dir.Path() / "LongStage.json");
   RunStageBuilds(state, runtime,
                  [&]() -> Stage& { return *Engine::Templates::Instantiate("Bench/LongStage").GetComponent<Stage>(); });
-  std::filesystem::remove(file);
   // Seconds per iteration times 10^6 / length: milliseconds per 1,000 units.
   state.counters["ms_per_1000_units"] = benchmark::Counter(static_cast<double>(state.iterations()) * length / 1e6,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

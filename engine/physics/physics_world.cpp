@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <stdexcept>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/dynamics_world.h"
+#include "engine/physics/leaf_tree.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_contacts.h"
@@ -162,26 +164,40 @@ struct PhysicsWorld::Impl {
 
   // Bullet's broadphase tree puts each new leaf beside the nearest one and rebalances only a
   // little per step: fed a course in track order it grows into a chain that every insert
-  // walks, so a stage's build would grow with the square of its length. A batch goes in by
-  // bit-reversed index instead (0, n/2, n/4, 3n/4, ...), which keeps the tree about log2(n)
-  // deep whether the bodies came in track order or in none; Bullet later moves resting bodies
-  // to its tree of fixed ones in the reverse order, which is just as spread. Attachment order
-  // stays the bodies' order for everything else.
+  // walks. A batch as large as the tree it joins is therefore built as a tree of its own
+  // (LeafTree): each body enters an empty tree, which takes it in constant time, and the
+  // leaves are linked at the end. Smaller batches go in one by one. Either way they enter by
+  // bit-reversed index (0, n/2, n/4, 3n/4, ...): Bullet later moves resting bodies to its tree
+  // of fixed ones, one by one in the reverse order of entry, which must be as spread.
+  // Attachment order stays the bodies' order for everything else.
   void Commit() {
     std::vector<PhysicsBody*> batch = std::move(entering);
     entering.clear();
     // Bodies that left again must not shift the order of the others.
     std::erase(batch, nullptr);
+    if (batch.empty()) return;
+    btDbvt& tree = broadphase->m_sets[0];
+    const bool asTree = batch.size() >= static_cast<std::size_t>(tree.m_leaves);
+    btDbvtNode* const existing = tree.m_root;
+    std::vector<btDbvtNode*> leaves(asTree ? batch.size() : 0);
     int bits = 0;
     while ((std::size_t{1} << bits) < batch.size()) ++bits;
-    for (std::size_t i = 0; i < (std::size_t{1} << bits) && !batch.empty(); ++i) {
+    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
       std::size_t reversed = 0;
       for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
       if (reversed >= batch.size()) continue;
       PhysicsBody* body = batch[reversed];
       body->SetQueueSlot(PhysicsBody::NotQueued);
+      if (asTree) tree.m_root = nullptr;
       world->addRigidBody(body->Object(), body->Group(), body->Mask());
+      if (!asTree) continue;
+      const auto* proxy = static_cast<const btDbvtProxy*>(body->Object()->getBroadphaseHandle());
+      if (!proxy || proxy->leaf != tree.m_root) {
+        throw std::logic_error("Bullet's broadphase did not put a new body in its tree of moving ones");
+      }
+      leaves[reversed] = tree.m_root;
     }
+    if (asTree) tree.m_root = LeafTree::Join(existing, LeafTree::Build(leaves));
   }
 
   // Rebuilds the body for its collider's settings and the given driver, keeping a dynamic
