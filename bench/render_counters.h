@@ -1,5 +1,5 @@
-// The counters every rendering benchmark reports: the frame time's median and 95th percentile
-// and what the last frame drew.
+// The counters every rendering benchmark reports: the frame time's median and 95th percentile,
+// the process's CPU time per frame and what the last frame drew.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@ inline void SetFrameCounters(benchmark::State& state, const Engine::FrameStats& 
 inline void SetTimingCounters(benchmark::State& state, const Engine::RenderTiming& timing) {
   state.counters["median_ms"] = timing.MedianMs;
   state.counters["p95_ms"] = timing.P95Ms;
+  state.counters["cpu_ms"] = timing.CpuMs;
   SetFrameCounters(state, timing.LastFrame);
 }
 

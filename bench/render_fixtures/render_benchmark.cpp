@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace Engine {
+
+namespace {
+
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+}  // namespace
 
 RenderTiming RenderBenchmark::Run(IRenderer& renderer, const RenderList& list, const RenderTarget& target, int frames) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(std::max(frames, 0)));
+  const double cpuStart = ProcessCpuMs();
   for (int i = 0; i < frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
     renderer.Render(list, target);
@@ -16,7 +28,9 @@ RenderTiming RenderBenchmark::Run(IRenderer& renderer, const RenderList& list, c
     const auto end = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
+  const double cpu = ProcessCpuMs() - cpuStart;
   RenderTiming timing = Summarize(std::move(times));
+  if (frames > 0) timing.CpuMs = cpu / frames;
   timing.LastFrame = renderer.LastFrame();
   return timing;
 }

@@ -12,6 +12,9 @@ struct RenderTiming {
   int Frames = 0;
   double MedianMs = 0.0;
   double P95Ms = 0.0;  // nearest-rank 95th percentile
+  // The whole process's CPU time per frame, every thread's (llvmpipe's rasteriser threads
+  // too): the work done, which a busy machine moves much less than the frame time.
+  double CpuMs = 0.0;
   FrameStats LastFrame;
 };
 

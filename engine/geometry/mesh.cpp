@@ -45,6 +45,11 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
   Changed();
 }
 
+void Mesh::SetFarVersion(std::shared_ptr<Mesh> simpler, float belowPixels) {
+  _farVersion = std::move(simpler);
+  _farBelowPixels = _farVersion ? belowPixels : 0.0f;
+}
+
 void Mesh::RecalculateNormals() {
   std::vector<Vec3> normals(_vertices.size(), Vec3(0.0f));
   const int count = static_cast<int>(_vertices.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ class Mesh {
   // Grows on every change; GPU copies older than it are stale.
   std::uint64_t Revision() const { return _revision; }
 
+  // A simpler look-alike drawn instead where this mesh looks small: where one unit, at the
+  // mesh's depth in front of the camera, spans fewer than belowPixels pixels of the picture's
+  // height. Only drawing uses it: bounds, culling and physics keep this mesh.
+  void SetFarVersion(std::shared_ptr<Mesh> simpler, float belowPixels);
+  const std::shared_ptr<Mesh>& FarVersion() const { return _farVersion; }
+  float FarVersionBelowPixels() const { return _farBelowPixels; }
+
   // Empty when the arrays agree with each other; otherwise what is wrong, naming the mesh.
   // A mesh with a problem is not drawn.
   const std::string& Problem() const;
@@ -66,6 +74,8 @@ class Mesh {
   std::vector<Rgba> _colors;
   std::vector<int> _triangles;
   Bounds _bounds;
+  std::shared_ptr<Mesh> _farVersion;
+  float _farBelowPixels = 0.0f;
   std::uint64_t _id;
   std::uint64_t _revision = 1;
   mutable std::uint64_t _checkedRevision = 0;

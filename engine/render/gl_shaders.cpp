@@ -7,16 +7,14 @@ namespace Engine::GlShaders {
 #define SQUADRUN_FOG_VERTEX_GLSL                                       \
   "uniform vec3 uCameraPosition;\n"                                    \
   "uniform vec3 uFogRange; // start, 1 / (end - start), on (0 or 1)\n" \
-  "out float vFog;\n"                                                  \
   "float FogAmount(vec3 worldPosition) {\n"                            \
   "  float d = length(worldPosition - uCameraPosition);\n"             \
   "  return (d - uFogRange.x) * uFogRange.y * uFogRange.z;\n"          \
   "}\n"
-#define SQUADRUN_FOG_FRAGMENT_GLSL                               \
-  "uniform vec4 uFogColor;\n"                                    \
-  "in float vFog;\n"                                             \
-  "vec3 ApplyFog(vec3 color) {\n"                                \
-  "  return mix(color, uFogColor.rgb, clamp(vFog, 0.0, 1.0));\n" \
+#define SQUADRUN_FOG_FRAGMENT_GLSL                                 \
+  "uniform vec4 uFogColor;\n"                                      \
+  "vec3 ApplyFog(vec3 color, float amount) {\n"                    \
+  "  return mix(color, uFogColor.rgb, clamp(amount, 0.0, 1.0));\n" \
   "}\n"
 
 const std::string_view MeshVertex = R"(
@@ -36,9 +34,10 @@ uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;      // colour times intensity
 uniform vec3 uAmbient;
 )" SQUADRUN_FOG_VERTEX_GLSL R"(
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
+// As few outputs as will do: a software rasteriser sets up and interpolates each one per
+// triangle and per pixel. The light is folded into the colour (exact on faces of one colour).
+out vec4 vColor;  // vertex colour times tint, lit
+out vec3 vUvFog;  // texture coordinates, fog amount
 
 // Lit per vertex: one directional light without highlights looks the same on the flat faces
 // drawn here, and a software rasteriser pays for every operation per pixel.
@@ -64,27 +63,25 @@ void main() {
   vec3 c2 = world[2].xyz;
   mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
   float det = dot(c0, cross(c1, c2));
-  vLight = Light(cofactor * aNormal * (det < 0.0 ? -1.0 : 1.0));
-  vFog = FogAmount(p.xyz);
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vColor = aColor * aTint;
+  vec4 color = aColor * aTint;
+  vColor = vec4(color.rgb * Light(cofactor * aNormal * (det < 0.0 ? -1.0 : 1.0)), color.a);
+  vUvFog = vec3(aUv * uUvTransform.xy + uUvTransform.zw, FogAmount(p.xyz));
   gl_Position = uViewProjection * p;
 }
 )";
 
 const std::string_view MeshFragment = R"(
 precision highp float;
-in vec2 vUv;
 in vec4 vColor;
-in vec3 vLight;
+in vec3 vUvFog;
 
 uniform sampler2D uTexture;
 )" SQUADRUN_FOG_FRAGMENT_GLSL R"(
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-  vec4 albedo = texture(uTexture, vUv) * vColor;
-  fragColor = vec4(ApplyFog(albedo.rgb * vLight), albedo.a);
+  vec4 color = texture(uTexture, vUvFog.xy) * vColor;
+  fragColor = vec4(ApplyFog(color.rgb, vUvFog.z), color.a);
 }
 )";
 
@@ -132,6 +129,7 @@ uniform vec3 uCameraUp;
 )" SQUADRUN_FOG_VERTEX_GLSL R"(
 out vec2 vCorner;
 out vec4 vColor;
+out float vFog;
 
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
@@ -147,6 +145,7 @@ const std::string_view ParticleFragment = R"(
 precision highp float;
 in vec2 vCorner;
 in vec4 vColor;
+in float vFog;
 )" SQUADRUN_FOG_FRAGMENT_GLSL R"(
 layout(location = 0) out vec4 fragColor;
 
@@ -154,7 +153,7 @@ void main() {
   float r = length(vCorner);
   float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
   if (alpha <= 0.0) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb), alpha);
+  fragColor = vec4(ApplyFog(vColor.rgb, vFog), alpha);
 }
 )";
 

@@ -12,6 +12,21 @@
 
 namespace Engine {
 
+namespace {
+
+// The mesh to draw: its far version where it looks small enough. pixelsAtUnitDepth: the
+// pixels of the picture's height that one unit spans at depth 1.
+const std::shared_ptr<Mesh>& MeshToDraw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world,
+                                        const CameraView& camera, float pixelsAtUnitDepth) {
+  if (!mesh->FarVersion()) return mesh;
+  const Vec3 center = Vec3(world * glm::vec4(mesh->GetBounds().Center(), 1.0f));
+  const float depth = Math::Dot(center - camera.Position, camera.Forward());
+  const bool small = depth * mesh->FarVersionBelowPixels() > pixelsAtUnitDepth;
+  return small ? mesh->FarVersion() : mesh;
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem(SceneGraph& graph) : _graph(graph), _renderer(std::make_unique<NullRenderer>()) {
   _target.Width = 720;
   _target.Height = 1280;
@@ -30,12 +45,15 @@ const RenderList& RenderSystem::Gather() {
     _list.Light.Rotation = light->GetNode().Rotation();
   }
   const Frustum frustum(_list.Camera, _list.Settings.Fog ? _list.Settings.FogEnd : 0.0f);
+  const float pixelsAtUnitDepth =
+      0.5f * static_cast<float>(_target.Picture.Height) * _list.Camera.ProjectionMatrix()[1][1];
   graph.ForEachLive<MeshRenderer>([&](MeshRenderer& renderer) {
     const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
     if (!filter || !filter->Mesh() || !renderer.SharedMaterial()) return;
     const glm::mat4 world = renderer.GetNode().LocalToWorld();
     if (!frustum.BoundsVisible(filter->Mesh()->GetBounds(), world)) return;
-    _list.Meshes.push_back({filter->Mesh(), renderer.SharedMaterial(), world, {}});
+    _list.Meshes.push_back(
+        {MeshToDraw(filter->Mesh(), world, _list.Camera, pixelsAtUnitDepth), renderer.SharedMaterial(), world, {}});
   });
   graph.ForEachLive<ParticleSystem>([&](const ParticleSystem& system) {
     for (const auto& p : system.Particles())

@@ -2,6 +2,8 @@
 
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
@@ -64,6 +66,35 @@ TEST_F(RenderSystemTest, DisabledRendererAndSecondCameraAreLeftOutAsTheyComeAndG
   EXPECT_EQ(list.Camera.Position, Vec3(0, 1, -2));
 }
 
+TEST_F(RenderSystemTest, MeshesThatLookSmallAreDrawnWithTheirFarVersion) {
+  env.runtime.LoadSceneNow("Look");  // the camera at z = -5 looks along +z, 50 degrees high
+  const auto mesh = MeshFactory::Box(Vec3(1.0f));
+  const auto far = MeshFactory::Box(Vec3(1.0f));
+  mesh->SetFarVersion(far, 20.0f);
+  // In a picture 1280 high one unit at depth d spans 640 / tan(25 degrees) / d = 1372 / d
+  // pixels: 20 at depth 68.6.
+  for (const float z : {55.0f, 70.0f}) {
+    Templates::Instantiate("Prefabs/Block", Vec3(0, 2, z), Math::Identity()).GetComponent<MeshFilter>()->SetMesh(mesh);
+  }
+  struct Case {
+    const char* name;
+    int pictureHeight;
+    bool nearFar, distantFar;
+  };
+  for (const Case& c : {Case{"phone", 1280, false, true}, Case{"twice as tall", 2560, false, false},
+                        Case{"half as tall", 640, true, true}}) {
+    SCOPED_TRACE(c.name);
+    const int width = c.pictureHeight * 9 / 16;
+    RenderSystem::Current().SetTarget({width, c.pictureHeight, {0, 0, width, c.pictureHeight}});
+    const RenderList& list = RenderSystem::Current().Gather();
+    ASSERT_EQ(list.Meshes.size(), 2u);
+    for (const MeshDraw& draw : list.Meshes) {
+      const bool distant = draw.World[3].z > 60.0f;
+      EXPECT_EQ(draw.Mesh, (distant ? c.distantFar : c.nearFar) ? far : mesh) << "at z " << draw.World[3].z;
+    }
+  }
+}
+
 TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {
   for (const bool plan : {true, false}) {
     SCOPED_TRACE(plan);
@@ -74,6 +105,24 @@ TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {
     const auto& renderer = dynamic_cast<const NullRenderer&>(RenderSystem::Current().Renderer());
     EXPECT_EQ(renderer.FramesRendered(), plan ? 3 : 0);
   }
+}
+
+// A load and the new scene's first draw never share a frame: the frame that loads draws
+// nothing, the next one draws the new scene.
+TEST_F(RenderSystemTest, TheFrameThatLoadsASceneDrawsNothing) {
+  env.runtime.LoadSceneNow("Look");
+  env.runtime.RunFrames(1);
+  const auto& renderer = dynamic_cast<const NullRenderer&>(RenderSystem::Current().Renderer());
+  ASSERT_EQ(renderer.FramesRendered(), 1);
+  EXPECT_TRUE(env.runtime.FrameDrawn());
+  World::LoadScene("Look");
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(renderer.FramesRendered(), 1);
+  EXPECT_FALSE(env.runtime.FrameDrawn());
+  EXPECT_EQ(env.runtime.SceneLoads(), 2u);
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(renderer.FramesRendered(), 2);
+  EXPECT_TRUE(env.runtime.FrameDrawn());
 }
 
 TEST_F(RenderSystemTest, UnknownMaterialOrMeshNamesTheField) {

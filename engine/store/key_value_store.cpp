@@ -80,7 +80,10 @@ void KeyValueStore::Load() {
     }
     problems.insert(problems.end(), found.begin(), found.end());
   }
-  if (problems.empty()) return;
+  if (problems.empty()) {
+    _written = Text();
+    return;
+  }
   std::string list;
   for (const std::string& p : problems) list += (list.empty() ? "" : "; ") + p;
   const std::filesystem::path aside = KeepAside(file.bytes);
@@ -162,6 +165,14 @@ void KeyValueStore::DeleteAll() {
   _floats.clear();
 }
 
+std::string KeyValueStore::Text() const {
+  nlohmann::json doc = _unknown;
+  doc["ints"] = _ints;
+  doc["floats"] = _floats;
+  // Keys that are not UTF-8 are written with replacement characters rather than refused.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 bool KeyValueStore::Save() const {
   if (_path.empty()) return true;  // an in-memory store (tests) has nowhere to go
   if (!_unreadable.empty()) {
@@ -169,16 +180,16 @@ bool KeyValueStore::Save() const {
                 _unreadable);
     return false;
   }
-  nlohmann::json doc = _unknown;
-  doc["ints"] = _ints;
-  doc["floats"] = _floats;
-  // Keys that are not UTF-8 are written with replacement characters rather than refused.
-  const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // The write waits for the disk (fsync), which under load takes a frame or ten: a game that
+  // saves at every goal what it saved before waits for nothing.
+  std::string text = Text();
+  if (text == _written) return true;
   const std::string error = AtomicFile::Write(_path, text);
   if (!error.empty()) {
     Log::Errorf("settings not saved: {}", error);
     return false;
   }
+  _written = std::move(text);
 #ifdef __EMSCRIPTEN__
   BrowserStorage::Persist();
 #endif

@@ -36,7 +36,8 @@ class KeyValueStore {
   void DeleteAll();
 
   // Writes the file; false (and an error on the log) if it could not be written, or if it
-  // could not be read at start.
+  // could not be read at start. Values the file already holds (as loaded or last saved) are
+  // not written again.
   bool Save() const;
   const std::filesystem::path& Path() const { return _path; }
 
@@ -45,6 +46,8 @@ class KeyValueStore {
 
  private:
   void Load();
+  // The file's contents for the values held now.
+  std::string Text() const;
   // Reads one section into the map; returns the problems found ("ints.a is ...").
   std::vector<std::string> ReadInts(const nlohmann::json& section);
   std::vector<std::string> ReadFloats(const nlohmann::json& section);
@@ -57,6 +60,7 @@ class KeyValueStore {
   std::map<std::string, float> _floats;
   nlohmann::json _unknown = nlohmann::json::object();  // top-level keys of other builds
   std::string _unreadable;                             // why the file could not be read
+  mutable std::string _written;                        // Text() the file holds, when known
 };
 
 // The current runtime's store, for game code.

@@ -37,6 +37,52 @@ TEST(KeyValueStoreTest, UnsavedChangesAreNotWritten) {
   EXPECT_FALSE(std::filesystem::exists(store.Path()));
 }
 
+// Saving waits for the disk, so a Save of what the file holds already (the game saves the
+// tutorial flag at every goal) writes nothing. A marker written behind the store's back shows
+// whether the file was written again.
+TEST(KeyValueStoreTest, SavesOnlyValuesTheFileDoesNotHoldYet) {
+  Testing::TempDir dir;
+  const std::string marker = R"({"ints": {"Marker": 1}})";
+  KeyValueStore store(dir.Path());
+  store.SetInt("Tutorial", 1);
+  ASSERT_TRUE(store.Save());
+  dir.Write(KeyValueStore::FileName, marker);
+  store.SetInt("Tutorial", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Testing::ReadFileText(store.Path()), marker) << "an unchanged store was written again";
+
+  store.SetInt("Tutorial", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("Tutorial"), 2);
+  EXPECT_FALSE(KeyValueStore(dir.Path()).HasKey("Marker"));
+
+  // A store loaded from a sound file holds what the file holds.
+  KeyValueStore loaded(dir.Path());
+  dir.Write(KeyValueStore::FileName, marker);
+  ASSERT_TRUE(loaded.Save());
+  EXPECT_EQ(Testing::ReadFileText(loaded.Path()), marker);
+  loaded.SetFloat("MasterVolume.Bgm", 0.5f);
+  ASSERT_TRUE(loaded.Save());
+  EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("Tutorial"), 2);
+  EXPECT_EQ(KeyValueStore(dir.Path()).GetFloat("MasterVolume.Bgm"), 0.5f);
+}
+
+// A file with a bad key is replaced at the first Save even when no value changed since.
+TEST(KeyValueStoreTest, AFileWithABadKeyIsRewrittenAtTheFirstSave) {
+  Testing::TempDir dir;
+  dir.Write(KeyValueStore::FileName, R"({"ints": {"a": 3, "b": "x"}})");
+  LogCapture log;
+  KeyValueStore store(dir.Path());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Testing::ReadFileText(store.Path()), R"({
+  "floats": {},
+  "ints": {
+    "a": 3
+  }
+}
+)");
+}
+
 TEST(KeyValueStoreTest, CorruptFileIsKeptAsideAndDefaultsUsed) {
   const char* bad[] = {"{not json", R"([1, 2])", R"({"ints": {"a": "x"}})", R"({"floats": {"b": true}})"};
   for (const char* text : bad) {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/service.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -20,15 +22,26 @@ ScreenFader& ScreenFader::Create(std::string_view path, float span) {
   fader->_span = span;
   Engine::World::DontDestroyOnLoad(object);
   _instance = fader;
+  _instanceGraph = Engine::Service<Engine::SceneGraph>::Find();
   return *fader;
 }
 
-ScreenFader& ScreenFader::Instance() {
-  if (!_instance) throw std::logic_error("ScreenFader: Create must run (at start-up) before the fader is used");
-  return *_instance;
+ScreenFader* ScreenFader::Find() {
+  const Engine::SceneGraph* graph = Engine::Service<Engine::SceneGraph>::Find();
+  if (graph != _instanceGraph) {
+    _instance = graph != nullptr ? Engine::World::FindFirst<ScreenFader>() : nullptr;
+    _instanceGraph = graph;
+  }
+  return _instance.Get();
 }
 
-bool ScreenFader::Exists() { return static_cast<bool>(_instance); }
+ScreenFader& ScreenFader::Instance() {
+  ScreenFader* fader = Find();
+  if (fader == nullptr) throw std::logic_error("ScreenFader: Create must run (at start-up) before the fader is used");
+  return *fader;
+}
+
+bool ScreenFader::Exists() { return Find() != nullptr; }
 
 void ScreenFader::ReadFields(Engine::FieldReader& reader) {
   reader.Require("_screen", _screen);

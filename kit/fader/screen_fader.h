@@ -20,6 +20,10 @@
 #include "engine/core/object.h"
 #include "engine/routines/routine.h"
 #include "engine/ui/image.h"
+
+namespace Engine {
+class SceneGraph;
+}  // namespace Engine
 #include "math/rgba.h"
 
 namespace Pavobox::UserInterfaces {
@@ -28,7 +32,8 @@ class ScreenFader final : public Engine::Component {
  public:
   // Spawns the fader from its template, kept across scene loads, with a fade span in seconds.
   static ScreenFader& Create(std::string_view path, float span);
-  // The process-wide fader; throws std::logic_error naming Create when it has not been made.
+  // The running runtime's fader (one runtime may run inside another, each with its own);
+  // throws std::logic_error naming Create when it has not been made.
   static ScreenFader& Instance();
   static bool Exists();
 
@@ -58,10 +63,13 @@ class ScreenFader final : public Engine::Component {
   void Start() override;
 
  private:
+  // The fader of the running runtime's scene graph, looked up again when another one runs.
+  static ScreenFader* Find();
   float StepPerFrame() const;
   void Show(const Rgba& col, float alpha);
 
   static inline Engine::Ref<ScreenFader> _instance;
+  static inline const Engine::SceneGraph* _instanceGraph = nullptr;  // where it was made
   Engine::Ref<Engine::Image> _screen;
   float _span = 1.5f;
   float _alpha = 1.0f;

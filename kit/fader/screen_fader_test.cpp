@@ -150,6 +150,26 @@ TEST_F(ScreenFaderTest, TheFaderSurvivesASceneLoad) {
   EXPECT_TRUE(ScreenFader::IsFolded());
 }
 
+// A runtime run inside another (a benchmark's game scene beside a test's) makes its own
+// fader; the outer one's is found again once the inner runtime is gone.
+TEST_F(ScreenFaderTest, FindsTheRunningRuntimesFader) {
+  ScreenFader& outer = fader();
+  {
+    Engine::Testing::TestRuntime inner;
+    EXPECT_FALSE(ScreenFader::Exists()) << "the outer runtime's fader is not this runtime's";
+    EXPECT_THROW(ScreenFader::Instance(), std::logic_error);
+    std::ifstream game(std::string(SQUADRUN_ASSETS) + "/Prefabs/UI/Fader.json");
+    inner.assets.Write("Prefabs/UI/Fader.json", std::string(std::istreambuf_iterator<char>(game), {}));
+    ScreenFader& own = ScreenFader::Create("Prefabs/UI/Fader", Span);
+    EXPECT_NE(&own, &outer);
+    ScreenFader::Unfold();
+    EXPECT_TRUE(ScreenFader::IsUnfold());
+    EXPECT_EQ(&ScreenFader::Instance(), &own);
+  }
+  EXPECT_EQ(&ScreenFader::Instance(), &outer);
+  EXPECT_TRUE(ScreenFader::IsFolded()) << "the inner runtime's Unfold reached the outer fader";
+}
+
 TEST(ScreenFaderMissing, UsingTheFaderBeforeCreateSaysSo) {
   Engine::Testing::TestRuntime env;
   try {

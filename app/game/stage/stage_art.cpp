@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/render/mesh_factory.h"
@@ -76,9 +77,9 @@ struct MeshData {
   }
 };
 
-// A convex outline (counter-clockwise in x, y), raised toward -z: a face at -EmblemRelief and
-// walls back to z = 0.
-std::shared_ptr<Engine::Mesh> Raised(const std::vector<Vec2>& outline) {
+// A convex outline (counter-clockwise in x, y), raised toward -z: a face at -EmblemRelief and,
+// with walls, walls back to z = 0.
+std::shared_ptr<Engine::Mesh> Raised(const std::vector<Vec2>& outline, bool walls) {
   MeshData m;
   const float z = -StageArt::EmblemRelief;
   const Vec3 front(0.0f, 0.0f, -1.0f);
@@ -88,7 +89,7 @@ std::shared_ptr<Engine::Mesh> Raised(const std::vector<Vec2>& outline) {
   for (const Vec2& p : outline) m.Add(Vec3(p, z), front, white);
   const int count = static_cast<int>(outline.size());
   for (int i = 0; i < count; ++i) m.Triangle(centre, first + i, first + (i + 1) % count, front);
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; walls && i < count; ++i) {
     const Vec2 a = outline[static_cast<std::size_t>(i)];
     const Vec2 b = outline[static_cast<std::size_t>((i + 1) % count)];
     const Vec3 out = Math::Normalize(Vec3(b.y - a.y, a.x - b.x, 0.0f));
@@ -111,18 +112,33 @@ std::vector<Vec2> RegularPolygon(int corners, float radius, float startDegrees) 
   return outline;
 }
 
-}  // namespace
-
-std::shared_ptr<Engine::Mesh> StageArt::Emblem(UnitColor color) {
+// circleCorners: how round the green circle is.
+std::vector<Vec2> EmblemOutline(UnitColor color, int circleCorners) {
   switch (color) {
     case UnitColor::Green:
-      return Raised(RegularPolygon(32, 0.36f, 0.0f));  // circle
+      return RegularPolygon(circleCorners, 0.36f, 0.0f);  // circle
     case UnitColor::Yellow:
-      return Raised(RegularPolygon(3, 0.44f, 90.0f));  // triangle pointing up
+      return RegularPolygon(3, 0.44f, 90.0f);  // triangle pointing up
     default:
-      return Raised(RegularPolygon(4, 0.44f, 45.0f));  // square
+      return RegularPolygon(4, 0.44f, 45.0f);  // square
   }
 }
+
+// The block with the emblem on both faces, the emblem as Raised makes it.
+std::shared_ptr<Engine::Mesh> Block(UnitColor color, const std::shared_ptr<Engine::Mesh>& emblem, std::string name) {
+  MeshData m;
+  const float centre = StageArt::ObstacleHeight / 2;
+  m.Append(*Engine::MeshFactory::Box(Vec3(StageArt::ObstacleWidth, StageArt::ObstacleHeight, StageArt::ObstacleDepth)),
+           Vec3(1.0f), false, Vec3(0, centre, 0), ToColor(color));
+  const Rgba white(1.0f);
+  m.Append(*emblem, Vec3(1.0f), false, Vec3(0, centre, -StageArt::ObstacleDepth / 2), white);
+  m.Append(*emblem, Vec3(1.0f), true, Vec3(0, centre, StageArt::ObstacleDepth / 2), white);
+  return m.Build(std::move(name), true);
+}
+
+}  // namespace
+
+std::shared_ptr<Engine::Mesh> StageArt::Emblem(UnitColor color) { return Raised(EmblemOutline(color, 32), true); }
 
 std::shared_ptr<Engine::Mesh> StageArt::Sphere() {
   constexpr int Slices = 12;
@@ -164,15 +180,12 @@ void Put(std::vector<std::uint8_t>& pixels, int width, int x, int y, const Rgba&
 }  // namespace
 
 std::shared_ptr<Engine::Mesh> StageArt::Obstacle(UnitColor color) {
-  MeshData m;
-  const float centre = ObstacleHeight / 2;
-  m.Append(*Engine::MeshFactory::Box(Vec3(ObstacleWidth, ObstacleHeight, ObstacleDepth)), Vec3(1.0f), false,
-           Vec3(0, centre, 0), ToColor(color));
-  const auto emblem = Emblem(color);
-  const Rgba white(1.0f);
-  m.Append(*emblem, Vec3(1.0f), false, Vec3(0, centre, -ObstacleDepth / 2), white);
-  m.Append(*emblem, Vec3(1.0f), true, Vec3(0, centre, ObstacleDepth / 2), white);
-  return m.Build("Obstacle" + UnitColorExtension::Name(color), true);
+  const std::string name = "Obstacle" + UnitColorExtension::Name(color);
+  auto obstacle = Block(color, Emblem(color), name);
+  // Most obstacles in view are far away, where the emblem's walls are under a pixel wide and a
+  // 12-cornered circle looks as round: the green block in 36 triangles instead of 204.
+  obstacle->SetFarVersion(Block(color, Raised(EmblemOutline(color, 12), false), name + "Far"), FarObstaclePixels);
+  return obstacle;
 }
 
 std::shared_ptr<Engine::Mesh> StageArt::Storey() {

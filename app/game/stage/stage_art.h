@@ -24,7 +24,12 @@ class StageArt {
   // How far an emblem stands out of the block's face.
   static constexpr float EmblemRelief = 0.03f;
 
-  // The block of a single colour with its emblem on both faces; per-vertex colours.
+  // Where one unit spans fewer pixels than this (the emblem's walls under 0.6 of a pixel), an
+  // obstacle is drawn with flat emblems and a 12-cornered circle.
+  static constexpr float FarObstaclePixels = 20.0f;
+
+  // The block of a single colour with its emblem on both faces; per-vertex colours. Its far
+  // version: the same with flat emblems and a rougher circle.
   static std::shared_ptr<Engine::Mesh> Obstacle(UnitColor color);
   // One building storey: 10 x 12 x 10 standing on the origin, one facade texture per face.
   static std::shared_ptr<Engine::Mesh> Storey();

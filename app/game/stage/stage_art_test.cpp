@@ -19,13 +19,11 @@ void ExpectFacesAgreeWithNormals(const Engine::Mesh& mesh) {
   }
 }
 
-class ObstacleMesh : public testing::TestWithParam<UnitColor> {};
-
-TEST_P(ObstacleMesh, IsABlockInItsColourWithAWhiteEmblemOnBothFaces) {
-  const auto mesh = StageArt::Obstacle(GetParam());
-  EXPECT_TRUE(mesh->Problem().empty()) << mesh->Problem();
-  ExpectFacesAgreeWithNormals(*mesh);
-  const Engine::Bounds& b = mesh->GetBounds();
+// A block in the colour with a white emblem standing out of both faces.
+void ExpectObstacle(const Engine::Mesh& mesh, UnitColor color) {
+  EXPECT_TRUE(mesh.Problem().empty()) << mesh.Problem();
+  ExpectFacesAgreeWithNormals(mesh);
+  const Engine::Bounds& b = mesh.GetBounds();
   const float relief = StageArt::EmblemRelief;
   EXPECT_NEAR(b.Min.x, -0.7f, 1e-6f);
   EXPECT_NEAR(b.Max.y, 1.6f, 1e-6f);
@@ -33,20 +31,35 @@ TEST_P(ObstacleMesh, IsABlockInItsColourWithAWhiteEmblemOnBothFaces) {
   EXPECT_NEAR(b.Min.z, -0.3f - relief, 1e-6f);
   EXPECT_NEAR(b.Max.z, 0.3f + relief, 1e-6f);
   int front = 0, back = 0, block = 0;
-  for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
-    const Vec3& p = mesh->Vertices()[i];
-    const Rgba& c = mesh->Colors()[i];
+  for (std::size_t i = 0; i < mesh.Vertices().size(); ++i) {
+    const Vec3& p = mesh.Vertices()[i];
+    const Rgba& c = mesh.Colors()[i];
     if (std::abs(p.z) > 0.3f + 1e-5f) {
       EXPECT_EQ(c, Rgba(1.0f));
       (p.z < 0 ? front : back)++;
     } else if (c != Rgba(1.0f)) {
-      EXPECT_EQ(c, ToColor(GetParam()));
+      EXPECT_EQ(c, ToColor(color));
       ++block;
     }
   }
   EXPECT_EQ(front, back);
   EXPECT_GT(front, 0);
   EXPECT_EQ(block, 24);  // the box's six faces
+}
+
+class ObstacleMesh : public testing::TestWithParam<UnitColor> {};
+
+TEST_P(ObstacleMesh, IsABlockInItsColourWithAWhiteEmblemOnBothFaces) {
+  ExpectObstacle(*StageArt::Obstacle(GetParam()), GetParam());
+}
+
+TEST_P(ObstacleMesh, FarAwayIsTheSameBlockWithFewerTriangles) {
+  const auto mesh = StageArt::Obstacle(GetParam());
+  ASSERT_TRUE(mesh->FarVersion());
+  const Engine::Mesh& far = *mesh->FarVersion();
+  ExpectObstacle(far, GetParam());
+  EXPECT_LT(far.TriangleCount(), mesh->TriangleCount());
+  EXPECT_EQ(mesh->FarVersionBelowPixels(), StageArt::FarObstaclePixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(StageArt, ObstacleMesh, testing::Values(UnitColor::Red, UnitColor::Yellow, UnitColor::Green),
