@@ -149,7 +149,10 @@ TemplateRef FieldCodec<TemplateRef>::Decode(const nlohmann::json& value, FieldRe
   if (!Resources::StaysInside(ref.path)) {
     reader.Fail("refers to template \"" + ref.path + "\", which reaches outside the assets folder");
   }
-  if (!Service<Resources>::Get().Exists(ref.path + ".json")) {
+  // One buffer for the file name: every template reference that a spawn reads comes here.
+  static thread_local std::string file;
+  file.assign(ref.path).append(".json");
+  if (!Service<Resources>::Get().Exists(file)) {
     reader.Fail("refers to template \"" + ref.path + "\", which does not exist");
   }
   return ref;

@@ -58,9 +58,7 @@ PositionInfo RunWay::Bezier::GetPosition(float ratio) const {
   return {a + d * ratio, d, na + (nb - na) * ratio};
 }
 
-RunWay::Bezier RunWay::SegmentAt(std::size_t k) const {
-  return Bezier(*_path[2 * k], *_path[2 * k + 1], *_path[2 * k + 2]);
-}
+const RunWay::Bezier& RunWay::SegmentAt(std::size_t k) const { return _segments[k]; }
 
 void RunWay::ReadFields(Engine::FieldReader& reader) {
   _file = reader.File();
@@ -86,6 +84,7 @@ void RunWay::Create() {
   _length = 0.0f;
   _distances.clear();
   _starts.clear();
+  _segments.clear();
   if (_path.size() < 3) {
     Engine::Log::Warningf("RunWay '{}' has {} control point(s) in _path; a track needs at least 3, so it stays empty",
                           PathOf(Owner()), _path.size());
@@ -102,6 +101,7 @@ void RunWay::Create() {
     const float length = _length;
     _length = 0.0f;
     _distances.clear();
+    _segments.clear();
     throw Engine::AssetError(
         fmt::format("{}: object '{}': component RunWay: field '_path' makes a track {}; at most {} units are allowed",
                     _file, PathOf(Owner()),
@@ -120,9 +120,10 @@ void RunWay::Create() {
 void RunWay::ComputeLength() {
   std::vector<float> distances;
   std::vector<float> starts{0.0f};
+  std::vector<Bezier> segments;
   float total = 0.0f;
   for (std::size_t i = 0; i + 2 < _path.size(); i += 2) {
-    const Bezier bezier(*_path[i], *_path[i + 1], *_path[i + 2]);
+    const Bezier& bezier = segments.emplace_back(*_path[i], *_path[i + 1], *_path[i + 2]);
     Vec3 prev = bezier.GetPosition(0.0f).Position;
     float sum = 0.0f;
     float t = 0.0f;
@@ -139,6 +140,7 @@ void RunWay::ComputeLength() {
   }
   _distances = std::move(distances);
   _starts = std::move(starts);
+  _segments = std::move(segments);
   _length = total;
 }
 
@@ -166,7 +168,7 @@ void RunWay::GetStartPoint(PositionInfo& info, Vec3& forward, Vec3& left) const 
     info = GetPointAt(0.0f);
     forward = info.Position + info.Forward;
   } else {
-    const Bezier bezier = SegmentAt(0);
+    const Bezier& bezier = SegmentAt(0);
     const float t = Ratio(_startDistance, _distances[0]);
     info = bezier.GetPosition(t);
     forward = bezier.GetPosition(t + Step).Position;

@@ -39,7 +39,8 @@ class RunWay final : public Engine::Component, public IRunWay {
   // points it builds nothing and logs why. AssetError if the track is longer than MaxLength
   // or has no finite length.
   void Create();
-  // Fills the segment lengths and Length.
+  // Fills the segment lengths and Length, and keeps the segments as the control points stand
+  // now: samples follow the track as it was measured.
   void ComputeLength();
 
   // Measured: at least one segment.
@@ -51,7 +52,9 @@ class RunWay final : public Engine::Component, public IRunWay {
   void ReadFields(Engine::FieldReader& reader) override;
 
  private:
-  // One quadratic segment prepared for evaluation; built on the stack per evaluation.
+  // One quadratic segment prepared for evaluation, from its control points' world poses when
+  // the track is measured: every sample of a course then costs a few multiplications, not a
+  // walk up the points' parents.
   struct Bezier {
     Bezier(const RunWayPath& p0, const RunWayPath& p1, const RunWayPath& p2);
     // 0 at the first point, 1 at the third; outside 0..1 the quadratic extrapolates.
@@ -60,7 +63,7 @@ class RunWay final : public Engine::Component, public IRunWay {
     Vec3 _p0, _p1, _n0, _n1, _seg0, _seg1, _nseg0, _nseg1;
   };
 
-  Bezier SegmentAt(std::size_t k) const;
+  const Bezier& SegmentAt(std::size_t k) const;
   // Half the width, to the runner's left of the sampled point.
   Vec3 SideOf(const PositionInfo& info) const;
 
@@ -84,6 +87,7 @@ class RunWay final : public Engine::Component, public IRunWay {
   // Where each segment starts along the track: running sums of _distances, so that a sample
   // finds its segment by bisection however long the track is.
   std::vector<float> _starts;
+  std::vector<Bezier> _segments;  // one per entry of _distances
 };
 
 }  // namespace App::GameScene::Entities

@@ -127,6 +127,40 @@ TEST_F(RunWayTest, OnAStraightEvenChainTheDistanceIsTheDistanceFromTheStart) {
   }
 }
 
+// Samples follow the track as it was measured: moving or removing a control point afterwards
+// changes no answer (and a removed one cannot be reached through a dead reference), until the
+// track is measured again.
+TEST_F(RunWayTest, SamplesFollowTheTrackAsMeasured) {
+  RunWay& runWay = Measured(Curved);
+  const std::vector<float> at = {
+      -5.0f, 0.0f, 7.0f, runWay.Distances()[0], runWay.Length() - 1.0f, runWay.Length() + 4.0f};
+  std::vector<PositionInfo> before;
+  for (float d : at) before.push_back(runWay.GetPointAt(d));
+  Engine::SceneObject* p1 = env.runtime.Graph().FindByName("P1");
+  Engine::SceneObject* p4 = env.runtime.Graph().FindByName("P4");
+  ASSERT_NE(p1, nullptr);
+  ASSERT_NE(p4, nullptr);
+  p1->GetNode().SetLocalPosition(p1->GetNode().LocalPosition() + Vec3(3, 1, 0));
+  Engine::World::Destroy(*p4);
+  env.runtime.Graph().FlushDestroyed();
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const PositionInfo now = runWay.GetPointAt(at[i]);
+    EXPECT_EQ(now.Position, before[i].Position) << at[i];
+    EXPECT_EQ(now.Forward, before[i].Forward) << at[i];
+    EXPECT_EQ(now.Normal, before[i].Normal) << at[i];
+  }
+}
+
+TEST_F(RunWayTest, MeasuringAgainTakesTheControlPointsAsTheyStandNow) {
+  RunWay& runWay = Measured(Curved);
+  const PositionInfo before = runWay.GetPointAt(7.0f);
+  Engine::SceneObject* p1 = env.runtime.Graph().FindByName("P1");
+  ASSERT_NE(p1, nullptr);
+  p1->GetNode().SetLocalPosition(p1->GetNode().LocalPosition() + Vec3(3, 1, 0));
+  runWay.ComputeLength();
+  EXPECT_GT(Math::Distance(runWay.GetPointAt(7.0f).Position, before.Position), 0.1f);
+}
+
 TEST_F(RunWayTest, OnALongWindingChainEverySampleFindsTheSegmentTheTableWalkFinds) {
   // 120 segments; at each boundary and inside each segment the sample is that of the walk
   // down the table: boundaries stay in the earlier segment.
