@@ -9,6 +9,7 @@
 #include "base/extensions/ilist_extension.h"
 #include "base/sounds/audio_clip_channel.h"
 #include "base/sounds/audio_clip_entity.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/runtime/runtime.h"
@@ -82,6 +83,13 @@ void SoundManager::Play(SoundKind kind, const std::string& entityId, int loopCou
   channel->Play(entity, loopCount);
   // A fade left from the previous sound would silence the new one; drop it once it started.
   if (channel->EntityId() == entityId) _fader.SetFade(channel, volume, 0.0f);
+}
+
+void SoundManager::Preload(std::initializer_list<std::string_view> entityIds) {
+  Engine::AudioBackend& backend = Engine::AudioSystem::Current().Backend();
+  for (const std::string_view id : entityIds) {
+    if (const auto clip = GetEntity(std::string(id)).GetSource<Engine::AudioClip>()) backend.Prepare(*clip);
+  }
 }
 
 bool SoundManager::IsPlaying(SoundKind kind, std::string_view entityId) {

@@ -19,6 +19,7 @@
 //   volume on demand instead of failing; the first frame then keeps what was loaded.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ class SoundManager final : public Engine::Component {
   // Plays the sound as the kind: a negative loopCount loops endlessly, 0 or more plays it once.
   // Music already playing that id (and not fading out) goes on without a restart.
   void Play(SoundKind kind, const std::string& entityId, int loopCount);
+  // Loads the sounds and readies their samples for the audio device now (a scene does it at
+  // its load, under the fader), so that their first Play costs its frame nothing.
+  void Preload(std::initializer_list<std::string_view> entityIds);
   // Whether a channel of the kind plays the sound; an empty id asks whether anything of the
   // kind plays. False for Ambient.
   bool IsPlaying(SoundKind kind, std::string_view entityId);

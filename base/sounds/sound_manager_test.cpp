@@ -268,6 +268,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManagerVolumes,
                                            VolumeCase{"SeMuted", SoundKind::Se, true, 2, 0.0f}),
                          Engine::Testing::CaseName{});
 
+// A scene preloads its sounds when it loads: the first Play reads no file, so it plays even
+// once the file is gone.
+TEST(SoundManagerPreload, ThePreloadedSoundPlaysWithoutItsFile) {
+  Engine::Testing::TestRuntime env;
+  std::ifstream click(std::string(SQUADRUN_ASSETS) + "/Sounds/DM-CGS-01.wav", std::ios::binary);
+  env.assets.Write("Sounds/click.wav", std::string(std::istreambuf_iterator<char>(click), {}));
+  env.assets.Write("Sounds/late.wav", Engine::Testing::ReadFileText(env.assets.Path() / "Sounds/click.wav"));
+  SoundManager& manager = SoundManager::Instance();
+  env.runtime.RunFrames(1);
+  manager.Preload({"click"});
+  std::filesystem::remove(env.assets.Path() / "Sounds/click.wav");
+  std::filesystem::remove(env.assets.Path() / "Sounds/late.wav");
+  LogCapture log;
+  manager.Play(SoundKind::Se, "click", 0);
+  EXPECT_TRUE(manager.IsPlaying(SoundKind::Se, "click"));
+  manager.Play(SoundKind::Se, "late", 0);
+  EXPECT_FALSE(manager.IsPlaying(SoundKind::Se, "late")) << "a sound not preloaded is read at its first Play";
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2) << "\"late\" has no clip, and so no source";
+}
+
 TEST_F(SoundManagerTest, SameMusicGoesOnWithoutARestart) {
   ASSERT_EQ(PlayAndFindChannel(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite), 0);
   Run(10);

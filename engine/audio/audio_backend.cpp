@@ -57,6 +57,8 @@ void AudioBackend::ReleaseVoice(VoiceId voice) {
   _freeSlots.push_back(*index);
 }
 
+bool AudioBackend::Prepare(const AudioClip& clip) { return _open && PrepareClip(clip); }
+
 void AudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop) {
   if (const std::optional<int> index = Find(voice, "play \"" + clip.Name() + "\"")) {
     PlayVoice(*index, clip, loop);

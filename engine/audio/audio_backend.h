@@ -52,6 +52,9 @@ class AudioBackend {
   // Stops the voice and frees its slot; its handle no longer works.
   void ReleaseVoice(VoiceId voice);
 
+  // Readies the clip's samples (a device decodes and converts them) so that its first Play
+  // costs that frame nothing; false when they cannot be had, or the back end is closed.
+  bool Prepare(const AudioClip& clip);
   // Starts the clip from its beginning, replacing what the voice played. A looping clip
   // plays until stopped; otherwise the voice ends after the clip's length.
   void Play(VoiceId voice, const AudioClip& clip, bool loop);
@@ -81,6 +84,8 @@ class AudioBackend {
   // The slot count grew (or the device was opened with slots left from before).
   virtual void SetVoiceCount(int count) = 0;
   virtual void PlayVoice(int index, const AudioClip& clip, bool loop) = 0;
+  // Nothing to ready unless the back end plays samples.
+  virtual bool PrepareClip(const AudioClip& /*clip*/) { return true; }
   virtual void PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) = 0;
   virtual void StopVoice(int index) = 0;
   // The audible volume: 0 while muted, else the voice's volume.

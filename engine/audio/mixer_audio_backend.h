@@ -27,6 +27,7 @@ class MixerAudioBackend final : public AudioBackend {
   bool OpenDevice(std::string& error) override;
   void CloseDevice() override;
   void SetVoiceCount(int count) override;
+  bool PrepareClip(const AudioClip& clip) override { return _cache.Get(clip) != nullptr; }
   void PlayVoice(int index, const AudioClip& clip, bool loop) override;
   void PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) override;
   void StopVoice(int index) override;

@@ -188,6 +188,26 @@ TEST_F(DiskAudio, OggVorbisClipPlays) {
   EXPECT_GT(Peak(CloseAndReadOutput()), 32767 / 4) << "the tone is a half-scale sine";
 }
 
+// Prepare decodes the samples up front: the first Play reads nothing, so it plays even once
+// the file is gone.
+TEST_F(DiskAudio, APreparedClipPlaysWithoutItsFile) {
+  const fs::path copy = AudioTest::UniqueTempPath("prepared_click").replace_extension(".wav");
+  fs::copy_file(Click, copy);
+  const AudioClip click = AudioClip::Load(copy.string());
+  EXPECT_TRUE(_audio.Prepare(click));
+  fs::remove(copy);
+  const VoiceId voice = _audio.CreateVoice();
+  LogCapture log;
+  _audio.Play(voice, click, false);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  ASSERT_TRUE(WaitUntilEnded(voice, 2.0));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_GT(Peak(CloseAndReadOutput()), 32767 / 2);
+
+  const AudioClip gone("gone", "/nonexistent/gone.wav", 44100, 44100);
+  EXPECT_FALSE(_audio.Prepare(gone)) << "closed";
+}
+
 TEST_F(DiskAudio, ClipWhoseFileIsGoneIsReportedOnceAndStaysSilent) {
   const AudioClip gone("gone", "/nonexistent/gone.wav", 44100, 44100);
   const VoiceId voice = _audio.CreateVoice();

@@ -102,7 +102,7 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();
   const std::uint64_t load = _runtime.SceneLoads();
   _runtime.RunFrame(delta);
-  _window->SwapBuffers();
+  if (_runtime.FrameDrawn()) _window->SwapBuffers();
   if (!_options.FrameTimesPath.empty()) {
     _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
                     scene, load);

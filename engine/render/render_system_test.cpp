@@ -107,6 +107,24 @@ TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {
   }
 }
 
+// A load and the new scene's first draw never share a frame: the frame that loads draws
+// nothing, the next one draws the new scene.
+TEST_F(RenderSystemTest, TheFrameThatLoadsASceneDrawsNothing) {
+  env.runtime.LoadSceneNow("Look");
+  env.runtime.RunFrames(1);
+  const auto& renderer = dynamic_cast<const NullRenderer&>(RenderSystem::Current().Renderer());
+  ASSERT_EQ(renderer.FramesRendered(), 1);
+  EXPECT_TRUE(env.runtime.FrameDrawn());
+  World::LoadScene("Look");
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(renderer.FramesRendered(), 1);
+  EXPECT_FALSE(env.runtime.FrameDrawn());
+  EXPECT_EQ(env.runtime.SceneLoads(), 2u);
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(renderer.FramesRendered(), 2);
+  EXPECT_TRUE(env.runtime.FrameDrawn());
+}
+
 TEST_F(RenderSystemTest, UnknownMaterialOrMeshNamesTheField) {
   env.assets.Write("Prefabs/Broken.json", R"({"components": [{"type": "MeshFilter", "_mesh": "Builtin/Teapot"}]})");
   try {

@@ -55,11 +55,12 @@ void Runtime::LoadSceneNow(const std::string& name) {
   for (auto& slot : _systems) slot.System->AfterSceneLoad();
 }
 
-void Runtime::SwapScene() {
-  if (!_sceneRequest.Pending) return;
+bool Runtime::SwapScene() {
+  if (!_sceneRequest.Pending) return false;
   const std::string name = std::move(*_sceneRequest.Pending);
   _sceneRequest.Pending.reset();
   LoadSceneNow(name);
+  return true;
 }
 
 void Runtime::FixedSteps() {
@@ -92,8 +93,13 @@ void Runtime::RunFrame(double delta) {
   _graph.Hooks().RunLateUpdates();
   for (auto& slot : _systems) slot.System->LateFrame();
   _graph.FlushDestroyed();
-  SwapScene();
-  for (auto& slot : _systems) slot.System->Render();
+  // The load and the new scene's first draw (its uploads, its pipelines) would not fit in
+  // one frame: a frame that loads draws nothing, and the screen keeps the picture before it,
+  // which the fader covers while a scene loads.
+  _frameDrawn = !SwapScene();
+  if (_frameDrawn) {
+    for (auto& slot : _systems) slot.System->Render();
+  }
 }
 
 void Runtime::Run(IFrameClock& clock, const std::function<bool()>& keepRunning) {

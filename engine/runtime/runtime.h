@@ -9,7 +9,7 @@
 // Frame order: poll input; zero or more fixed steps (every FixedUpdate, then each system's
 // FixedStep: physics and its trigger callbacks); Start of new components; Update; step
 // routines resume; tweens advance; LateUpdate; systems' LateFrame; deferred destroys and a
-// pending scene load; Render.
+// pending scene load; Render, unless the frame loaded a scene.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +77,9 @@ class Runtime {
   const std::string& SceneName() const { return _sceneName; }
   // Scenes loaded so far, reloads of the same scene included.
   std::uint64_t SceneLoads() const { return _sceneLoads; }
+  // False when the last frame loaded a scene: it drew nothing, and a window shows the
+  // picture before it once more.
+  bool FrameDrawn() const { return _frameDrawn; }
 
   // Runs one frame of the given length in seconds.
   void RunFrame(double delta);
@@ -97,7 +100,8 @@ class Runtime {
     _systems.push_back({std::move(system), std::move(binding)});
   }
   void FixedSteps();
-  void SwapScene();
+  // Loads the requested scene, if any; true when it did.
+  bool SwapScene();
 
   struct SystemSlot {
     std::unique_ptr<IEngineSystem> System;
@@ -118,6 +122,7 @@ class Runtime {
   SceneGraph _graph;
   std::string _sceneName;
   std::uint64_t _sceneLoads = 0;
+  bool _frameDrawn = false;
   // Released before the services they point at.
   std::vector<std::unique_ptr<ServiceBinding>> _bindings;
 };

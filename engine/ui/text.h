@@ -52,6 +52,9 @@ class Text : public Graphic {
   std::vector<TextSpan> Spans() const;
   // The height all lines need at the rectangle's current width, in canvas units.
   float PreferredHeight() const;
+  // Rasterises the glyphs of the text as it stands into the atlas, also while the label is
+  // hidden, so that showing it later costs its frame none.
+  void WarmGlyphs() const { PreferredHeight(); }
 
   UiTextureRef MainTexture() const override;
   void ReadFields(FieldReader& reader) override;

@@ -129,5 +129,27 @@ TEST_F(FontTest, GlyphsAreRasterisedForTheScreenNotTheCanvas) {
   EXPECT_NEAR(screenHeight, static_cast<float>(atForty.Atlas.H), 0.01f) << "one texel a pixel";
 }
 
+// A result screen is hidden until the stage is cleared: its glyphs go into the atlas when the
+// scene loads, and the frame that shows it rasterises none.
+TEST_F(FontTest, ASceneLoadRasterisesTheGlyphsOfItsHiddenLabels) {
+  Testing::UiTestScene ui;
+  ui.env.assets.Write("Scenes/Result.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Clear", "active": false, "components": [{"type": "RectNode", "_sizeDelta": [900, 200]},
+                    {"type": "Text", "_text": "STAGE <b>CLEAR</b>", "_fontSize": 90}]}]}]})");
+  FontLibrary& fonts = UiSystem::Current().Fonts();
+  const int before = fonts.GlyphsRasterised();
+  ui.env.runtime.LoadSceneNow("Result");
+  const int atLoad = fonts.GlyphsRasterised();
+  EXPECT_EQ(atLoad - before, 11) << "S, T, A, G, E and the space in the regular face; C, L, E, A, R in bold";
+  SceneObject* clear = ui.env.runtime.Graph().FindByName("Clear");
+  ASSERT_NE(clear, nullptr);
+  clear->SetActive(true);
+  ui.env.runtime.RunFrames(1);
+  UiFrame frame;
+  frame.Gather();
+  EXPECT_EQ(frame.Vertices.size(), 10u * 6u) << "the label is shown";
+  EXPECT_EQ(fonts.GlyphsRasterised(), atLoad) << "showing the label rasterised glyphs";
+}
+
 }  // namespace
 }  // namespace Engine

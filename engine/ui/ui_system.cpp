@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_graph.h"
 #include "engine/core/service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font_library.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_render_pass.h"
 
 namespace Engine {
@@ -23,6 +25,13 @@ UiSystem::UiSystem() : _pass(std::make_shared<UiRenderPass>(*this)) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Current() { return Service<UiSystem>::Get(); }
+
+void UiSystem::AfterSceneLoad() {
+  for (const auto& object : Service<SceneGraph>::Get().Objects()) {
+    if (object->IsDestroying()) continue;
+    for (const Text* text : object->GetComponents<Text>()) text->WarmGlyphs();
+  }
+}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   Remove(_canvases, canvas);

@@ -36,6 +36,10 @@ class UiSystem final : public IEngineSystem {
 
   // Opened on first use.
   FontLibrary& Fonts();
+
+  // Rasterises the glyphs of every label of the scene, hidden ones included (a result
+  // screen, a window), while the load's frame draws nothing.
+  void AfterSceneLoad() override;
   const std::shared_ptr<UiRenderPass>& Pass() const { return _pass; }
 
  private:

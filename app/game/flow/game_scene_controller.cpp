@@ -3,12 +3,16 @@
 #include <memory>
 #include <utility>
 
+#include "app/game/flow/clear_state.h"
+#include "app/game/flow/game_over_state.h"
 #include "app/game/flow/prepare_state.h"
 #include "app/game/squad/player_unit.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/stage/stage.h"
 #include "app/game/values/context.h"
 #include "app/game/values/global_var.h"
+#include "app/game/values/sound_ids.h"
+#include "base/sounds/sound_manager.h"
 #include "engine/cameras/camera_brain.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
@@ -44,6 +48,9 @@ void GameSceneController::SetUpScene() {
   context->CameraControl = Engine::World::FindFirst<Engine::CameraBrain>();
   _uiController->SetScore(GlobalVar::Score);
   _uiController->SetStage(GlobalVar::StageNo);
+  // Under the fader: the first smash, miss, clear or button press then reads no file.
+  Pavobase::Sounds::SoundManager::Instance().Preload({SoundIds::Hit1, SoundIds::Hit2, States::ClearState::JingleId,
+                                                      States::GameOverState::JingleId, SoundIds::UIClick});
   ChangeState(std::make_unique<States::PrepareState>(*this));
 }
 

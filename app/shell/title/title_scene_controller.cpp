@@ -37,6 +37,7 @@ void TitleSceneController::Awake() {
   // A press, not the pointer's entry: with a mouse, entry would come from merely hovering.
   _uiController->TapArea().AddListener(Engine::PointerEventType::PointerDown,
                                        [this](const Engine::PointerEventData& data) { StartGame(data); });
+  SoundManager::Instance().Preload({Music, GameScene::SoundIds::StartGame, GameScene::SoundIds::UIClick});
   SoundManager::Instance().Play(SoundKind::Bgm, Music, SoundManager::LoopInfinite);
   Engine::StartRoutine(*this, Sequence());
 }
