@@ -3,15 +3,18 @@
 // and clouds) in a headless runtime over the project's assets, up to the point where the
 // physics world holds every collider. The scene is torn down, untimed, between iterations;
 // templates, materials and meshes stay cached, and the frame knows which component types take
-// no per-frame hooks (one frame runs after the first build), as across the reloads of the game
+// no per-frame hooks (two frames run after the first build), as across the reloads of the game
 // scene.
 //
 // StageTeardown/N times the other half, taking stage N's scene down as a reload of the game
 // scene does (every component leaves its live lists, every collider the physics world).
 //
+// Each reports the heap allocations of one build (allocations).
+//
 // StageBuildLength/L builds stage 7's settings on a synthetic runway of L units, to show how
 // the cost grows with a course's length.
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -20,7 +23,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/stage/stage.h"
+#include "bench/allocation_counter.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
@@ -40,15 +45,23 @@ void RunStageBuilds(benchmark::State& state, Engine::Runtime& runtime, Build bui
   };
   // The first build compiles and caches the templates.
   const std::size_t obstacles = once();
-  runtime.RunFrame(0.02);
+  // Two frames, as the game has run many before any reload: the first starts the components
+  // (and learns which take no Update or LateUpdate), the second's fixed step learns which
+  // take no FixedUpdate.
+  runtime.RunFrame(Engine::Time::FixedStep);
+  runtime.RunFrame(Engine::Time::FixedStep);
   runtime.Graph().DestroySceneObjects();
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
+    const std::uint64_t before = Bench::AllocationCount();
     benchmark::DoNotOptimize(once());
+    allocations += Bench::AllocationCount() - before;
     state.PauseTiming();
     runtime.Graph().DestroySceneObjects();
     state.ResumeTiming();
   }
   state.counters["obstacles"] = static_cast<double>(obstacles);
+  state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void StageBuild(benchmark::State& state) {

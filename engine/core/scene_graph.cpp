@@ -27,18 +27,32 @@ SceneObject& SceneGraph::Create(std::string name, Node* parent) {
   return object;
 }
 
+namespace {
+
+void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& order) {
+  order.push_back(&object);
+  for (Node* child : object.GetNode().Children()) CollectSubtree(child->Owner(), order);
+}
+
+}  // namespace
+
 void SceneGraph::Awaken(SceneObject& root) {
-  std::vector<SceneObject*> order;
-  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-    order.push_back(&o);
-    for (Node* child : o.GetNode().Children()) collect(child->Owner());
-  };
-  collect(root);
-  for (SceneObject* o : order) o->_awake = true;
-  for (SceneObject* o : order) {
-    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
-    for (std::size_t i = 0; i < o->_components.size(); ++i) o->ActivateComponent(*o->_components[i]);
+  // Most spawns are a single object, which needs no list (a list must be local: hooks may
+  // spawn more).
+  if (root.GetNode().Children().empty()) {
+    root._awake = true;
+    ActivateAll(root);
+    return;
   }
+  std::vector<SceneObject*> order;
+  CollectSubtree(root, order);
+  for (SceneObject* o : order) o->_awake = true;
+  for (SceneObject* o : order) ActivateAll(*o);
+}
+
+void SceneGraph::ActivateAll(SceneObject& object) {
+  if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
+  for (std::size_t i = 0; i < object._components.size(); ++i) object.ActivateComponent(*object._components[i]);
 }
 
 void SceneGraph::MarkSubtree(SceneObject& object) {

@@ -89,6 +89,8 @@ class SceneGraph {
 
  private:
   static void MarkSubtree(SceneObject& object);
+  // Awake and OnEnable for the components of an awake object active in the hierarchy.
+  static void ActivateAll(SceneObject& object);
   static void RunDestroyHooks(Component& c);
   void DestroyMarked();
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -205,22 +206,26 @@ class PlanCompiler {
 };
 
 // Spawns a plan's objects dormant, then reads every component's fields, then wakes them.
+// A spawner keeps the room of its lists from one spawn to the next (see SpawnerLease).
 class PlanSpawner {
  public:
   // Returns the roots, in order.
-  std::vector<SceneObject*> Spawn(const TemplatePlan& plan, Node* parent) {
-    _scopes.reserve(static_cast<std::size_t>(plan.scopeCount));
-    std::vector<SceneObject*> roots;
+  const std::vector<SceneObject*>& Spawn(const TemplatePlan& plan, Node* parent) {
+    const auto scopes = static_cast<std::size_t>(plan.scopeCount);
+    if (_scopes.size() < scopes) _scopes.resize(scopes);
+    _scopeLimit = scopes;
+    _scopesUsed = 0;
+    _roots.clear();
     Scope& scope = NewScope(plan);
-    for (const ObjectPlan& root : plan.roots) roots.push_back(&Build(root, parent, scope));
-    return roots;
+    for (const ObjectPlan& root : plan.roots) _roots.push_back(&Build(root, parent, scope));
+    return _roots;
   }
 
   void ReadFields() {
-    for (Scope& scope : _scopes) {
-      const Scope* s = &scope;
+    for (std::size_t i = 0; i < _scopesUsed; ++i) {
+      const Scope* s = &_scopes[i];
       auto resolve = [s](std::string_view path) { return Resolve(*s, path == "." ? std::string_view() : path); };
-      for (const Pending& p : scope.pending) {
+      for (const Pending& p : s->pending) {
         FieldReader reader(*p.plan->fields, s->plan->file, *p.displayPath, p.plan->type, resolve);
         p.component->ReadFields(reader);
         reader.CheckAllRead();
@@ -235,10 +240,11 @@ class PlanSpawner {
     const std::string* displayPath;
   };
   struct Scope {
-    const TemplatePlan* plan;
+    const TemplatePlan* plan = nullptr;
     std::vector<SceneObject*> objects;  // by plan index
     std::vector<Pending> pending;
-    std::map<int, const Scope*> nested;  // the scopes of instances of other templates, by plan index
+    // The scopes of instances of other templates, by plan index, in increasing order.
+    std::vector<std::pair<int, const Scope*>> nested;
   };
 
   // A path of the scope, or one that runs on into an instance of another template
@@ -249,24 +255,33 @@ class PlanSpawner {
     for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
       const auto it = index.find(path.substr(0, slash));
       if (it == index.end()) continue;
-      const auto inner = scope.nested.find(it->second);
-      if (inner != scope.nested.end()) return Resolve(*inner->second, path.substr(slash + 1));
+      const auto inner = std::lower_bound(scope.nested.begin(), scope.nested.end(), it->second,
+                                          [](const auto& entry, int at) { return entry.first < at; });
+      if (inner != scope.nested.end() && inner->first == it->second) {
+        return Resolve(*inner->second, path.substr(slash + 1));
+      }
     }
     return nullptr;
   }
 
   Scope& NewScope(const TemplatePlan& plan) {
-    if (_scopes.size() == _scopes.capacity()) throw std::logic_error("a template plan counted too few scopes");
-    _scopes.push_back({&plan, std::vector<SceneObject*>(static_cast<std::size_t>(plan.objectCount)), {}, {}});
-    _scopes.back().pending.reserve(static_cast<std::size_t>(plan.componentCount));
-    return _scopes.back();
+    if (_scopesUsed == _scopeLimit) throw std::logic_error("a template plan counted too few scopes");
+    Scope& scope = _scopes[_scopesUsed++];
+    scope.plan = &plan;
+    scope.objects.assign(static_cast<std::size_t>(plan.objectCount), nullptr);
+    scope.pending.clear();
+    scope.pending.reserve(static_cast<std::size_t>(plan.componentCount));
+    scope.nested.clear();
+    return scope;
   }
 
   SceneObject& Build(const ObjectPlan& plan, Node* parent, Scope& scope) {
     SceneObject* object = nullptr;
     if (plan.nested) {
       Scope& inner = NewScope(*plan.nested);
-      scope.nested.emplace(plan.index, &inner);
+      const auto at = std::lower_bound(scope.nested.begin(), scope.nested.end(), plan.index,
+                                       [](const auto& entry, int index) { return entry.first < index; });
+      scope.nested.insert(at, {plan.index, &inner});
       object = &Build(plan.nested->roots.front(), parent, inner);
       object->SetName(plan.name);  // the instance's name, not its template root's
     } else {
@@ -289,8 +304,41 @@ class PlanSpawner {
     return *object;
   }
 
-  // Reserved for the whole spawn up front, so nested scopes never move the others.
+  // Sized for the whole spawn up front (the plan counts its scopes), so nested scopes never
+  // move the others; only the first _scopesUsed belong to the current spawn.
   std::vector<Scope> _scopes;
+  std::size_t _scopesUsed = 0;
+  std::size_t _scopeLimit = 0;
+  std::vector<SceneObject*> _roots;
+};
+
+// A spawner for one spawn, taken from those kept idle and handed back at the end. A spawn
+// begun while another is under way (a component spawning as it reads its fields) takes a
+// spawner of its own.
+class SpawnerLease {
+ public:
+  SpawnerLease() {
+    if (Idle().empty()) {
+      _spawner = std::make_unique<PlanSpawner>();
+    } else {
+      _spawner = std::move(Idle().back());
+      Idle().pop_back();
+    }
+  }
+  ~SpawnerLease() { Idle().push_back(std::move(_spawner)); }
+  SpawnerLease(const SpawnerLease&) = delete;
+  SpawnerLease& operator=(const SpawnerLease&) = delete;
+
+  PlanSpawner& operator*() const { return *_spawner; }
+  PlanSpawner* operator->() const { return _spawner.get(); }
+
+ private:
+  static std::vector<std::unique_ptr<PlanSpawner>>& Idle() {
+    static std::vector<std::unique_ptr<PlanSpawner>> idle;
+    return idle;
+  }
+
+  std::unique_ptr<PlanSpawner> _spawner;
 };
 
 // Removes whatever a failed build left behind: every object created since the mark.
@@ -299,22 +347,32 @@ void DestroyCreatedSince(std::size_t mark) {
   for (std::size_t i = mark; i < graph.Objects().size(); ++i) graph.Destroy(*graph.Objects()[i]);
 }
 
+// Spawns the plan and wakes its roots; returns the first (null for a scene of no objects),
+// and all of them through allRoots when asked (a scene's; a template has one root).
 template <typename Place>
-std::vector<SceneObject*> SpawnPlan(const TemplatePlan& plan, Place&& place) {
+SceneObject* SpawnPlan(const TemplatePlan& plan, Place&& place, std::vector<SceneObject*>* allRoots = nullptr) {
   SceneGraph& graph = Service<SceneGraph>::Get();
   const std::size_t mark = graph.Count();
-  PlanSpawner spawner;
-  std::vector<SceneObject*> roots;
-  try {
-    roots = spawner.Spawn(plan, nullptr);
-    for (SceneObject* root : roots) place(*root);
-    spawner.ReadFields();
-  } catch (...) {
-    DestroyCreatedSince(mark);
-    throw;
+  SceneObject* first = nullptr;
+  {
+    SpawnerLease spawner;
+    try {
+      const std::vector<SceneObject*>& roots = spawner->Spawn(plan, nullptr);
+      for (SceneObject* root : roots) place(*root);
+      spawner->ReadFields();
+      if (!roots.empty()) first = roots.front();
+      if (allRoots) *allRoots = roots;
+    } catch (...) {
+      DestroyCreatedSince(mark);
+      throw;
+    }
   }
-  for (SceneObject* root : roots) graph.Awaken(*root);
-  return roots;
+  if (allRoots) {
+    for (SceneObject* root : *allRoots) graph.Awaken(*root);
+  } else if (first) {
+    graph.Awaken(*first);
+  }
+  return first;
 }
 
 }  // namespace
@@ -322,16 +380,16 @@ std::vector<SceneObject*> SpawnPlan(const TemplatePlan& plan, Place&& place) {
 SceneObject& Templates::Instantiate(std::string_view path, Node* parent) {
   const auto plan = PlanCompiler::LoadPlan(path, 0);
   return *SpawnPlan(*plan, [parent](SceneObject& root) {
-            if (parent) root.GetNode().SetParent(parent, false);
-          }).front();
+    if (parent) root.GetNode().SetParent(parent, false);
+  });
 }
 
 SceneObject& Templates::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Node* parent) {
   const auto plan = PlanCompiler::LoadPlan(path, 0);
   return *SpawnPlan(*plan, [&](SceneObject& root) {
-            if (parent) root.GetNode().SetParent(parent, false);
-            root.GetNode().SetPose(position, rotation);
-          }).front();
+    if (parent) root.GetNode().SetParent(parent, false);
+    root.GetNode().SetPose(position, rotation);
+  });
 }
 
 bool Templates::IsSceneName(std::string_view sceneName) {
@@ -357,7 +415,10 @@ bool Templates::SceneExists(std::string_view sceneName) {
 std::vector<SceneObject*> Templates::SpawnScene(std::string_view sceneName) {
   RequireSceneName(sceneName);
   const auto plan = PlanCompiler::LoadScenePlan(std::string(sceneName));
-  return SpawnPlan(*plan, [](SceneObject&) {});
+  std::vector<SceneObject*> roots;
+  SpawnPlan(
+      *plan, [](SceneObject&) {}, &roots);
+  return roots;
 }
 
 }  // namespace Engine

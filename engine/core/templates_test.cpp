@@ -35,6 +35,26 @@ class Sample : public Component {
 };
 REGISTER_COMPONENT(Sample, "Sample");
 
+// Spawns its template while the spawn that made it is still reading fields, and again as it
+// wakes.
+class Spawner : public Component {
+ public:
+  TemplateRef inner;
+  Ref<SceneObject> target;
+  Ref<SceneObject> spawnedWhileReading;
+  Ref<SceneObject> spawnedOnAwake;
+
+  void ReadFields(FieldReader& r) override {
+    r.Read("inner", inner);
+    spawnedWhileReading = &Templates::Instantiate(inner);
+    r.Read("target", target);
+  }
+
+ protected:
+  void Awake() override { spawnedOnAwake = &Templates::Instantiate(inner); }
+};
+REGISTER_COMPONENT(Spawner, "Spawner");
+
 class TemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +110,42 @@ TEST_F(TemplatesTest, AReferenceMayRunIntoAnInstanceOfAnotherTemplate) {
       {"name": "Oak", "template": "Prefabs/Tree"},
       {"name": "Keeper", "components": [{"type": "Sample", "target": {"ref": "Oak/Twig"}}]}]})");
   EXPECT_THROW(Templates::SpawnScene("Lost"), AssetError);
+}
+
+// Spawns begun inside another, and one after a spawn that failed, each get what their own
+// templates say.
+TEST_F(TemplatesTest, SpawnsInsideASpawnAndAfterAFailedOneStandApart) {
+  env.assets.Write("Prefabs/Nest.json", R"({"name": "Nest", "components": [
+      {"type": "Spawner", "inner": "Prefabs/Tree", "target": {"ref": "Egg"}},
+      {"type": "Sample", "count": 7, "target": {"ref": "Egg"}}],
+      "children": [{"name": "Egg"}]})");
+  env.assets.Write("Prefabs/Broken.json", R"({"name": "Broken", "children": [{"name": "A"},
+      {"name": "B", "components": [{"type": "Sample", "count": "many"}]}]})");
+  SceneObject& nest = Templates::Instantiate("Prefabs/Nest");
+  const auto* spawner = nest.GetComponent<Spawner>();
+  const auto* sample = nest.GetComponent<Sample>();
+  ASSERT_NE(spawner, nullptr);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->count, 7);
+  ASSERT_TRUE(spawner->target);
+  EXPECT_EQ(spawner->target->Name(), "Egg");
+  EXPECT_EQ(sample->target.Get(), spawner->target.Get());
+  for (const Ref<SceneObject>& tree : {spawner->spawnedWhileReading, spawner->spawnedOnAwake}) {
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->Name(), "Tree");
+    const Sample* inTree = tree->GetComponent<Sample>();
+    ASSERT_NE(inTree, nullptr);
+    ASSERT_TRUE(inTree->target);
+    EXPECT_EQ(inTree->target->Name(), "Tip");
+    EXPECT_TRUE(inTree->awakeSawTarget);
+  }
+  const std::size_t before = env.runtime.Graph().Count();
+  EXPECT_THROW(Templates::Instantiate("Prefabs/Broken"), AssetError);
+  env.runtime.Graph().FlushDestroyed();
+  EXPECT_EQ(env.runtime.Graph().Count(), before);
+  SceneObject& again = Templates::Instantiate("Prefabs/Tree");
+  ASSERT_NE(again.GetComponent<Sample>(), nullptr);
+  EXPECT_EQ(again.GetComponent<Sample>()->target->Name(), "Tip");
 }
 
 TEST_F(TemplatesTest, KeepsLocalPoseUnderParentOrTakesAWorldPose) {

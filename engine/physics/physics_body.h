@@ -14,6 +14,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/physics/body_list.h"
 #include "engine/physics/debris_motion.h"
 #include "math/quat.h"
 #include "math/vec.h"
@@ -113,6 +114,8 @@ class PhysicsBody {
   static constexpr std::size_t NotQueued = static_cast<std::size_t>(-1);
   std::size_t QueueSlot() const { return _queueSlot; }
   void SetQueueSlot(std::size_t slot) { _queueSlot = slot; }
+  // Its place in the world's list of attached bodies.
+  BodyList::Links& ListLinks() { return _listLinks; }
 
  private:
   btTransform TransformFor(const WorldPose& pose) const;
@@ -147,6 +150,7 @@ class PhysicsBody {
   bool _moved = true;        // node-driven: moved (or built) since the last step
   bool _awake = false;
   std::size_t _queueSlot = NotQueued;
+  BodyList::Links _listLinks;
   // The node pose the object last agreed with: placed there, or written there by a step.
   Vec3 _syncedPosition{0.0f};
   Quat _syncedRotation = Math::Identity();

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <stdexcept>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/core/world.h"
+#include "engine/physics/body_list.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/leaf_tree.h"
@@ -92,8 +91,7 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   // In attachment order, which keeps steps reproducible; a list, so that a body leaves in
   // constant time whatever the order of a teardown.
-  std::list<PhysicsBody*> bodies;
-  std::unordered_map<const PhysicsBody*, std::list<PhysicsBody*>::iterator> entries;
+  BodyList bodies;
   std::vector<PhysicsBody*> entering;  // waiting for the broadphase; null where one left again
   // The bodies moved by the light simulation, in the order they became debris.
   std::vector<PhysicsBody*> debris;
@@ -352,7 +350,7 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) { _impl->CreateWo
 
 PhysicsWorld::~PhysicsWorld() {
   // Colliders normally leave first; any left over lose their bodies here.
-  while (!_impl->bodies.empty()) _impl->bodies.back()->Owner()._body.reset();
+  while (!_impl->bodies.Empty()) _impl->bodies.Back().Owner()._body.reset();
 }
 
 PhysicsWorld& PhysicsWorld::Current() { return Service<PhysicsWorld>::Get(); }
@@ -458,8 +456,7 @@ Rigidbody* PhysicsWorld::DesiredDriver(const Collider& collider, Rigidbody* live
 void PhysicsWorld::Attach(Collider& collider) {
   if (collider._body) return;
   collider._body = std::make_unique<PhysicsBody>(*this, collider, _impl->nextId++);
-  _impl->bodies.push_back(collider._body.get());
-  _impl->entries.emplace(collider._body.get(), std::prev(_impl->bodies.end()));
+  _impl->bodies.PushBack(*collider._body);
   Rigidbody* live = LiveRigidbody(collider.Owner());
   _impl->Reshape(*collider._body, DesiredDriver(collider, live));
   // Without a rigid body on the object no other collider's driver can change.
@@ -488,10 +485,7 @@ void PhysicsWorld::RefreshObject(SceneObject& object) {
 
 void PhysicsWorld::Forget(PhysicsBody& body) {
   _impl->Leave(body);
-  if (const auto it = _impl->entries.find(&body); it != _impl->entries.end()) {
-    _impl->bodies.erase(it->second);
-    _impl->entries.erase(it);
-  }
+  _impl->bodies.Erase(body);
   _impl->contacts.Forget(body);
   std::erase(_impl->debris, &body);
   std::erase(_impl->stepping, &body);

@@ -90,9 +90,9 @@ TEST_F(GlRendererTest, PlusXIsOnTheRightAndTheShotIsThePictureOnly) {
 TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
   renderer->Warm(RenderTarget{64, 64, Viewport{0, 0, 64, 64}});
   const FrameStats warm = renderer->LastFrame();
-  EXPECT_EQ(warm.Instances, 16);  // lit and unlit, opaque and not, four kinds of texture
+  EXPECT_EQ(warm.Instances, 20);  // lit and unlit, opaque and not, none or four kinds of texture
   EXPECT_EQ(warm.Particles, 1);
-  EXPECT_EQ(warm.DrawCalls, 18);  // one per material, the sky, the particles
+  EXPECT_EQ(warm.DrawCalls, 22);  // one per material, the sky, the particles
   const auto shot = Shoot();
   for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
 }

@@ -16,9 +16,24 @@ namespace App::GameScene::Entities {
 
 REGISTER_COMPONENT(Obstacle, "Obstacle");
 
+namespace {
+
+std::string TemplatePath(UnitColor color) { return "Prefabs/Obstacles/" + UnitColorExtension::Name(color); }
+
+// Made once for each colour: a stage spawns hundreds of obstacles.
+const std::string& TemplatePathOfSingle(UnitColor color) {
+  static const std::string paths[] = {TemplatePath(UnitColor::Red), TemplatePath(UnitColor::Yellow),
+                                      TemplatePath(UnitColor::Green)};
+  return paths[color == UnitColor::Red ? 0 : color == UnitColor::Yellow ? 1 : 2];
+}
+
+}  // namespace
+
 Obstacle& Obstacle::Create(UnitColor color, const Vec3& position, const Quat& rotation) {
-  const std::string path = "Prefabs/Obstacles/" + UnitColorExtension::Name(color);
-  return SpawnedComponent<Obstacle>(Engine::Templates::Instantiate(path, position, rotation), path, "Obstacle");
+  const auto spawn = [&](const std::string& path) -> Obstacle& {
+    return SpawnedComponent<Obstacle>(Engine::Templates::Instantiate(path, position, rotation), path, "Obstacle");
+  };
+  return UnitColorExtension::IsSingle(color) ? spawn(TemplatePathOfSingle(color)) : spawn(TemplatePath(color));
 }
 
 void Obstacle::ReadFields(Engine::FieldReader& reader) {
