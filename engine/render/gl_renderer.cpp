@@ -524,6 +524,23 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
 
 void GlRenderer::Finish() { glFinish(); }
 
+void GlRenderer::Prepare(const RenderList& list) {
+  State& s = *_state;
+  // Through the plan, which refuses the draws a frame would refuse (a mesh whose parts disagree).
+  const DrawPlan plan = DrawPlan::Build(list.Meshes, list.Camera.Position);
+  for (const auto* batches : {&plan.Opaque, &plan.Transparent}) {
+    for (const DrawBatch& batch : *batches) {
+      for (const std::uint32_t index : batch.Draws) {
+        s.Upload(list.Meshes[index].Mesh);
+        if (const auto& texture = list.Meshes[index].Material->MainTexture()) s.Upload(texture);
+      }
+    }
+  }
+}
+
+std::size_t GlRenderer::GpuMeshes() const { return _state->Meshes.size(); }
+std::size_t GlRenderer::GpuTextures() const { return _state->Textures.size(); }
+
 void GlRenderer::Warm(const RenderTarget& target) {
   RenderList list;
   list.Camera.Position = Vec3(0.0f, 0.0f, -5.0f);

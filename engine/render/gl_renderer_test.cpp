@@ -97,6 +97,24 @@ TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
   for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
 }
 
+// A scene load prepares what its scene draws: the first frame then uploads nothing more.
+TEST_F(GlRendererTest, PrepareUploadsWhatTheFirstFrameDraws) {
+  list.Meshes = {Box({1, 1, 1, 1}, {0, 0, 6})};
+  list.Meshes[0].Mesh = MeshFactory::Box(Vec3(1.0f));
+  std::vector<std::uint8_t> red(2 * 2 * 4, 0);
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  list.Meshes[0].Material->SetMainTexture(Texture::Create(2, 2, red));
+  const std::size_t meshes = renderer->GpuMeshes();
+  const std::size_t textures = renderer->GpuTextures();
+  renderer->Prepare(list);
+  EXPECT_EQ(renderer->GpuMeshes(), meshes + 1);
+  EXPECT_EQ(renderer->GpuTextures(), textures + 1);
+  const auto shot = Shoot();
+  EXPECT_EQ(renderer->GpuMeshes(), meshes + 1) << "the first frame uploaded the mesh again";
+  EXPECT_EQ(renderer->GpuTextures(), textures + 1);
+  ExpectColor(At(*shot, 0.5f, 0.5f), {1, 0, 0, 1});
+}
+
 TEST_F(GlRendererTest, BarsBesideThePictureAreBlack) {
   list.Meshes = {Box({1, 0, 0, 1}, {0, 0, 3}, 3.0f)};
   Shoot(40, 30);  // the picture at (10, 5) in a 60 x 40 target
