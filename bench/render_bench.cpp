@@ -1,6 +1,7 @@
 // Rendering cost of the reference scene (runway, obstacle rows, towers, sky, fog, particles)
 // in a hidden 720x1280 window: the OpenGL renderer with and without multisampling, and the
-// frame planning alone (what the null renderer does every headless frame).
+// frame planning alone (what the null renderer does every headless frame), and the empty
+// frame: the clear, and the swap.
 #include <memory>
 #include <stdexcept>
 
@@ -38,6 +39,24 @@ void RenderDemoFrame(benchmark::State& state) {
   Bench::SetTimingCounters(state, timing);
 }
 BENCHMARK(RenderDemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame's fixed cost: an empty list (the picture cleared to the fog colour), waited for;
+// argument 1 also swaps the window, as the game does every frame.
+void RenderEmptyFrame(benchmark::State& state) {
+  Engine::Window* window = Bench::BenchWindowOrSkip(state);
+  if (window == nullptr) return;
+  auto renderer = Engine::GlRenderer::Create();
+  const Engine::RenderTarget target = window->Target();
+  const Engine::RenderList list;
+  const bool swap = state.range(0) == 1;
+  for (auto _ : state) {
+    renderer->Render(list, target);
+    if (swap) window->SwapBuffers();
+    renderer->Finish();
+  }
+  Bench::SetFrameCounters(state, renderer->LastFrame());
+}
+BENCHMARK(RenderEmptyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RenderDemoPlan(benchmark::State& state) {
   Engine::NullRenderer renderer;

@@ -11,6 +11,8 @@
 #include "base/sounds/audio_clip_entity.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/service.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/runtime/runtime.h"
 
@@ -52,8 +54,15 @@ SoundKind KindOfChannel(int index) {
 }  // namespace
 
 Engine::Ref<SoundManager> SoundManager::_instance;
+const Engine::SceneGraph* SoundManager::_instanceGraph = nullptr;
 
 SoundManager& SoundManager::Instance() {
+  // One runtime may run inside another, each with its own manager on its own audio.
+  const Engine::SceneGraph* graph = Engine::Service<Engine::SceneGraph>::Find();
+  if (graph != _instanceGraph) {
+    _instance = Engine::World::FindFirst<SoundManager>();
+    _instanceGraph = graph;
+  }
   if (!_instance || _instance->IsDestroying()) {
     Engine::SceneObject& go = Engine::World::Create("SoundManager");
     _instance = &go.AddComponent<SoundManager>();

@@ -35,6 +35,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace Engine {
+class SceneGraph;
+}  // namespace Engine
+
 namespace Pavobase::Sounds {
 
 class SoundManager final : public Engine::Component {
@@ -43,7 +47,8 @@ class SoundManager final : public Engine::Component {
   // The loop count that repeats a sound until it is stopped.
   static constexpr int LoopInfinite = -1;
 
-  // The manager, created on first access on a scene object "SoundManager" kept across scene loads.
+  // The running runtime's manager, created on first access on a scene object "SoundManager"
+  // kept across scene loads.
   static SoundManager& Instance();
 
   // Plays the sound as the kind: a negative loopCount loops endlessly, 0 or more plays it once.
@@ -84,6 +89,7 @@ class SoundManager final : public Engine::Component {
   Sounds::MasterVolume& Volumes();
 
   static Engine::Ref<SoundManager> _instance;
+  static const Engine::SceneGraph* _instanceGraph;  // where it was found or made
   std::unordered_map<std::string, std::unique_ptr<ISoundEntity>> _cache;
   SoundFader _fader;
   std::vector<std::shared_ptr<ISoundChannel>> _channels;

@@ -268,6 +268,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundManagerVolumes,
                                            VolumeCase{"SeMuted", SoundKind::Se, true, 2, 0.0f}),
                          Engine::Testing::CaseName{});
 
+// A runtime run inside another has a manager of its own, on its own audio; the outer one's is
+// found again once the inner runtime is gone.
+TEST(SoundManagerInstance, IsTheRunningRuntimes) {
+  Engine::Testing::TestRuntime outer;
+  SoundManager& outerManager = SoundManager::Instance();
+  {
+    Engine::Testing::TestRuntime inner;
+    SoundManager& innerManager = SoundManager::Instance();
+    EXPECT_NE(&innerManager, &outerManager);
+    EXPECT_EQ(&innerManager.Owner(), inner.runtime.Graph().FindByName("SoundManager"));
+    EXPECT_EQ(&SoundManager::Instance(), &innerManager);
+  }
+  EXPECT_EQ(&SoundManager::Instance(), &outerManager);
+}
+
 // A scene preloads its sounds when it loads: the first Play reads no file, so it plays even
 // once the file is gone.
 TEST(SoundManagerPreload, ThePreloadedSoundPlaysWithoutItsFile) {

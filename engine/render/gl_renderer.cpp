@@ -84,15 +84,14 @@ Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 struct GlRenderer::State {
   int Samples = 0;
-  std::unique_ptr<GlProgram> Lit;
-  std::unique_ptr<GlProgram> Unlit;
+  // Mesh programs by [lit][textured].
+  std::unique_ptr<GlProgram> MeshPrograms[2][2];
   std::unique_ptr<GlProgram> Sky;
   std::unique_ptr<GlProgram> Particles;
   GLuint EmptyVao = 0;  // attribute-less draws (sky)
   GLuint ParticleVao = 0;
   GLuint InstanceBuffer = 0;
   GLuint ParticleBuffer = 0;
-  GLuint WhiteTexture = 0;
   float MaxAnisotropy = 1.0f;
   Framebuffer Multisampled;  // drawn into when Samples > 1
   Framebuffer Resolved;      // its finished picture, read by screenshots
@@ -110,7 +109,6 @@ struct GlRenderer::State {
   ~State() {
     for (auto& [id, mesh] : Meshes) DeleteMesh(mesh);
     for (auto& [id, texture] : Textures) glDeleteTextures(1, &texture.Name);
-    glDeleteTextures(1, &WhiteTexture);
     glDeleteVertexArrays(1, &EmptyVao);
     glDeleteVertexArrays(1, &ParticleVao);
     glDeleteBuffers(1, &InstanceBuffer);
@@ -239,7 +237,6 @@ struct GlRenderer::State {
   }
 
   GLuint Upload(const std::shared_ptr<Texture>& texture) {
-    if (texture == nullptr) return WhiteTexture;
     GpuTexture& gpu = Textures[texture->Id()];
     if (gpu.Name != 0) return gpu.Name;
     gpu.Owner = texture;
@@ -307,7 +304,7 @@ struct GlRenderer::State {
   }
 
   GlProgram& ProgramFor(const Material& material) {
-    return material.ShaderKind() == Material::Kind::Lit ? *Lit : *Unlit;
+    return *MeshPrograms[material.ShaderKind() == Material::Kind::Lit][material.MainTexture() != nullptr];
   }
 
   void FillInstances(const RenderList& list, const DrawPlan& plan) {
@@ -341,10 +338,12 @@ struct GlRenderer::State {
         current = &program;
       }
       const Material& material = *batch.MaterialData;
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, Upload(firstDraw.Material->MainTexture()));
-      glUniform4f(program.Uniform("uUvTransform"), material.TextureScale().x, material.TextureScale().y,
-                  material.TextureOffset().x, material.TextureOffset().y);
+      if (material.MainTexture() != nullptr) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Upload(material.MainTexture()));
+        glUniform4f(program.Uniform("uUvTransform"), material.TextureScale().x, material.TextureScale().y,
+                    material.TextureOffset().x, material.TextureOffset().y);
+      }
       glBindVertexArray(gpu.Vao);
       glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
       const GLsizei stride = InstanceFloats * sizeof(float);
@@ -433,17 +432,20 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   int samples = options.Samples;
   if (samples == Options::AutomaticSamples) samples = software ? 0 : 4;
   state->Samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
-  state->Lit = std::make_unique<GlProgram>("lit", GlShaders::MeshVertex, GlShaders::MeshFragment, "#define LIT 1\n");
-  state->Unlit = std::make_unique<GlProgram>("unlit", GlShaders::MeshVertex, GlShaders::MeshFragment);
+  for (const bool lit : {false, true}) {
+    for (const bool textured : {false, true}) {
+      const std::string name = fmt::format("{}{}", lit ? "lit" : "unlit", textured ? " textured" : "");
+      const std::string defines =
+          fmt::format("{}{}", lit ? "#define LIT 1\n" : "", textured ? "#define TEXTURED 1\n" : "");
+      state->MeshPrograms[lit][textured] =
+          std::make_unique<GlProgram>(name, GlShaders::MeshVertex, GlShaders::MeshFragment, defines);
+    }
+  }
   state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
   state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
   }
-  // 2 x 2, so that untextured draws sample a texture with mipmaps like every other one (a
-  // software rasteriser compiles a pipeline per kind of texture it samples).
-  const std::vector<std::uint8_t> white(2 * 2 * 4, 255);
-  state->WhiteTexture = state->CreateTexture(2, 2, white.data());
   glGenVertexArrays(1, &state->EmptyVao);
   glGenBuffers(1, &state->InstanceBuffer);
   glGenBuffers(1, &state->ParticleBuffer);
@@ -522,14 +524,31 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
 
 void GlRenderer::Finish() { glFinish(); }
 
+void GlRenderer::Prepare(const RenderList& list) {
+  State& s = *_state;
+  // Through the plan, which refuses the draws a frame would refuse (a mesh whose parts disagree).
+  const DrawPlan plan = DrawPlan::Build(list.Meshes, list.Camera.Position);
+  for (const auto* batches : {&plan.Opaque, &plan.Transparent}) {
+    for (const DrawBatch& batch : *batches) {
+      for (const std::uint32_t index : batch.Draws) {
+        s.Upload(list.Meshes[index].Mesh);
+        if (const auto& texture = list.Meshes[index].Material->MainTexture()) s.Upload(texture);
+      }
+    }
+  }
+}
+
+std::size_t GlRenderer::GpuMeshes() const { return _state->Meshes.size(); }
+std::size_t GlRenderer::GpuTextures() const { return _state->Textures.size(); }
+
 void GlRenderer::Warm(const RenderTarget& target) {
   RenderList list;
   list.Camera.Position = Vec3(0.0f, 0.0f, -5.0f);
   list.Settings.SkyBox = Material::Create(Material::Kind::SkyGradient);
   const auto box = MeshFactory::Box(Vec3(0.3f));
   // llvmpipe keys its pipelines on, among others, whether each side of the texture is a
-  // power of two: one texture of each kind.
-  std::vector<std::shared_ptr<Texture>> textures;
+  // power of two: one texture of each kind, and none (the untextured programs).
+  std::vector<std::shared_ptr<Texture>> textures = {nullptr};
   for (const auto& [w, h] : {std::pair{2, 2}, std::pair{3, 2}, std::pair{2, 3}, std::pair{3, 3}}) {
     textures.push_back(Texture::Create(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)));
   }

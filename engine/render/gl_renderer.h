@@ -29,6 +29,10 @@ class GlRenderer final : public IRenderer {
 
   void Render(const RenderList& list, const RenderTarget& target) override;
   void Finish() override;
+  void Prepare(const RenderList& list) override;
+  // GPU copies held of meshes and of textures (tests).
+  std::size_t GpuMeshes() const;
+  std::size_t GpuTextures() const;
   // Draws one small thing of every kind the renderer draws (lit and unlit, opaque and
   // transparent meshes, the sky, a particle) into the target, which the next frame clears:
   // a driver that compiles its pipelines on first use (llvmpipe does, for 20 to 100 ms each)

@@ -90,11 +90,29 @@ TEST_F(GlRendererTest, PlusXIsOnTheRightAndTheShotIsThePictureOnly) {
 TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
   renderer->Warm(RenderTarget{64, 64, Viewport{0, 0, 64, 64}});
   const FrameStats warm = renderer->LastFrame();
-  EXPECT_EQ(warm.Instances, 16);  // lit and unlit, opaque and not, four kinds of texture
+  EXPECT_EQ(warm.Instances, 20);  // lit and unlit, opaque and not, none or four kinds of texture
   EXPECT_EQ(warm.Particles, 1);
-  EXPECT_EQ(warm.DrawCalls, 18);  // one per material, the sky, the particles
+  EXPECT_EQ(warm.DrawCalls, 22);  // one per material, the sky, the particles
   const auto shot = Shoot();
   for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
+}
+
+// A scene load prepares what its scene draws: the first frame then uploads nothing more.
+TEST_F(GlRendererTest, PrepareUploadsWhatTheFirstFrameDraws) {
+  list.Meshes = {Box({1, 1, 1, 1}, {0, 0, 6})};
+  list.Meshes[0].Mesh = MeshFactory::Box(Vec3(1.0f));
+  std::vector<std::uint8_t> red(2 * 2 * 4, 0);
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  list.Meshes[0].Material->SetMainTexture(Texture::Create(2, 2, red));
+  const std::size_t meshes = renderer->GpuMeshes();
+  const std::size_t textures = renderer->GpuTextures();
+  renderer->Prepare(list);
+  EXPECT_EQ(renderer->GpuMeshes(), meshes + 1);
+  EXPECT_EQ(renderer->GpuTextures(), textures + 1);
+  const auto shot = Shoot();
+  EXPECT_EQ(renderer->GpuMeshes(), meshes + 1) << "the first frame uploaded the mesh again";
+  EXPECT_EQ(renderer->GpuTextures(), textures + 1);
+  ExpectColor(At(*shot, 0.5f, 0.5f), {1, 0, 0, 1});
 }
 
 TEST_F(GlRendererTest, BarsBesideThePictureAreBlack) {

@@ -37,7 +37,11 @@ uniform vec3 uAmbient;
 // As few outputs as will do: a software rasteriser sets up and interpolates each one per
 // triangle and per pixel. The light is folded into the colour (exact on faces of one colour).
 out vec4 vColor;  // vertex colour times tint, lit
+#ifdef TEXTURED
 out vec3 vUvFog;  // texture coordinates, fog amount
+#else
+out float vFog;
+#endif
 
 // Lit per vertex: one directional light without highlights looks the same on the flat faces
 // drawn here, and a software rasteriser pays for every operation per pixel.
@@ -65,7 +69,11 @@ void main() {
   float det = dot(c0, cross(c1, c2));
   vec4 color = aColor * aTint;
   vColor = vec4(color.rgb * Light(cofactor * aNormal * (det < 0.0 ? -1.0 : 1.0)), color.a);
+#ifdef TEXTURED
   vUvFog = vec3(aUv * uUvTransform.xy + uUvTransform.zw, FogAmount(p.xyz));
+#else
+  vFog = FogAmount(p.xyz);
+#endif
   gl_Position = uViewProjection * p;
 }
 )";
@@ -73,15 +81,25 @@ void main() {
 const std::string_view MeshFragment = R"(
 precision highp float;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec3 vUvFog;
-
 uniform sampler2D uTexture;
+#else
+in float vFog;
+#endif
 )" SQUADRUN_FOG_FRAGMENT_GLSL R"(
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+#ifdef TEXTURED
   vec4 color = texture(uTexture, vUvFog.xy) * vColor;
-  fragColor = vec4(ApplyFog(color.rgb, vUvFog.z), color.a);
+  float fog = vUvFog.z;
+#else
+  // Without a texture: a texture lookup is a third of a software rasteriser's pixel.
+  vec4 color = vColor;
+  float fog = vFog;
+#endif
+  fragColor = vec4(ApplyFog(color.rgb, fog), color.a);
 }
 )";
 

@@ -65,6 +65,17 @@ const RenderList& RenderSystem::Gather() {
   return _list;
 }
 
+void RenderSystem::AfterSceneLoad() {
+  if (!_planning) return;
+  RenderList all;
+  _graph.ForEachLive<MeshRenderer>([&](MeshRenderer& renderer) {
+    const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
+    if (filter && filter->Mesh() && renderer.SharedMaterial())
+      all.Meshes.push_back({filter->Mesh(), renderer.SharedMaterial(), glm::mat4(1.0f), {}});
+  });
+  _renderer->Prepare(all);
+}
+
 void RenderSystem::Render() {
   if (_planning) _renderer->Render(Gather(), _target);
 }

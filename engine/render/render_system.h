@@ -37,6 +37,8 @@ class RenderSystem final : public IEngineSystem {
   // Fills the list from the scene (exposed for tests and benchmarks).
   const RenderList& Gather();
   void Render() override;
+  // Hands every live mesh renderer of the new scene, seen or not, to the renderer's Prepare.
+  void AfterSceneLoad() override;
 
  private:
   SceneGraph& _graph;

@@ -23,6 +23,9 @@ class IRenderer {
 
   // Draws one frame into the target's picture (bars around it are cleared to black).
   virtual void Render(const RenderList& list, const RenderTarget& target) = 0;
+  // Makes the GPU copies of the list's meshes and textures without drawing: a scene load
+  // does it, so that the scene's first frame has nothing left to upload.
+  virtual void Prepare(const RenderList& /*list*/) {}
   // Blocks until the last frame is completely drawn (for timing).
   virtual void Finish() = 0;
   // Writes the last frame's picture as a PNG; throws std::runtime_error naming the file.
