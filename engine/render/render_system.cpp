@@ -70,8 +70,11 @@ void RenderSystem::AfterSceneLoad() {
   RenderList all;
   _graph.ForEachLive<MeshRenderer>([&](MeshRenderer& renderer) {
     const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
-    if (filter && filter->Mesh() && renderer.SharedMaterial())
-      all.Meshes.push_back({filter->Mesh(), renderer.SharedMaterial(), glm::mat4(1.0f), {}});
+    if (!filter || !filter->Mesh() || !renderer.SharedMaterial()) return;
+    // The far version too: the frame that first shows one far away uploads nothing either.
+    for (const auto& mesh : {filter->Mesh(), filter->Mesh()->FarVersion()}) {
+      if (mesh) all.Meshes.push_back({mesh, renderer.SharedMaterial(), glm::mat4(1.0f), {}});
+    }
   });
   _renderer->Prepare(all);
 }

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
@@ -93,6 +94,36 @@ TEST_F(RenderSystemTest, MeshesThatLookSmallAreDrawnWithTheirFarVersion) {
       EXPECT_EQ(draw.Mesh, (distant ? c.distantFar : c.nearFar) ? far : mesh) << "at z " << draw.World[3].z;
     }
   }
+}
+
+// Keeps the meshes a scene load asks it to prepare.
+class PreparedMeshes final : public IRenderer {
+ public:
+  explicit PreparedMeshes(std::vector<std::shared_ptr<Mesh>>& prepared) : _prepared(prepared) {}
+  void Render(const RenderList&, const RenderTarget&) override {}
+  void Prepare(const RenderList& list) override {
+    for (const MeshDraw& draw : list.Meshes) _prepared.push_back(draw.Mesh);
+  }
+  void Finish() override {}
+  void Screenshot(const std::string&) override {}
+
+ private:
+  std::vector<std::shared_ptr<Mesh>>& _prepared;
+};
+
+TEST_F(RenderSystemTest, ASceneLoadPreparesEveryMeshAndItsFarVersion) {
+  const auto mesh = MeshFactory::Box(Vec3(1.0f));
+  const auto far = MeshFactory::Box(Vec3(1.0f));
+  mesh->SetFarVersion(far, 20.0f);
+  RenderAssets::RegisterMesh("Builtin/FarBox", [&] { return mesh; });
+  env.assets.Write("Prefabs/FarBlock.json",
+                   R"({"components": [{"type": "MeshFilter", "_mesh": "Builtin/FarBox"},
+                                      {"type": "MeshRenderer", "_material": "Materials/Red"}]})");
+  env.assets.Write("Scenes/Far.json", R"({"objects": [{"name": "Block", "template": "Prefabs/FarBlock"}]})");
+  std::vector<std::shared_ptr<Mesh>> prepared;
+  RenderSystem::Current().SetRenderer(std::make_unique<PreparedMeshes>(prepared));
+  env.runtime.LoadSceneNow("Far");
+  EXPECT_EQ(prepared, (std::vector<std::shared_ptr<Mesh>>{mesh, far}));
 }
 
 TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {
