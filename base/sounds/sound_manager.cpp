@@ -11,8 +11,6 @@
 #include "base/sounds/audio_clip_entity.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_graph.h"
-#include "engine/core/service.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/runtime/runtime.h"
 
@@ -53,22 +51,17 @@ SoundKind KindOfChannel(int index) {
 
 }  // namespace
 
-Engine::Ref<SoundManager> SoundManager::_instance;
-const Engine::SceneGraph* SoundManager::_instanceGraph = nullptr;
+Engine::SceneInstance<SoundManager> SoundManager::_instance;
 
 SoundManager& SoundManager::Instance() {
-  // One runtime may run inside another, each with its own manager on its own audio.
-  const Engine::SceneGraph* graph = Engine::Service<Engine::SceneGraph>::Find();
-  if (graph != _instanceGraph) {
-    _instance = Engine::World::FindFirst<SoundManager>();
-    _instanceGraph = graph;
-  }
-  if (!_instance || _instance->IsDestroying()) {
+  SoundManager* manager = _instance.Find();
+  if (manager == nullptr || manager->IsDestroying()) {
     Engine::SceneObject& go = Engine::World::Create("SoundManager");
-    _instance = &go.AddComponent<SoundManager>();
+    manager = &go.AddComponent<SoundManager>();
+    _instance.Set(*manager);
     Engine::World::DontDestroyOnLoad(go);
   }
-  return *_instance;
+  return *manager;
 }
 
 void SoundManager::Start() {

@@ -34,10 +34,7 @@
 #include "base/sounds/sound_kind.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-
-namespace Engine {
-class SceneGraph;
-}  // namespace Engine
+#include "engine/core/scene_instance.h"
 
 namespace Pavobase::Sounds {
 
@@ -88,8 +85,7 @@ class SoundManager final : public Engine::Component {
   // The master volume, loaded from the store if that has not happened yet.
   Sounds::MasterVolume& Volumes();
 
-  static Engine::Ref<SoundManager> _instance;
-  static const Engine::SceneGraph* _instanceGraph;  // where it was found or made
+  static Engine::SceneInstance<SoundManager> _instance;
   std::unordered_map<std::string, std::unique_ptr<ISoundEntity>> _cache;
   SoundFader _fader;
   std::vector<std::shared_ptr<ISoundChannel>> _channels;

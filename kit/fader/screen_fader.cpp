@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/scene_graph.h"
-#include "engine/core/service.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -21,27 +19,17 @@ ScreenFader& ScreenFader::Create(std::string_view path, float span) {
   }
   fader->_span = span;
   Engine::World::DontDestroyOnLoad(object);
-  _instance = fader;
-  _instanceGraph = Engine::Service<Engine::SceneGraph>::Find();
+  _instance.Set(*fader);
   return *fader;
 }
 
-ScreenFader* ScreenFader::Find() {
-  const Engine::SceneGraph* graph = Engine::Service<Engine::SceneGraph>::Find();
-  if (graph != _instanceGraph) {
-    _instance = graph != nullptr ? Engine::World::FindFirst<ScreenFader>() : nullptr;
-    _instanceGraph = graph;
-  }
-  return _instance.Get();
-}
-
 ScreenFader& ScreenFader::Instance() {
-  ScreenFader* fader = Find();
+  ScreenFader* fader = _instance.Find();
   if (fader == nullptr) throw std::logic_error("ScreenFader: Create must run (at start-up) before the fader is used");
   return *fader;
 }
 
-bool ScreenFader::Exists() { return Find() != nullptr; }
+bool ScreenFader::Exists() { return _instance.Find() != nullptr; }
 
 void ScreenFader::ReadFields(Engine::FieldReader& reader) {
   reader.Require("_screen", _screen);

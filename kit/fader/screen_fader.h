@@ -18,12 +18,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_instance.h"
 #include "engine/routines/routine.h"
 #include "engine/ui/image.h"
-
-namespace Engine {
-class SceneGraph;
-}  // namespace Engine
 #include "math/rgba.h"
 
 namespace Pavobox::UserInterfaces {
@@ -63,13 +60,10 @@ class ScreenFader final : public Engine::Component {
   void Start() override;
 
  private:
-  // The fader of the running runtime's scene graph, looked up again when another one runs.
-  static ScreenFader* Find();
   float StepPerFrame() const;
   void Show(const Rgba& col, float alpha);
 
-  static inline Engine::Ref<ScreenFader> _instance;
-  static inline const Engine::SceneGraph* _instanceGraph = nullptr;  // where it was made
+  static inline Engine::SceneInstance<ScreenFader> _instance;
   Engine::Ref<Engine::Image> _screen;
   float _span = 1.5f;
   float _alpha = 1.0f;

@@ -9,19 +9,10 @@ namespace App::GameScene {
 
 REGISTER_COMPONENT(Context, "Context");
 
-Context* Context::Instance() {
-  const Engine::SceneGraph* graph = Engine::Service<Engine::SceneGraph>::Find();
-  if (!_instance || _instanceGraph != graph) {
-    _instance = Engine::World::FindFirst<Context>();
-    _instanceGraph = graph;
-  }
-  return _instance.Get();
-}
+Context* Context::Instance() { return _instance.Find(); }
 
 void Context::ReadFields(Engine::FieldReader& reader) { reader.Read("_dolly", Dolly); }
 
-void Context::OnDestroy() {
-  if (_instance.Get() == this) _instance.Reset();
-}
+void Context::OnDestroy() { _instance.Forget(*this); }
 
 }  // namespace App::GameScene

@@ -7,10 +7,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_instance.h"
 
 namespace Engine {
 class CameraBrain;
-class SceneGraph;
 }  // namespace Engine
 
 namespace App::GameScene::Entities {
@@ -44,8 +44,7 @@ class Context final : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline Engine::Ref<Context> _instance;
-  static inline const Engine::SceneGraph* _instanceGraph = nullptr;  // where it was found
+  static inline Engine::SceneInstance<Context> _instance;
 };
 
 }  // namespace App::GameScene
