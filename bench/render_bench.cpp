@@ -29,14 +29,7 @@ void RenderDemoFrame(benchmark::State& state) {
   }
   const Engine::RenderTarget target = window->Target();
   const Engine::RenderList list = Engine::DemoScene::Build(target.Picture.Aspect());
-  renderer->Render(list, target);  // uploads meshes and textures outside the timing
-  renderer->Finish();
-  for (auto _ : state) {
-    renderer->Render(list, target);
-    renderer->Finish();
-  }
-  const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 30);
-  Bench::SetTimingCounters(state, timing);
+  Bench::TimeRenderedList(state, *renderer, list, target, 30);
 }
 BENCHMARK(RenderDemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

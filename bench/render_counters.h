@@ -1,4 +1,4 @@
-// The counters every rendering benchmark reports: the frame time's median and 95th percentile,
+// The timing loop and the counters every rendering benchmark reports: the frame time's median and 95th percentile,
 // the process's CPU time per frame and what the last frame drew.
 #pragma once
 
@@ -20,6 +20,19 @@ inline void SetTimingCounters(benchmark::State& state, const Engine::RenderTimin
   state.counters["p95_ms"] = timing.P95Ms;
   state.counters["cpu_ms"] = timing.CpuMs;
   SetFrameCounters(state, timing.LastFrame);
+}
+
+// Times drawing the list as the benchmark's loop, after one unseen draw that takes the uploads
+// and each shader's first use, then reports the counters of `frames` more.
+inline void TimeRenderedList(benchmark::State& state, Engine::IRenderer& renderer, const Engine::RenderList& list,
+                             const Engine::RenderTarget& target, int frames) {
+  renderer.Render(list, target);
+  renderer.Finish();
+  for (auto _ : state) {
+    renderer.Render(list, target);
+    renderer.Finish();
+  }
+  SetTimingCounters(state, Engine::RenderBenchmark::Run(renderer, list, target, frames));
 }
 
 }  // namespace Bench

@@ -53,15 +53,7 @@ void MeasureFrame(benchmark::State& state, Engine::Window& window, float distanc
   rendering.SetTarget(window.Target());
   const Engine::RenderList list = rendering.Gather();
   const Engine::RenderTarget target = window.Target();
-  // Uploads, and the first use of each shader, outside the timing.
-  renderer->Render(list, target);
-  renderer->Finish();
-  for (auto _ : state) {
-    renderer->Render(list, target);
-    renderer->Finish();
-  }
-  const Engine::RenderTiming timing = Engine::RenderBenchmark::Run(*renderer, list, target, 60);
-  Bench::SetTimingCounters(state, timing);
+  Bench::TimeRenderedList(state, *renderer, list, target, 60);
   state.counters["distance"] = distance;
 }
 
