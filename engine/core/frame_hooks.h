@@ -8,6 +8,7 @@
 // behaviours do, not a search of the scene.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -26,6 +27,8 @@ class FrameHooks {
   // Each calls its hook on the live components listed when it began; Start once, before the
   // component's first FixedUpdate, Update or LateUpdate.
   void RunStarts();
+  // Components waiting for their Start.
+  std::size_t Starting() const { return _starting.Count(); }
   void RunFixedUpdates();
   void RunUpdates();
   void RunLateUpdates();

@@ -136,8 +136,9 @@ TEST_F(SceneGraphTest, SceneLoadKeepsOnlyPersistentObjects) {
   EXPECT_NE(rt.Graph().FindByName("keepChild"), nullptr);
   EXPECT_NE(rt.Graph().FindByName("fresh"), nullptr);
   EXPECT_EQ(rt.SceneName(), "Next");
+  // The new scene starts within the frame that loads it, which draws nothing.
   EXPECT_EQ(Journal(), (std::vector<std::string>{"lose.Start", "lose.Update", "lose.LateUpdate", "lose.OnDisable",
-                                                 "lose.OnDestroy", "n.Awake", "n.OnEnable"}));
+                                                 "lose.OnDestroy", "n.Awake", "n.OnEnable", "n.Start"}));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ const RenderList& RenderSystem::Gather() {
   return _list;
 }
 
-void RenderSystem::AfterSceneLoad() {
+void RenderSystem::AfterSceneStart() {
   if (!_planning) return;
   RenderList all;
   _graph.ForEachLive<MeshRenderer>([&](MeshRenderer& renderer) {

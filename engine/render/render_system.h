@@ -38,7 +38,7 @@ class RenderSystem final : public IEngineSystem {
   const RenderList& Gather();
   void Render() override;
   // Hands every live mesh renderer of the new scene, seen or not, to the renderer's Prepare.
-  void AfterSceneLoad() override;
+  void AfterSceneStart() override;
 
  private:
   SceneGraph& _graph;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_factory.h"
@@ -124,6 +126,56 @@ TEST_F(RenderSystemTest, ASceneLoadPreparesEveryMeshAndItsFarVersion) {
   RenderSystem::Current().SetRenderer(std::make_unique<PreparedMeshes>(prepared));
   env.runtime.LoadSceneNow("Far");
   EXPECT_EQ(prepared, (std::vector<std::shared_ptr<Mesh>>{mesh, far}));
+}
+
+// Builds its template at its start, as the game scene's controller builds the stage.
+class BuildsAtStart final : public Component {
+ public:
+  static inline int starts = 0;
+  void ReadFields(FieldReader& reader) override { reader.Require("_template", _template); }
+
+ protected:
+  void Start() override {
+    ++starts;
+    Templates::Instantiate(_template);
+  }
+
+ private:
+  TemplateRef _template;
+};
+REGISTER_COMPONENT(BuildsAtStart, "TestBuildsAtStart");
+
+TEST_F(RenderSystemTest, ASceneLoadPreparesWhatItsStartBuildsTwoGenerationsDeep) {
+  const auto mesh = MeshFactory::Box(Vec3(1.0f));
+  RenderAssets::RegisterMesh("Builtin/BuiltBox", [&] { return mesh; });
+  env.assets.Write("Prefabs/BuiltBlock.json",
+                   R"({"components": [{"type": "MeshFilter", "_mesh": "Builtin/BuiltBox"},
+                                      {"type": "MeshRenderer", "_material": "Materials/Red"}]})");
+  env.assets.Write("Prefabs/Builder.json",
+                   R"({"components": [{"type": "TestBuildsAtStart", "_template": "Prefabs/BuiltBlock"}]})");
+  env.assets.Write("Scenes/Built.json",
+                   R"({"objects": [{"name": "Root", "components": [{"type": "TestBuildsAtStart",
+                                                                    "_template": "Prefabs/Builder"}]}]})");
+  std::vector<std::shared_ptr<Mesh>> prepared;
+  RenderSystem::Current().SetRenderer(std::make_unique<PreparedMeshes>(prepared));
+  BuildsAtStart::starts = 0;
+  env.runtime.LoadSceneNow("Built");
+  EXPECT_EQ(BuildsAtStart::starts, 2);
+  EXPECT_EQ(prepared, (std::vector<std::shared_ptr<Mesh>>{mesh}));
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(BuildsAtStart::starts, 2);
+}
+
+TEST_F(RenderSystemTest, AStartThatKeepsBuildingStartersEndsTheLoadAndGoesOnInLaterFrames) {
+  env.assets.Write("Prefabs/Endless.json",
+                   R"({"components": [{"type": "TestBuildsAtStart", "_template": "Prefabs/Endless"}]})");
+  env.assets.Write("Scenes/Endless.json", R"({"objects": [{"name": "Root", "template": "Prefabs/Endless"}]})");
+  BuildsAtStart::starts = 0;
+  env.runtime.LoadSceneNow("Endless");
+  const int atLoad = BuildsAtStart::starts;
+  EXPECT_GT(atLoad, 1);
+  env.runtime.RunFrames(2);
+  EXPECT_EQ(BuildsAtStart::starts, atLoad + 2);
 }
 
 TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {

@@ -53,6 +53,15 @@ void Runtime::LoadSceneNow(const std::string& name) {
   ++_sceneLoads;
   Templates::SpawnScene(name);
   for (auto& slot : _systems) slot.System->AfterSceneLoad();
+  StartScene();
+  for (auto& slot : _systems) slot.System->AfterSceneStart();
+}
+
+void Runtime::StartScene() {
+  // What the scene builds at its start (a stage under the game scene's root) starts too, a
+  // few generations deep; a Start that keeps spawning new starters goes on in later frames.
+  constexpr int Generations = 4;
+  for (int i = 0; i < Generations && _graph.Hooks().Starting() > 0; ++i) _graph.Hooks().RunStarts();
 }
 
 bool Runtime::SwapScene() {

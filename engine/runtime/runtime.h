@@ -9,7 +9,8 @@
 // Frame order: poll input; zero or more fixed steps (every FixedUpdate, then each system's
 // FixedStep: physics and its trigger callbacks); Start of new components; Update; step
 // routines resume; tweens advance; LateUpdate; systems' LateFrame; deferred destroys and a
-// pending scene load; Render, unless the frame loaded a scene.
+// pending scene load (the new scene's Starts run within it); Render, unless the frame loaded
+// a scene.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +103,10 @@ class Runtime {
   void FixedSteps();
   // Loads the requested scene, if any; true when it did.
   bool SwapScene();
+  // Starts the new scene's components in the frame that loads it, which draws nothing, so
+  // the first frame drawn shows the scene as its start built it, its uploads and glyphs
+  // already done.
+  void StartScene();
 
   struct SystemSlot {
     std::unique_ptr<IEngineSystem> System;

@@ -26,7 +26,7 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Current() { return Service<UiSystem>::Get(); }
 
-void UiSystem::AfterSceneLoad() {
+void UiSystem::AfterSceneStart() {
   for (const auto& object : Service<SceneGraph>::Get().Objects()) {
     if (object->IsDestroying()) continue;
     for (const Text* text : object->GetComponents<Text>()) text->WarmGlyphs();

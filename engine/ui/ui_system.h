@@ -39,7 +39,7 @@ class UiSystem final : public IEngineSystem {
 
   // Rasterises the glyphs of every label of the scene, hidden ones included (a result
   // screen, a window), while the load's frame draws nothing.
-  void AfterSceneLoad() override;
+  void AfterSceneStart() override;
   const std::shared_ptr<UiRenderPass>& Pass() const { return _pass; }
 
  private:
