@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -8,6 +9,12 @@ namespace {
 Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
+}
+
+// Lines come from other threads too (the settings writer): one at a time, sink swaps included.
+std::recursive_mutex& LogMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
 }
 
 bool& DebugEnabled() {
@@ -31,6 +38,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
   if (level == LogLevel::Debug && !DebugEnabled()) return;
+  std::lock_guard lock(LogMutex());
   if (CurrentSink()) {
     CurrentSink()(level, message);
     return;
@@ -39,6 +47,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard lock(LogMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

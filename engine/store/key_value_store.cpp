@@ -13,14 +13,16 @@
 #include "engine/core/regular_file.h"
 #include "engine/core/service.h"
 #include "engine/store/atomic_file.h"
-
-#ifdef __EMSCRIPTEN__
-#include "engine/store/browser_storage.h"
-#endif
+#include "engine/store/store_writer.h"
 
 namespace Engine {
 
 KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : _path(std::move(dataDir) / FileName) { Load(); }
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
 std::filesystem::path KeyValueStore::DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "squadrun";
@@ -173,28 +175,26 @@ std::string KeyValueStore::Text() const {
   return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool KeyValueStore::Save() const {
+bool KeyValueStore::Save() { return SaveInBackground() && Flush(); }
+
+bool KeyValueStore::SaveInBackground() {
   if (_path.empty()) return true;  // an in-memory store (tests) has nowhere to go
   if (!_unreadable.empty()) {
     Log::Errorf("settings not saved: {} could not be read at start ({}), and is not replaced", _path.string(),
                 _unreadable);
     return false;
   }
-  // The write waits for the disk (fsync), which under load takes a frame or ten: a game that
-  // saves at every goal what it saved before waits for nothing.
+  if (!_writer) _writer = std::make_unique<StoreWriter>(_path);
+  // A game that saves at every goal what it saved before gives the disk nothing to do; after
+  // a failed write the same values are written again.
   std::string text = Text();
-  if (text == _written) return true;
-  const std::string error = AtomicFile::Write(_path, text);
-  if (!error.empty()) {
-    Log::Errorf("settings not saved: {}", error);
-    return false;
-  }
-  _written = std::move(text);
-#ifdef __EMSCRIPTEN__
-  BrowserStorage::Persist();
-#endif
+  if (text == _written && !_writer->LastFailed()) return true;
+  _written = text;
+  _writer->Write(std::move(text));
   return true;
 }
+
+bool KeyValueStore::Flush() { return !_writer || _writer->Flush(); }
 
 int Store::GetInt(const std::string& key, int defaultValue) {
   return Service<KeyValueStore>::Get().GetInt(key, defaultValue);
@@ -206,6 +206,6 @@ void Store::SetInt(const std::string& key, int value) { Service<KeyValueStore>::
 void Store::SetFloat(const std::string& key, float value) { Service<KeyValueStore>::Get().SetFloat(key, value); }
 bool Store::HasKey(const std::string& key) { return Service<KeyValueStore>::Get().HasKey(key); }
 void Store::DeleteKey(const std::string& key) { Service<KeyValueStore>::Get().DeleteKey(key); }
-bool Store::Save() { return Service<KeyValueStore>::Get().Save(); }
+bool Store::Save() { return Service<KeyValueStore>::Get().SaveInBackground(); }
 
 }  // namespace Engine

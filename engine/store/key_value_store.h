@@ -1,6 +1,6 @@
 // The persistent key-value store: integers and floats by key, kept in one JSON file and
-// written only by an explicit Save (atomically). A missing file gives defaults. Nothing a
-// file held is lost: an unparsable file is moved aside to "<file>.corrupt" (".corrupt.1",
+// written only when saved (atomically, by a StoreWriter off the caller's thread). A missing file gives defaults.
+// Nothing a file held is lost: an unparsable file is moved aside to "<file>.corrupt" (".corrupt.1",
 // ... when that is taken) and replaced by defaults; a value that cannot be used drops that
 // key alone, with a warning, and the file as it was is copied aside the same way; keys this
 // build does not know are written back as they were. A file that cannot be read (no
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,20 @@
 
 namespace Engine {
 
+class StoreWriter;
+
 class KeyValueStore {
  public:
   static constexpr const char* FileName = "settings.json";
   static constexpr std::uintmax_t MaxFileBytes = 1u << 20;
 
-  KeyValueStore() = default;
+  KeyValueStore();
   // Loads the store file of a data folder.
   explicit KeyValueStore(std::filesystem::path dataDir);
+  // Waits for the writes handed over (Flush).
+  ~KeyValueStore();
+  KeyValueStore(KeyValueStore&&) noexcept;
+  KeyValueStore& operator=(KeyValueStore&&) noexcept;
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -35,10 +42,16 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the file; false (and an error on the log) if it could not be written, or if it
-  // could not be read at start. Values the file already holds (as loaded or last saved) are
-  // not written again.
-  bool Save() const;
+  // Writes the file and waits for it; false (and an error on the log) if it could not be
+  // written, or if it could not be read at start. Values the file already holds (as loaded or
+  // last saved) are not written again.
+  bool Save();
+  // Hands the values to the writer and returns at once, for saves inside a frame; false (and
+  // an error on the log) only when the file could not be read at start. A failed write is
+  // logged by the writer, and the next save tries again.
+  bool SaveInBackground();
+  // Waits for the saves handed over; false when the last write failed.
+  bool Flush();
   const std::filesystem::path& Path() const { return _path; }
 
   // The user's data folder: $XDG_DATA_HOME/squadrun, else ~/.local/share/squadrun.
@@ -60,7 +73,8 @@ class KeyValueStore {
   std::map<std::string, float> _floats;
   nlohmann::json _unknown = nlohmann::json::object();  // top-level keys of other builds
   std::string _unreadable;                             // why the file could not be read
-  mutable std::string _written;                        // Text() the file holds, when known
+  std::string _written;                                // Text() the file holds or is being given
+  std::unique_ptr<StoreWriter> _writer;                // made at the first save
 };
 
 // The current runtime's store, for game code.
@@ -72,6 +86,7 @@ class Store {
   static void SetFloat(const std::string& key, float value);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
+  // Saves in the background (KeyValueStore::SaveInBackground): a frame never waits for the disk.
   static bool Save();
 };
 

@@ -10,6 +10,7 @@
 #include "app/shell/shell_testing.h"
 #include "app/shell/title/title_scene_ui_controller.h"
 #include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Agreements {
 namespace {
@@ -29,6 +30,8 @@ class AgreementWindowTest : public ::testing::Test {
   }
   void TapRow(const char* row) { shell.Tap(ShellScene::Find(std::string("Agreement/Panel/") + row + "/Caption")); }
   std::string StoreFile() const {
+    // The game saves in the background: what it handed over is on disk once flushed.
+    EXPECT_TRUE(Engine::Runtime::Current().Prefs().Flush());
     std::ifstream in(shell.data->Path() / "settings.json");
     std::stringstream text;
     text << in.rdbuf();

@@ -11,6 +11,7 @@
 #include "app/shell/shell_testing.h"
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
+#include "engine/runtime/runtime.h"
 
 namespace App::Settings {
 namespace {
@@ -48,6 +49,8 @@ class SettingControllerTest : public ::testing::Test {
     return *ShellScene::Find(std::string("SettingScreen/Panel/") + row).GetComponent<Engine::Slider>();
   }
   std::string StoreFile() const {
+    // The game saves in the background: what it handed over is on disk once flushed.
+    EXPECT_TRUE(Engine::Runtime::Current().Prefs().Flush());
     std::ifstream in(shell.data->Path() / "settings.json");
     std::stringstream text;
     text << in.rdbuf();
