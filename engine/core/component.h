@@ -10,6 +10,7 @@
 
 #include "engine/core/component_list.h"
 #include "engine/core/object.h"
+#include "engine/core/slab_pool.h"
 
 namespace Engine {
 
@@ -18,7 +19,7 @@ class FieldReader;
 class Node;
 class SceneObject;
 
-class Component : public Object {
+class Component : public Object, public SlabAllocated {
  public:
   ~Component() override = default;
 

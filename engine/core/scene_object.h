@@ -10,12 +10,13 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/core/slab_pool.h"
 
 namespace Engine {
 
 class FrameHooks;
 
-class SceneObject : public Object {
+class SceneObject : public Object, public SlabAllocated {
  public:
   explicit SceneObject(std::string name);
   ~SceneObject() override;

@@ -63,6 +63,11 @@ class GameSceneFlowTest : public ::testing::Test {
     env.runtime.RunFrames(1);
     ASSERT_TRUE(Is<GameState>());
   }
+  // The controller before the load is gone and a new one runs. The new one may sit where the
+  // old one was (scene objects reuse their slots), so addresses cannot tell them apart.
+  static bool Reloaded(const Engine::Ref<GameSceneController>& before) {
+    return !before && Engine::World::FindFirst<GameSceneController>() != nullptr;
+  }
   // Runs until the predicate holds, at most the frames given; whether it held.
   template <typename Predicate>
   bool RunUntil(Predicate done, int frames) {
@@ -130,9 +135,9 @@ TEST_F(GameSceneFlowTest, RetryRestoresTheStagesStartingScoreAndReplaysTheStage)
   GlobalVar::AddScore(700);
   for (const auto& unit : Context::Instance()->Units) unit->ThrownAway();
   ASSERT_TRUE(RunUntil([&] { return Controller().Ui().GameOverScreen().ActiveSelf(); }, 80));
-  const auto* first = &Controller();
+  const Engine::Ref<GameSceneController> first(&Controller());
   Controller().Ui().OnClickRetry(Controller().Ui().RetryButton());
-  ASSERT_TRUE(RunUntil([&] { return &Controller() != first; }, 40)) << "the scene was loaded again";
+  ASSERT_TRUE(RunUntil([&] { return Reloaded(first); }, 40)) << "the scene was loaded again";
   EXPECT_EQ(GlobalVar::Score, 4000);
   EXPECT_EQ(GlobalVar::StageNo, 2);
 }
@@ -144,9 +149,9 @@ TEST_F(GameSceneFlowTest, ClearingStageSevenLeadsToStageOneWithTheScoreKept) {
   Controller().ChangeState(std::make_unique<ClearState>(Controller()));
   ASSERT_TRUE(RunUntil([&] { return Controller().Ui().ClearScreen().ActiveSelf(); }, 60));
   EXPECT_TRUE(Controller().Ui().EffectPerfect().ActiveSelf());
-  const auto* first = &Controller();
+  const Engine::Ref<GameSceneController> first(&Controller());
   Controller().Ui().OnClickNextButton(Controller().Ui().NextButton());
-  ASSERT_TRUE(RunUntil([&] { return &Controller() != first; }, 40));
+  ASSERT_TRUE(RunUntil([&] { return Reloaded(first); }, 40));
   EXPECT_EQ(GlobalVar::StageNo, 1);
   EXPECT_EQ(GlobalVar::Score, 134900);
 }
