@@ -71,7 +71,11 @@ TEST(BulletMemory, BulletsOwnObjectsLiveInThePool) {
     btCollisionDispatcher dispatcher(&config);
     btCollisionWorld world(&dispatcher, &broadphase, &config);
     world.addCollisionObject(body.get());
-    EXPECT_GT(BulletMemory::Pool().LiveSlots(), before + (BulletPooled ? 3 : 0)) << "shape, body, proxy, tree node";
+    if (BulletPooled) {
+      EXPECT_GE(BulletMemory::Pool().LiveSlots(), before + 4) << "shape, body, proxy, tree node";
+    } else {
+      EXPECT_EQ(BulletMemory::Pool().LiveSlots(), before) << "Bullet keeps its own allocator";
+    }
     world.removeCollisionObject(body.get());
   }
   EXPECT_EQ(BulletMemory::Pool().LiveSlots(), before);

@@ -15,19 +15,21 @@ void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 }
 
 void DynamicsWorld::NoteListed(btRigidBody* body, int sizeBefore) {
-  if (m_nonStaticRigidBodies.size() > sizeBefore) _listed[body] = sizeBefore;
+  body->setUserIndex3(m_nonStaticRigidBodies.size() > sizeBefore ? sizeBefore : Unlisted);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
-  if (const auto it = _listed.find(body); it != _listed.end()) {
-    const int slot = it->second;
+  const int slot = body->getUserIndex3();
+  // Static bodies are not listed; the entry is checked, so a body another world listed is not
+  // taken for one of ours.
+  if (slot != Unlisted && slot < m_nonStaticRigidBodies.size() && m_nonStaticRigidBodies[slot] == body) {
     const int last = m_nonStaticRigidBodies.size() - 1;
-    _listed.erase(it);
     if (slot != last) {
       m_nonStaticRigidBodies.swap(slot, last);
-      _listed[m_nonStaticRigidBodies[slot]] = slot;
+      m_nonStaticRigidBodies[slot]->setUserIndex3(slot);
     }
     m_nonStaticRigidBodies.pop_back();
+    body->setUserIndex3(Unlisted);
   }
   btCollisionWorld::removeCollisionObject(body);
 }

@@ -1,10 +1,10 @@
 // Bullet's dynamics world with a removal that costs the same for every body. Bullet finds a
 // leaving body in its list of moving bodies by a search from the front; every kinematic
 // collider is in that list, so tearing down a stage of many colliders took time growing with
-// the square of their number. Here each listed body's position is kept instead.
+// the square of their number. Here each listed body keeps its position in the list itself
+// (its third user index, which Bullet leaves to its user), so neither adding nor removing a
+// body looks anything up.
 #pragma once
-
-#include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,9 +20,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void removeRigidBody(btRigidBody* body) override;
 
  private:
+  static constexpr int Unlisted = -1;
   void NoteListed(btRigidBody* body, int sizeBefore);
-
-  std::unordered_map<const btRigidBody*, int> _listed;  // position in m_nonStaticRigidBodies
 };
 
 }  // namespace Engine
