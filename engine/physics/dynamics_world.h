@@ -1,6 +1,6 @@
 // Bullet's dynamics world with a removal that costs the same for every body. Bullet finds a
 // leaving body in its list of moving bodies by a search from the front; every kinematic
-// collider is in that list, so tearing down a stage of many colliders took time growing with
+// rigid body is in that list, so tearing down a stage of many of them took time growing with
 // the square of their number. Here each listed body keeps its position in the list itself
 // (its third user index, which Bullet leaves to its user), so neither adding nor removing a
 // body looks anything up.

@@ -126,21 +126,36 @@ bool PhysicsBody::Build(Rigidbody* driver) {
   if (!MakeShape(pose.scale)) return false;
 
   const bool dynamic = driver && !driver->IsKinematic();
-  const float mass = dynamic ? driver->Mass() : 0.0f;
-  btVector3 inertia(0, 0, 0);
-  if (dynamic) _shape->calculateLocalInertia(mass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, _shape.get(), inertia);
-  info.m_startWorldTransform = TransformFor(pose);
-  _object = std::make_unique<btRigidBody>(info);
+  const btTransform start = TransformFor(pose);
+  if (driver) {
+    const float mass = dynamic ? driver->Mass() : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) _shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, _shape.get(), inertia);
+    info.m_startWorldTransform = start;
+    auto body = std::make_unique<btRigidBody>(info);
+    if (dynamic && !driver->UseGravity()) {
+      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+    }
+    _object = std::move(body);
+  } else {
+    _object = std::make_unique<btCollisionObject>();
+    _object->setCollisionShape(_shape.get());
+    _object->setWorldTransform(start);
+    _object->setInterpolationWorldTransform(start);
+    // The contact material a rigid body would have been given.
+    const btRigidBody::btRigidBodyConstructionInfo material(0.0f, nullptr, nullptr);
+    _object->setFriction(material.m_friction);
+    _object->setRollingFriction(material.m_rollingFriction);
+    _object->setSpinningFriction(material.m_spinningFriction);
+    _object->setRestitution(material.m_restitution);
+  }
   _object->setUserPointer(this);
   int flags = _object->getCollisionFlags();
   if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   _object->setCollisionFlags(flags);
-  if (dynamic && !driver->UseGravity()) {
-    _object->setFlags(_object->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    _object->setGravity(btVector3(0, 0, 0));
-  }
   _syncedPosition = pose.position;
   _syncedRotation = pose.rotation;
   return true;
@@ -160,11 +175,12 @@ bool PhysicsBody::Rescale(const WorldPose& pose) {
   }
   _object->setCollisionShape(_shape.get());
   if (IsDynamic()) {
+    btRigidBody& body = *RigidObject();
     btVector3 inertia(0, 0, 0);
     _shape->calculateLocalInertia(_driver->Mass(), inertia);
-    _object->setMassProps(_driver->Mass(), inertia);
-    _object->updateInertiaTensor();
-    _object->activate(true);  // a body asleep on the ground must settle to its new size
+    body.setMassProps(_driver->Mass(), inertia);
+    body.updateInertiaTensor();
+    body.activate(true);  // a body asleep on the ground must settle to its new size
   }
   _builtScale = pose.scale;
   _centerOffset = _collider->Center() * pose.scale;
@@ -221,8 +237,10 @@ void PhysicsBody::BeginStep() {
     _object->setDeactivationTime(0);
   } else if (_object->getActivationState() != ISLAND_SLEEPING) {
     // Bullet leaves sleeping bodies' velocities alone: a kinematic body at rest has none.
-    _object->setLinearVelocity(btVector3(0, 0, 0));
-    _object->setAngularVelocity(btVector3(0, 0, 0));
+    if (btRigidBody* body = RigidObject()) {
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     _object->forceActivationState(ISLAND_SLEEPING);
   }
   _moved = false;

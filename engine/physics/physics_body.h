@@ -1,8 +1,11 @@
 // A collider's record in the physics world: its Bullet shape and collision object, and the
 // bookkeeping that keeps them in step with the collider's node. Internal to engine/physics.
 //
-// Every collider is a btRigidBody. Driven by a non-kinematic Rigidbody it is dynamic and
-// the simulation moves its node; otherwise it is a kinematic object that follows its node.
+// Driven by a non-kinematic Rigidbody a collider is a dynamic btRigidBody that the simulation
+// moves with its node; driven by a kinematic one, a kinematic btRigidBody that follows its node
+// and pushes with the velocity of its moves. A collider without a rigid body is teleported to
+// its node and so never has a velocity: Bullet gives it the contact response of a fixed body
+// either way, and it is a plain btCollisionObject, half the size of a rigid body.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -69,7 +72,9 @@ class PhysicsBody {
   bool IsTrigger() const { return _trigger; }
   // Null while the collider has no usable shape (a mesh collider without a mesh), and for
   // debris, which stays out of Bullet.
-  btRigidBody* Object() const { return _object.get(); }
+  btCollisionObject* Object() const { return _object.get(); }
+  // The object as a rigid body: null for a collider without a driver (a plain object).
+  btRigidBody* RigidObject() const { return _object ? btRigidBody::upcast(_object.get()) : nullptr; }
   // Driven by a debris body: its light simulation's state; none otherwise.
   DebrisMotion* Debris() const { return _debris.get(); }
   int Group() const;
@@ -141,7 +146,7 @@ class PhysicsBody {
   std::unique_ptr<StripBvh> _bvh;
   // Declared after what it reads, so it goes first.
   std::unique_ptr<btCollisionShape> _shape;
-  std::unique_ptr<btRigidBody> _object;
+  std::unique_ptr<btCollisionObject> _object;
   std::unique_ptr<DebrisMotion> _debris;
   Vec3 _builtScale{1.0f};
   glm::mat4 _seenWorld{1.0f};

@@ -145,7 +145,7 @@ struct PhysicsWorld::Impl {
 
   // Bodies join the Bullet world at the next step or query, all at once (see Commit).
   void Enter(PhysicsBody& body) {
-    btRigidBody* object = body.Object();
+    btCollisionObject* object = body.Object();
     if (!object || object->getBroadphaseHandle() || body.QueueSlot() != PhysicsBody::NotQueued) return;
     body.SetQueueSlot(entering.size());
     entering.push_back(&body);
@@ -156,8 +156,9 @@ struct PhysicsWorld::Impl {
       entering[body.QueueSlot()] = nullptr;
       body.SetQueueSlot(PhysicsBody::NotQueued);
     }
-    btRigidBody* object = body.Object();
-    if (object && object->getBroadphaseHandle()) world->removeRigidBody(object);
+    btCollisionObject* object = body.Object();
+    // Bullet's world takes a rigid body out of its list of moving ones first.
+    if (object && object->getBroadphaseHandle()) world->removeCollisionObject(object);
   }
 
   // Bullet's broadphase tree puts each new leaf beside the nearest one and rebalances only a
@@ -187,7 +188,10 @@ struct PhysicsWorld::Impl {
       PhysicsBody* body = batch[reversed];
       body->SetQueueSlot(PhysicsBody::NotQueued);
       if (asTree) tree.m_root = nullptr;
-      world->addRigidBody(body->Object(), body->Group(), body->Mask());
+      if (btRigidBody* rigid = body->RigidObject())
+        world->addRigidBody(rigid, body->Group(), body->Mask());
+      else
+        world->addCollisionObject(body->Object(), body->Group(), body->Mask());
       if (!asTree) continue;
       const auto* proxy = static_cast<const btDbvtProxy*>(body->Object()->getBroadphaseHandle());
       if (!proxy || proxy->leaf != tree.m_root) {
@@ -204,7 +208,8 @@ struct PhysicsWorld::Impl {
     Leave(body);
     Rigidbody* old = body.Driver();
     std::optional<std::pair<btVector3, btVector3>> motion;
-    if (body.IsDynamic()) motion.emplace(body.Object()->getLinearVelocity(), body.Object()->getAngularVelocity());
+    if (body.IsDynamic())
+      motion.emplace(body.RigidObject()->getLinearVelocity(), body.RigidObject()->getAngularVelocity());
     if (const DebrisMotion* piece = body.Debris()) motion.emplace(ToBullet(piece->Velocity), ToBullet(piece->Spin));
     if (old && old->_body == &body) old->_body = nullptr;
     body.Build(driver);
@@ -222,10 +227,10 @@ struct PhysicsWorld::Impl {
       }
     } else if (body.IsDynamic()) {
       if (motion) {
-        body.Object()->setLinearVelocity(motion->first);
-        body.Object()->setAngularVelocity(motion->second);
+        body.RigidObject()->setLinearVelocity(motion->first);
+        body.RigidObject()->setAngularVelocity(motion->second);
       } else if (driver->_pendingVelocity) {
-        body.Object()->setLinearVelocity(ToBullet(*driver->_pendingVelocity));
+        body.RigidObject()->setLinearVelocity(ToBullet(*driver->_pendingVelocity));
         driver->_pendingVelocity.reset();
       }
     }
@@ -270,15 +275,16 @@ struct PhysicsWorld::Impl {
       if (b->ShapeIsStale(pose)) Resize(*b, pose);
       b->TakeNodeTeleport(pose);
       if (rb->_force != Vec3(0.0f) || rb->_torque != Vec3(0.0f)) {
-        b->Object()->applyCentralForce(ToBullet(rb->_force));
+        btRigidBody& object = *b->RigidObject();
+        object.applyCentralForce(ToBullet(rb->_force));
         if (rb->_maxAngularVelocity > 0.0f) {
           // The torque's step as an impulse now, so that the limit holds from this step on.
-          b->Object()->applyTorqueImpulse(ToBullet(rb->_torque * step));
+          object.applyTorqueImpulse(ToBullet(rb->_torque * step));
           LimitSpin(*b);
         } else {
-          b->Object()->applyTorque(ToBullet(rb->_torque));
+          object.applyTorque(ToBullet(rb->_torque));
         }
-        b->Object()->activate(true);
+        object.activate(true);
         rb->_force = rb->_torque = Vec3(0.0f);
       }
     }
@@ -320,9 +326,9 @@ struct PhysicsWorld::Impl {
   static void LimitSpin(PhysicsBody& b) {
     const float limit = b.Driver()->_maxAngularVelocity;
     if (!(limit > 0.0f)) return;
-    const btVector3 spin = b.Object()->getAngularVelocity();
+    const btVector3 spin = b.RigidObject()->getAngularVelocity();
     const btScalar rate = spin.length();
-    if (rate > limit) b.Object()->setAngularVelocity(spin * (limit / rate));
+    if (rate > limit) b.RigidObject()->setAngularVelocity(spin * (limit / rate));
   }
 
   // The trigger contacts that began in this step, in id order.
@@ -362,9 +368,10 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   _impl->world->setGravity(ToBullet(gravity));
   // Bullet passes a new gravity only to awake bodies; sleeping ones get it too, and wake.
   for (PhysicsBody* b : _impl->bodies) {
-    if (!b->IsDynamic() || (b->Object()->getFlags() & BT_DISABLE_WORLD_GRAVITY)) continue;
-    b->Object()->setGravity(ToBullet(gravity));
-    b->Object()->activate(true);
+    btRigidBody* object = b->RigidObject();
+    if (!b->IsDynamic() || (object->getFlags() & BT_DISABLE_WORLD_GRAVITY)) continue;
+    object->setGravity(ToBullet(gravity));
+    object->activate(true);
   }
 }
 
@@ -493,7 +500,7 @@ void PhysicsWorld::Forget(PhysicsBody& body) {
   Rigidbody* driver = body.Driver();
   if (driver && driver->_body == &body) {
     // Keeps the motion for the collider that takes over, or for this one when it comes back.
-    if (body.IsDynamic()) driver->_pendingVelocity = FromBullet(body.Object()->getLinearVelocity());
+    if (body.IsDynamic()) driver->_pendingVelocity = FromBullet(body.RigidObject()->getLinearVelocity());
     if (const DebrisMotion* piece = body.Debris()) driver->_pendingVelocity = piece->Velocity;
     driver->_body = nullptr;
   }

@@ -50,7 +50,7 @@ void Rigidbody::AddTorque(const Vec3& torque) { _torque += torque; }
 
 Vec3 Rigidbody::Velocity() const {
   if (_body && _body->Debris()) return _body->Debris()->Velocity;
-  if (_body && _body->Object()) return FromBullet(_body->Object()->getLinearVelocity());
+  if (_body && _body->RigidObject()) return FromBullet(_body->RigidObject()->getLinearVelocity());
   return _pendingVelocity.value_or(Vec3(0.0f));
 }
 
@@ -58,8 +58,8 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
   if (_body && _body->Debris()) {
     _body->Debris()->Velocity = velocity;
   } else if (_body && _body->IsDynamic()) {
-    _body->Object()->setLinearVelocity(ToBullet(velocity));
-    _body->Object()->activate(true);
+    _body->RigidObject()->setLinearVelocity(ToBullet(velocity));
+    _body->RigidObject()->activate(true);
   } else {
     _pendingVelocity = velocity;
   }
@@ -67,7 +67,7 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
 
 Vec3 Rigidbody::AngularVelocity() const {
   if (_body && _body->Debris()) return _body->Debris()->Spin;
-  if (_body && _body->Object()) return FromBullet(_body->Object()->getAngularVelocity());
+  if (_body && _body->RigidObject()) return FromBullet(_body->RigidObject()->getAngularVelocity());
   return Vec3(0.0f);
 }
 
