@@ -6,8 +6,19 @@
 
 namespace Engine {
 
+static_assert(alignof(Component) > 1, "a gap is told from a component by the lowest bit");
+
 ComponentList::Entry ComponentList::EntryOf(Component& component) {
-  return {component._objectOrder, component._order, &component};
+  return {component._objectOrder, reinterpret_cast<std::uintptr_t>(&component)};
+}
+
+std::uintptr_t ComponentList::GapOf(const Component& component) {
+  return static_cast<std::uintptr_t>(component._order << 1) | 1u;
+}
+
+std::uint64_t ComponentList::OrderOf(const Entry& e) {
+  const Component* c = e.Listed();
+  return c ? c->_order : e.held >> 1;
 }
 
 std::uint32_t& ComponentList::PlaceOf(const Component& component) const {
@@ -19,7 +30,7 @@ bool ComponentList::Contains(const Component& component) const {
   if (place == Unlisted || (place & Gap)) return false;
   const std::vector<Entry>& entries = (place & Joining) ? _joining : _entries;
   const std::size_t i = place & IndexMask;
-  return i < entries.size() && entries[i].component == &component;
+  return i < entries.size() && entries[i].Listed() == &component;
 }
 
 void ComponentList::Add(Component& component) {
@@ -30,9 +41,8 @@ void ComponentList::Add(Component& component) {
   // is met again if the walk has not passed it yet.
   if (place != Unlisted && (place & Gap) && !(place & Joining)) {
     const std::size_t i = place & IndexMask;
-    if (i < _entries.size() && !_entries[i].component && _entries[i].object == entry.object &&
-        _entries[i].order == entry.order) {
-      _entries[i].component = &component;
+    if (i < _entries.size() && _entries[i].held == GapOf(component) && _entries[i].object == entry.object) {
+      _entries[i].held = entry.held;
       place = static_cast<std::uint32_t>(i);
       --_gaps;
       return;
@@ -61,17 +71,17 @@ void ComponentList::Remove(Component& component) {
   if (place == Unlisted || (place & Gap)) return;
   const std::size_t i = place & IndexMask;
   if (place & Joining) {
-    if (i >= _joining.size() || _joining[i].component != &component) return;
+    if (i >= _joining.size() || _joining[i].Listed() != &component) return;
     // Unordered until it settles, so the last one takes its place.
     _joining[i] = _joining.back();
     _joining.pop_back();
-    if (i < _joining.size()) PlaceOf(*_joining[i].component) = Joining | static_cast<std::uint32_t>(i);
+    if (i < _joining.size()) PlaceOf(*_joining[i].Listed()) = Joining | static_cast<std::uint32_t>(i);
     place = Unlisted;
     --_count;
     return;
   }
-  if (i >= _entries.size() || _entries[i].component != &component) return;
-  _entries[i].component = nullptr;
+  if (i >= _entries.size() || _entries[i].Listed() != &component) return;
+  _entries[i].held = GapOf(component);
   place = Gap | static_cast<std::uint32_t>(i);
   ++_gaps;
   --_count;
@@ -80,14 +90,14 @@ void ComponentList::Remove(Component& component) {
 
 void ComponentList::Renumber(std::size_t from) {
   for (std::size_t i = from; i < _entries.size(); ++i) {
-    if (Component* c = _entries[i].component) PlaceOf(*c) = static_cast<std::uint32_t>(i);
+    if (Component* c = _entries[i].Listed()) PlaceOf(*c) = static_cast<std::uint32_t>(i);
   }
 }
 
 void ComponentList::Settle() {
   if (_gaps == 0 && _joining.empty()) return;
   if (_gaps > 0) {
-    std::erase_if(_entries, [](const Entry& e) { return e.component == nullptr; });
+    std::erase_if(_entries, [](const Entry& e) { return e.Listed() == nullptr; });
     _gaps = 0;
   }
   if (!_joining.empty()) {

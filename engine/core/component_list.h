@@ -41,15 +41,15 @@ class ComponentList {
   Component* First(Test&& test) const {
     const Entry* first = nullptr;
     for (const Entry& e : _entries) {
-      if (e.component && test(*e.component)) {
+      if (Component* c = e.Listed(); c && test(*c)) {
         first = &e;
         break;
       }
     }
     for (const Entry& e : _joining) {  // unsorted, and may come before the listed ones
-      if (test(*e.component) && (!first || Before(e, *first))) first = &e;
+      if (test(*e.Listed()) && (!first || Before(e, *first))) first = &e;
     }
-    return first ? first->component : nullptr;
+    return first ? first->Listed() : nullptr;
   }
 
   // Calls visit(component) for every component listed when the walk began, in order, skipping
@@ -60,7 +60,7 @@ class ComponentList {
     ++_walking;
     const std::size_t end = _entries.size();
     for (std::size_t i = 0; i < end; ++i) {
-      if (Component* c = _entries[i].component) visit(*c);
+      if (Component* c = _entries[i].Listed()) visit(*c);
     }
     if (--_walking == 0) Settle();
   }
@@ -75,14 +75,23 @@ class ComponentList {
   static constexpr std::uint32_t IndexMask = 0x3fffffffu;
 
  private:
+  // 16 bytes, as a stage puts hundreds of thousands of entries in the lists at once: the
+  // owner's place in creation order, and the component, or in a gap the order of the one that
+  // left, marked by its lowest bit (a component's address has it clear). A component's own
+  // order follows its owner's.
   struct Entry {
-    std::uint64_t object = 0;  // the owner's place in creation order
-    std::uint64_t order = 0;   // the component's own, which follows its owner's
-    Component* component = nullptr;
+    std::uint64_t object = 0;
+    std::uintptr_t held = 0;
+
+    // Null in a gap.
+    Component* Listed() const { return (held & 1u) ? nullptr : reinterpret_cast<Component*>(held); }
   };
   static Entry EntryOf(Component& component);
+  // What a gap the component leaves holds.
+  static std::uintptr_t GapOf(const Component& component);
+  static std::uint64_t OrderOf(const Entry& e);
   static bool Before(const Entry& a, const Entry& b) {
-    return a.object != b.object ? a.object < b.object : a.order < b.order;
+    return a.object != b.object ? a.object < b.object : OrderOf(a) < OrderOf(b);
   }
   std::uint32_t& PlaceOf(const Component& component) const;
   // Stores the places of the entries from the first given on.
@@ -90,7 +99,7 @@ class ComponentList {
   // Closes the gaps and puts the components that joined during walks in their places.
   void Settle();
 
-  std::vector<Entry> _entries;  // in order; a null component is a gap
+  std::vector<Entry> _entries;  // in order, gaps included
   std::vector<Entry> _joining;  // added during a walk
   std::size_t _count = 0;
   std::size_t _gaps = 0;

@@ -272,6 +272,35 @@ TEST_F(FrameHooksTest, LiveListWalkSkipsWhatLeavesAndDefersWhatJoins) {
   EXPECT_EQ(LiveBeacons(), (std::vector<int>{1, 3}));
 }
 
+// A gap keeps the order of the component that left it: a sibling added after it sorts
+// behind it, and the one that left takes its own place back.
+TEST_F(FrameHooksTest, AGapKeepsItsPlaceAmongTheSiblingsOfItsObject) {
+  SceneObject& object = World::Create("o");
+  Beacon& first = object.AddComponent<Beacon>(1);
+  Beacon& second = object.AddComponent<Beacon>(2);
+  second.SetEnabled(false);  // the last entry is now a gap
+  object.AddComponent<Beacon>(3);
+  second.SetEnabled(true);
+  first.SetEnabled(false);
+  first.SetEnabled(true);
+  EXPECT_EQ(LiveBeacons(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(LiveBeacons(), SearchedBeacons());
+}
+
+// A component that left and was freed leaves a gap that nothing takes back: not the new
+// component that the pool puts in its memory, which joins in its own place.
+TEST_F(FrameHooksTest, AGapOfAFreedComponentIsNotTakenByTheNextOne) {
+  Beacon& first = World::Create("a").AddComponent<Beacon>(1);
+  Beacon& gone = World::Create("b").AddComponent<Beacon>(2);
+  gone.SetEnabled(false);
+  World::Destroy(gone.Owner());
+  env.runtime.Graph().FlushDestroyed();
+  World::Create("c").AddComponent<Beacon>(3);
+  first.Owner().AddComponent<Beacon>(4);  // joins its older object
+  EXPECT_EQ(LiveBeacons(), (std::vector<int>{1, 4, 3}));
+  EXPECT_EQ(LiveBeacons(), SearchedBeacons());
+}
+
 // Once a type is known to take no Update, its new components skip the list; a subtype that
 // overrides it is still called.
 TEST_F(FrameHooksTest, TypeKnownToTakeNoUpdateLeavesOutItsNewComponentsButNotASubtypes) {
