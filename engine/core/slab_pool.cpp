@@ -1,6 +1,6 @@
 #include "engine/core/slab_pool.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SQUADRUN_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define SQUADRUN_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define SQUADRUN_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
@@ -64,7 +64,7 @@ void* SlabPool::Carve(SizeClass& sizeClass, std::size_t slotBytes) {
 void SlabPool::Free(void* slot, std::size_t size) noexcept {
   if (!slot) return;
   if (size > LargestPooled) {
-    ::operator delete(slot, size);
+    ::operator delete(slot);
     return;
   }
   const std::size_t slotBytes = SlotBytesOf(size);
@@ -76,10 +76,11 @@ void SlabPool::Free(void* slot, std::size_t size) noexcept {
   --_live;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// The unsized forms below: clang has sized deallocation only with -fsized-deallocation.
+#if SQUADRUN_ADDRESS_SANITIZER
 
 void* SlabAllocated::operator new(std::size_t size) { return ::operator new(size); }
-void SlabAllocated::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+void SlabAllocated::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 #else
 
@@ -92,8 +93,8 @@ void SlabAllocated::operator delete(void* p, std::size_t size) noexcept { SlabPo
 void* SlabAllocated::operator new(std::size_t size, std::align_val_t alignment) {
   return ::operator new(size, alignment);
 }
-void SlabAllocated::operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
-  ::operator delete(p, size, alignment);
+void SlabAllocated::operator delete(void* p, std::size_t, std::align_val_t alignment) noexcept {
+  ::operator delete(p, alignment);
 }
 
 }  // namespace Engine

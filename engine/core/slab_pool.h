@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/address_sanitizer.h"
+
 namespace Engine {
 
 class SlabPool {

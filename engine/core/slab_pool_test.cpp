@@ -11,14 +11,14 @@
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SQUADRUN_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
 namespace Engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SQUADRUN_ADDRESS_SANITIZER
 constexpr bool SceneObjectsPooled = false;
 #else
 constexpr bool SceneObjectsPooled = true;
@@ -106,7 +106,7 @@ TEST(SlabPool, SizeClassesKeepTheirOwnSlots) {
   pool.Free(sameClass, 20);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SQUADRUN_ADDRESS_SANITIZER
 TEST(SlabPool, FreedAndUntouchedSlotsArePoisoned) {
   SlabPool pool;
   auto* block = static_cast<char*>(pool.Allocate(64));

@@ -20,7 +20,7 @@ struct alignas(SlabPool::Granule) Header {
 static_assert(sizeof(Header) == SlabPool::Granule);
 constexpr std::size_t Oversized = static_cast<std::size_t>(-1);
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SQUADRUN_ADDRESS_SANITIZER
 constexpr bool Install = false;
 #else
 constexpr bool Install = true;

@@ -15,7 +15,7 @@
 namespace Engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SQUADRUN_ADDRESS_SANITIZER
 constexpr bool BulletPooled = false;
 #else
 constexpr bool BulletPooled = true;
