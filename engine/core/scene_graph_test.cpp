@@ -136,9 +136,14 @@ TEST_F(SceneGraphTest, SceneLoadKeepsOnlyPersistentObjects) {
   EXPECT_NE(rt.Graph().FindByName("keepChild"), nullptr);
   EXPECT_NE(rt.Graph().FindByName("fresh"), nullptr);
   EXPECT_EQ(rt.SceneName(), "Next");
-  // The new scene starts within the frame that loads it, which draws nothing.
   EXPECT_EQ(Journal(), (std::vector<std::string>{"lose.Start", "lose.Update", "lose.LateUpdate", "lose.OnDisable",
-                                                 "lose.OnDestroy", "n.Awake", "n.OnEnable", "n.Start"}));
+                                                 "lose.OnDestroy", "n.Awake", "n.OnEnable"}));
+  // The new scene starts in the next frame, before its first Update.
+  Journal().clear();
+  rt.RunFrames(1);
+  ASSERT_GE(Journal().size(), 2u);
+  EXPECT_EQ(Journal()[0], "n.Start");
+  EXPECT_EQ(Journal()[1], "n.Update");
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(RenderSystemTest, AHeadlessRunWithoutPlanningRendersNothing) {
 
 // A load and the new scene's first draw never share a frame: the frame that loads draws
 // nothing, the next one draws the new scene.
-TEST_F(RenderSystemTest, TheFrameThatLoadsASceneDrawsNothing) {
+TEST_F(RenderSystemTest, TheFramesThatLoadAndStartASceneDrawNothing) {
   env.runtime.LoadSceneNow("Look");
   env.runtime.RunFrames(1);
   const auto& renderer = dynamic_cast<const NullRenderer&>(RenderSystem::Current().Renderer());
@@ -203,6 +203,9 @@ TEST_F(RenderSystemTest, TheFrameThatLoadsASceneDrawsNothing) {
   EXPECT_EQ(renderer.FramesRendered(), 1);
   EXPECT_FALSE(env.runtime.FrameDrawn());
   EXPECT_EQ(env.runtime.SceneLoads(), 2u);
+  env.runtime.RunFrames(1);  // starts the scene
+  EXPECT_EQ(renderer.FramesRendered(), 1);
+  EXPECT_FALSE(env.runtime.FrameDrawn());
   env.runtime.RunFrames(1);
   EXPECT_EQ(renderer.FramesRendered(), 2);
   EXPECT_TRUE(env.runtime.FrameDrawn());

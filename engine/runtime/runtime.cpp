@@ -1,6 +1,7 @@
 #include "engine/runtime/runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/templates.h"
@@ -46,6 +47,11 @@ Runtime& Runtime::Current() { return Service<Runtime>::Get(); }
 void Runtime::LoadScene(std::string name) { _sceneRequest.Pending = std::move(name); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
+  SpawnScene(name);
+  StartScene();
+}
+
+void Runtime::SpawnScene(const std::string& name) {
   Templates::RequireSceneName(name);  // before the current scene goes
   for (auto& slot : _systems) slot.System->BeforeSceneUnload();
   _graph.DestroySceneObjects();
@@ -53,8 +59,6 @@ void Runtime::LoadSceneNow(const std::string& name) {
   ++_sceneLoads;
   Templates::SpawnScene(name);
   for (auto& slot : _systems) slot.System->AfterSceneLoad();
-  StartScene();
-  for (auto& slot : _systems) slot.System->AfterSceneStart();
 }
 
 void Runtime::StartScene() {
@@ -62,13 +66,15 @@ void Runtime::StartScene() {
   // few generations deep; a Start that keeps spawning new starters goes on in later frames.
   constexpr int Generations = 4;
   for (int i = 0; i < Generations && _graph.Hooks().Starting() > 0; ++i) _graph.Hooks().RunStarts();
+  for (auto& slot : _systems) slot.System->AfterSceneStart();
 }
 
 bool Runtime::SwapScene() {
   if (!_sceneRequest.Pending) return false;
   const std::string name = std::move(*_sceneRequest.Pending);
   _sceneRequest.Pending.reset();
-  LoadSceneNow(name);
+  SpawnScene(name);
+  _sceneStartPending = true;
   return true;
 }
 
@@ -95,17 +101,23 @@ void Runtime::RunFrame(double delta) {
 
   _pointer.BeginFrame(_pointerSource);
   FixedSteps();
-  _graph.Hooks().RunStarts();
+  const bool startsScene = std::exchange(_sceneStartPending, false);
+  if (startsScene) {
+    StartScene();
+  } else {
+    _graph.Hooks().RunStarts();
+  }
   _graph.Hooks().RunUpdates();
   _routines.ResumeReady();
   _tweens.Advance(_time.deltaTime);
   _graph.Hooks().RunLateUpdates();
   for (auto& slot : _systems) slot.System->LateFrame();
   _graph.FlushDestroyed();
-  // The load and the new scene's first draw (its uploads, its pipelines) would not fit in
-  // one frame: a frame that loads draws nothing, and the screen keeps the picture before it,
-  // which the fader covers while a scene loads.
-  _frameDrawn = !SwapScene();
+  // A load, the new scene's start (what its Starts build, the uploads and glyphs) and its
+  // first draw would not fit in one frame: the frame that loads and the next one, which
+  // starts the scene, draw nothing, and the screen keeps the picture before them, which the
+  // fader covers while a scene loads.
+  _frameDrawn = !SwapScene() && !startsScene;
   if (_frameDrawn) {
     for (auto& slot : _systems) slot.System->Render();
   }

@@ -9,8 +9,8 @@
 // Frame order: poll input; zero or more fixed steps (every FixedUpdate, then each system's
 // FixedStep: physics and its trigger callbacks); Start of new components; Update; step
 // routines resume; tweens advance; LateUpdate; systems' LateFrame; deferred destroys and a
-// pending scene load (the new scene's Starts run within it); Render, unless the frame loaded
-// a scene.
+// pending scene load; Render, unless the frame loaded a scene or started it (a scene loaded
+// in a frame starts in the next, before Update).
 #pragma once
 
 #include <cstdint>
@@ -78,8 +78,8 @@ class Runtime {
   const std::string& SceneName() const { return _sceneName; }
   // Scenes loaded so far, reloads of the same scene included.
   std::uint64_t SceneLoads() const { return _sceneLoads; }
-  // False when the last frame loaded a scene: it drew nothing, and a window shows the
-  // picture before it once more.
+  // False when the last frame loaded a scene or started the scene the frame before loaded: it
+  // drew nothing, and a window shows the picture before it once more.
   bool FrameDrawn() const { return _frameDrawn; }
 
   // Runs one frame of the given length in seconds.
@@ -103,9 +103,11 @@ class Runtime {
   void FixedSteps();
   // Loads the requested scene, if any; true when it did.
   bool SwapScene();
-  // Starts the new scene's components in the frame that loads it, which draws nothing, so
-  // the first frame drawn shows the scene as its start built it, its uploads and glyphs
-  // already done.
+  // Replaces the scene's objects with the named scene's, unstarted.
+  void SpawnScene(const std::string& name);
+  // Starts the new scene's components and warms up what they built, in a frame that draws
+  // nothing, so the first frame drawn shows the scene as its start built it, its uploads and
+  // glyphs already done.
   void StartScene();
 
   struct SystemSlot {
@@ -120,6 +122,7 @@ class Runtime {
   Resources _assets;
   KeyValueStore _store;
   SceneRequest _sceneRequest;
+  bool _sceneStartPending = false;  // a scene loaded in the last frame starts in this one
   // Declared after the services the objects' hooks use, so it is destroyed first.
   std::vector<SystemSlot> _systems;
   RoutineScheduler _routines;
