@@ -16,8 +16,8 @@ class IEngineSystem {
   // Before the objects of the old scene are destroyed, and after the new one is spawned.
   virtual void BeforeSceneUnload() {}
   virtual void AfterSceneLoad() {}
-  // After the new scene's components have started, still in the frame that loads it (which
-  // draws nothing): warm-ups here see what the scene built at its start.
+  // After the new scene's components have started, in a frame that draws nothing: warm-ups
+  // here see what the scene built at its start.
   virtual void AfterSceneStart() {}
 };
 
