@@ -15,9 +15,10 @@
 // 30,000 units, to show how the cost grows with a course's length. Each iteration builds every
 // length in turn, each twice with only the second build timed, so that every timed build follows
 // the teardown of its own course, as a retry does. It reports each length's median cost per
-// 1,000 units over the iterations (ms_per_1000_at_L) and the largest of them over the smallest
-// (spread). Taken in turn, milliseconds apart, the lengths share the state of a shared machine;
-// lengths timed in separate runs, seconds apart, moved by up to 1.5 times against each other.
+// 1,000 units over the iterations (ms_per_1000_at_L), the largest of them over the smallest
+// (spread), and the memory a build keeps per 1,000 units (kib_per_1000_at_L). Taken in turn,
+// milliseconds apart, the lengths share the state of a shared machine; lengths timed in
+// separate runs, seconds apart, moved by up to 1.5 times against each other.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -29,12 +30,15 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 
 #include "app/game/stage/stage.h"
 #include "bench/allocation_counter.h"
+#include "engine/core/slab_pool.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
@@ -127,6 +131,12 @@ constexpr std::array<int, 4> RunwayLengths{1000, 3000, 10000, 30000};
 
 std::string LengthTemplate(int length) { return fmt::format("Bench/Length{}", length); }
 
+// What a build keeps: the C heap's bytes in use (chunk headers included) and the slots the
+// scene's and Bullet's pools hand out.
+std::size_t BytesInUse() {
+  return mallinfo2().uordblks + Engine::SlabPool::Shared().LiveBytes() + Engine::BulletMemory::Pool().LiveBytes();
+}
+
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
@@ -146,14 +156,17 @@ void StageBuildLength(benchmark::State& state) {
   };
   for (const int length : RunwayLengths) WarmUp(runtime, [&] { build(length); });
   std::array<std::vector<double>, RunwayLengths.size()> perThousand;
+  std::array<std::size_t, RunwayLengths.size()> bytes{};
   for (auto _ : state) {
     double seconds = 0.0;
     for (std::size_t i = 0; i < RunwayLengths.size(); ++i) {
       build(RunwayLengths[i]);
       runtime.Graph().DestroySceneObjects();
+      const std::size_t bytesBefore = BytesInUse();
       const auto start = std::chrono::steady_clock::now();
       build(RunwayLengths[i]);
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      bytes[i] = BytesInUse() - bytesBefore;
       runtime.Graph().DestroySceneObjects();
       seconds += took.count();
       perThousand[i].push_back(took.count() * 1e6 / RunwayLengths[i]);
@@ -164,6 +177,8 @@ void StageBuildLength(benchmark::State& state) {
   for (std::size_t i = 0; i < RunwayLengths.size(); ++i) {
     medians[i] = Median(perThousand[i]);
     state.counters[fmt::format("ms_per_1000_at_{}", RunwayLengths[i])] = medians[i];
+    state.counters[fmt::format("kib_per_1000_at_{}", RunwayLengths[i])] =
+        static_cast<double>(bytes[i]) / 1024.0 * 1000.0 / RunwayLengths[i];
   }
   state.counters["spread"] =
       *std::max_element(medians.begin(), medians.end()) / *std::min_element(medians.begin(), medians.end());
