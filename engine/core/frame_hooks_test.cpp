@@ -301,6 +301,26 @@ TEST_F(FrameHooksTest, AGapOfAFreedComponentIsNotTakenByTheNextOne) {
   EXPECT_EQ(LiveBeacons(), SearchedBeacons());
 }
 
+// Each object numbers its own components: an older object's, added after a newer one's, still
+// come first, and an object's own keep the order they were added in through leaves and returns.
+TEST_F(FrameHooksTest, ComponentsOrderByTheirObjectThenByTheirOwnCount) {
+  SceneObject& older = World::Create("older");
+  SceneObject& newer = World::Create("newer");
+  Beacon& n1 = newer.AddComponent<Beacon>(21);
+  newer.AddComponent<Beacon>(22);
+  Beacon& o1 = older.AddComponent<Beacon>(11);
+  older.AddComponent<Beacon>(12);
+  EXPECT_EQ(LiveBeacons(), (std::vector<int>{11, 12, 21, 22}));
+  World::Destroy(o1);
+  env.runtime.Graph().FlushDestroyed();
+  older.AddComponent<Beacon>(13);
+  n1.SetEnabled(false);
+  newer.AddComponent<Beacon>(23);
+  n1.SetEnabled(true);
+  EXPECT_EQ(LiveBeacons(), (std::vector<int>{12, 13, 21, 22, 23}));
+  EXPECT_EQ(LiveBeacons(), SearchedBeacons());
+}
+
 // Once a type is known to take no Update, its new components skip the list; a subtype that
 // overrides it is still called.
 TEST_F(FrameHooksTest, TypeKnownToTakeNoUpdateLeavesOutItsNewComponentsButNotASubtypes) {

@@ -1,12 +1,30 @@
 #include "engine/core/scene_object.h"
 
+#include <stdexcept>
+#include <unordered_set>
+
 #include "engine/core/frame_hooks.h"
 
 namespace Engine {
+namespace {
+
+const std::string Untagged = "Untagged";
+
+// The tags in use, kept for the program's life: they are a few names from templates and code.
+const std::string* InternedTag(std::string tag) {
+  static std::unordered_set<std::string> tags;
+  return &*tags.insert(std::move(tag)).first;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name)), _node(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+const std::string& SceneObject::Tag() const { return _tag ? *_tag : Untagged; }
+
+void SceneObject::SetTag(std::string tag) { _tag = tag == Untagged ? nullptr : InternedTag(std::move(tag)); }
 
 Node& Component::GetNode() const { return _owner->GetNode(); }
 
@@ -93,10 +111,10 @@ void SceneObject::AfterReparent(bool wasActiveInHierarchy) {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
-  static std::uint64_t addedSoFar = 0;
+  // The lists order an object's components by this 32-bit count.
+  if (_componentsAdded == UINT32_MAX) throw std::length_error("SceneObject: too many components added to " + _name);
   component->_owner = this;
-  component->_objectOrder = _order;
-  component->_order = ++addedSoFar;
+  component->_order = ++_componentsAdded;
   Component& added = *component;
   _components.push_back(std::move(component));
   if (_awake && ActiveInHierarchy()) ActivateComponent(added);
