@@ -40,9 +40,9 @@ class Component : public Object, public SlabAllocated {
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
   // The empty defaults mark the hook unused, so the frame stops calling it on every component
   // of the type (overrides must not call them).
+  virtual void Start() { _unusedHooks |= StartHook; }
   virtual void FixedUpdate() { _unusedHooks |= FixedUpdateHook; }
   virtual void Update() { _unusedHooks |= UpdateHook; }
   virtual void LateUpdate() { _unusedHooks |= LateUpdateHook; }
@@ -64,6 +64,7 @@ class Component : public Object, public SlabAllocated {
   static constexpr std::uint8_t FixedUpdateHook = 1;
   static constexpr std::uint8_t UpdateHook = 2;
   static constexpr std::uint8_t LateUpdateHook = 4;
+  static constexpr std::uint8_t StartHook = 8;
   // Small fields first: they fill the word that Object's last field starts.
   std::uint8_t _unusedHooks = 0;
   bool _enabled = true;

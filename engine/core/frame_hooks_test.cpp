@@ -332,6 +332,30 @@ TEST_F(FrameHooksTest, TypeKnownToTakeNoUpdateLeavesOutItsNewComponentsButNotASu
   EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
 }
 
+// Takes Start only.
+class Starter : public Component {
+ protected:
+  void Start() override { Calls().push_back("starter.Start"); }
+};
+
+// Once a type is known to take no hook at all, Start included, its new components wait for no
+// Start; a type that takes Start, or a subtype that takes Update, still gets it.
+TEST_F(FrameHooksTest, TypeKnownToTakeNoHookAtAllSkipsTheStartList) {
+  FrameHooks& hooks = env.runtime.Graph().Hooks();
+  World::Create("q").AddComponent<Quiet>();
+  World::Create("s").AddComponent<Starter>();
+  EXPECT_EQ(hooks.Starting(), 2u);
+  EXPECT_EQ(Frame(), (Strings{"starter.Start"}));
+  EXPECT_EQ(Frame(), Strings{});
+  World::Create("q2").AddComponent<Quiet>();
+  EXPECT_EQ(hooks.Starting(), 0u);
+  World::Create("s2").AddComponent<Starter>();
+  World::Create("w").AddComponent<Woken>();
+  EXPECT_EQ(hooks.Starting(), 2u);
+  EXPECT_EQ(Frame(), (Strings{"starter.Start", "woken.Update"}));
+  EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
+}
+
 // Components leave in one step by the place they keep in each list; a long mix of joins and
 // leaves, inside and outside walks and with components added to older objects, must keep
 // every list equal to a search of the scene.
