@@ -145,17 +145,17 @@ Quat FieldCodec<Quat>::Decode(const nlohmann::json& value, FieldReader& reader) 
 TemplateRef FieldCodec<TemplateRef>::Decode(const nlohmann::json& value, FieldReader& reader) {
   if (value.is_null()) return {};
   if (!value.is_string()) reader.Fail("expected a template path, got " + JsonTypeName(value));
-  TemplateRef ref{value.get<std::string>()};
-  if (!Resources::StaysInside(ref.path)) {
-    reader.Fail("refers to template \"" + ref.path + "\", which reaches outside the assets folder");
+  const std::string& path = value.get_ref<const std::string&>();
+  if (!Resources::StaysInside(path)) {
+    reader.Fail("refers to template \"" + path + "\", which reaches outside the assets folder");
   }
   // One buffer for the file name: every template reference that a spawn reads comes here.
   static thread_local std::string file;
-  file.assign(ref.path).append(".json");
+  file.assign(path).append(".json");
   if (!Service<Resources>::Get().Exists(file)) {
-    reader.Fail("refers to template \"" + ref.path + "\", which does not exist");
+    reader.Fail("refers to template \"" + path + "\", which does not exist");
   }
-  return ref;
+  return TemplateRef(path);
 }
 
 Ref<SceneObject> FieldCodec<Ref<SceneObject>>::Decode(const nlohmann::json& value, FieldReader& reader) {

@@ -21,6 +21,7 @@
 #include "engine/core/asset_error.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template_ref.h"
 #include "math/quat.h"
 #include "math/rgba.h"
 #include "math/vec.h"
@@ -28,12 +29,6 @@
 namespace Engine {
 
 class FieldReader;
-
-// A reference to another template by resource path ("Prefabs/Stages/GoalFloor").
-struct TemplateRef {
-  std::string path;
-  bool IsSet() const { return !path.empty(); }
-};
 
 template <typename T, typename Enable = void>
 struct FieldCodec;  // static T Decode(const nlohmann::json& value, FieldReader& reader);

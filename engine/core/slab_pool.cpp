@@ -44,6 +44,7 @@ void* SlabPool::Allocate(std::size_t size) {
     slot = Carve(sizeClass, slotBytes);
   }
   ++_live;
+  _liveBytes += slotBytes;
   return slot;
 }
 
@@ -74,6 +75,7 @@ void SlabPool::Free(void* slot, std::size_t size) noexcept {
   sizeClass.free = freed;
   SQUADRUN_POOL_POISON(slot, slotBytes);
   --_live;
+  _liveBytes -= slotBytes;
 }
 
 // The unsized forms below: clang has sized deallocation only with -fsized-deallocation.

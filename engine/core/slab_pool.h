@@ -40,6 +40,8 @@ class SlabPool {
   std::size_t SlabCount() const { return _slabs.size(); }
   // Slots handed out and not yet freed.
   std::size_t LiveSlots() const { return _live; }
+  // Their bytes, each slot rounded up to its size class.
+  std::size_t LiveBytes() const { return _liveBytes; }
 
  private:
   struct FreeSlot {
@@ -57,6 +59,7 @@ class SlabPool {
   std::array<SizeClass, ClassCount> _classes{};
   std::vector<std::byte*> _slabs;
   std::size_t _live = 0;
+  std::size_t _liveBytes = 0;
 };
 
 // Base for classes whose instances live in the shared pool (operator new and delete find

@@ -51,6 +51,9 @@ TEST_P(SlabPoolSizes, BlocksAreAlignedDisjointAndKeepWhatIsWritten) {
     blocks.push_back(block);
   }
   EXPECT_EQ(pool.LiveSlots(), Pooled() ? Count : 0);
+  const std::size_t slotBytes =
+      size == 0 ? SlabPool::Granule : (size + SlabPool::Granule - 1) / SlabPool::Granule * SlabPool::Granule;
+  EXPECT_EQ(pool.LiveBytes(), Pooled() ? Count * slotBytes : 0);
   for (std::size_t i = 0; i < Count; ++i) {
     for (std::size_t b = 0; b < size; ++b) {
       ASSERT_EQ(blocks[i][b], i % 251) << "block " << i << " byte " << b << " was overwritten by another block";
@@ -58,6 +61,7 @@ TEST_P(SlabPoolSizes, BlocksAreAlignedDisjointAndKeepWhatIsWritten) {
   }
   for (unsigned char* block : blocks) pool.Free(block, size);
   EXPECT_EQ(pool.LiveSlots(), 0u);
+  EXPECT_EQ(pool.LiveBytes(), 0u);
 }
 
 TEST_P(SlabPoolSizes, FreedSlotsAreReusedWithoutNewSlabs) {

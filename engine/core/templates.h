@@ -24,14 +24,14 @@ class Templates {
   // Spawns a copy under the parent (or at the root), keeping the template's local pose.
   static SceneObject& Instantiate(std::string_view path, Node* parent = nullptr);
   static SceneObject& Instantiate(const TemplateRef& ref, Node* parent = nullptr) {
-    return Instantiate(ref.path, parent);
+    return Instantiate(ref.Path(), parent);
   }
   // Spawns a copy at a world pose.
   static SceneObject& Instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
                                   Node* parent = nullptr);
   static SceneObject& Instantiate(const TemplateRef& ref, const Vec3& position, const Quat& rotation,
                                   Node* parent = nullptr) {
-    return Instantiate(ref.path, position, rotation, parent);
+    return Instantiate(ref.Path(), position, rotation, parent);
   }
   // Spawns the root objects of a scene file.
   static std::vector<SceneObject*> SpawnScene(std::string_view sceneName);

@@ -82,7 +82,7 @@ TEST_F(TemplatesTest, ReadsFieldsAndResolvesReferencesBeforeAwake) {
   EXPECT_EQ(s->count, 3);
   EXPECT_EQ(s->weights, (std::vector<float>{1, 0, 2}));
   EXPECT_NEAR(s->tint.g, 128 / 255.0f, 1e-6f);
-  EXPECT_EQ(s->spawn.path, "Prefabs/Leaf");
+  EXPECT_EQ(s->spawn.Path(), "Prefabs/Leaf");
   ASSERT_TRUE(s->target);
   EXPECT_EQ(s->target->Name(), "Tip");
   EXPECT_TRUE(s->awakeSawTarget);

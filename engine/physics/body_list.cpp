@@ -9,10 +9,12 @@ BodyList::Iterator& BodyList::Iterator::operator++() {
   return *this;
 }
 
+bool BodyList::Listed(PhysicsBody& body) const { return body.ListLinks().previous || _first == &body; }
+
 void BodyList::PushBack(PhysicsBody& body) {
+  if (Listed(body)) return;
   Links& links = body.ListLinks();
-  if (links.listed) return;
-  links = {_last, nullptr, true};
+  links = {_last, nullptr};
   if (_last) {
     _last->ListLinks().next = &body;
   } else {
@@ -22,8 +24,8 @@ void BodyList::PushBack(PhysicsBody& body) {
 }
 
 void BodyList::Erase(PhysicsBody& body) {
+  if (!Listed(body)) return;
   Links& links = body.ListLinks();
-  if (!links.listed) return;
   (links.previous ? links.previous->ListLinks().next : _first) = links.next;
   (links.next ? links.next->ListLinks().previous : _last) = links.previous;
   links = {};

@@ -9,11 +9,11 @@ class PhysicsBody;
 
 class BodyList {
  public:
-  // Kept by each body (PhysicsBody::ListLinks).
+  // Kept by each body (PhysicsBody::ListLinks). A body is listed when it has a previous one
+  // or is the first.
   struct Links {
     PhysicsBody* previous = nullptr;
     PhysicsBody* next = nullptr;
-    bool listed = false;
   };
 
   class Iterator {
@@ -36,6 +36,8 @@ class BodyList {
   Iterator end() const { return Iterator(nullptr); }
 
  private:
+  bool Listed(PhysicsBody& body) const;
+
   PhysicsBody* _first = nullptr;
   PhysicsBody* _last = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -9,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_cache.h"
 #include "engine/physics/strip_bvh.h"
 
 namespace Engine {
@@ -26,7 +30,11 @@ WorldPose WorldPose::Of(const Node& node) { return {node.Position(), node.Rotati
 PhysicsBody::PhysicsBody(PhysicsWorld& world, Collider& collider, std::uint64_t id)
     : _world(&world), _collider(&collider), _id(id) {}
 
-PhysicsBody::~PhysicsBody() { _world->Forget(*this); }
+PhysicsBody::~PhysicsBody() {
+  _world->Forget(*this);
+  _object.reset();
+  ReleaseShape();
+}
 
 int PhysicsBody::Group() const {
   if (_trigger) return CollisionGroup::Trigger;
@@ -38,53 +46,77 @@ int PhysicsBody::Mask() const {
   return CollisionGroup::Dynamic | CollisionGroup::Solid | CollisionGroup::Trigger;
 }
 
-bool PhysicsBody::MakeShape(const Vec3& scale) {
+struct PhysicsBody::MeshShape {
+  std::shared_ptr<Mesh> mesh;
+  std::uint64_t revision = 0;
+  // Scaled vertex copies and indices that the triangle shape reads; declared before it.
+  std::vector<float> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::unique_ptr<StripBvh> bvh;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+
+  bool Changed() const { return mesh->Revision() != revision; }
+};
+
+void PhysicsBody::ReleaseShape() {
+  if (_shape && !_meshShape) _world->Shapes().Release(*_shape);
+  _shape = nullptr;
+  _meshShape.reset();
+}
+
+btCollisionShape* PhysicsBody::MakeShape(const Vec3& scale) {
   const Vec3 s = glm::abs(scale);
+  ShapeCache& shapes = _world->Shapes();
   if (const auto* box = dynamic_cast<const BoxCollider*>(_collider)) {
-    _shape = std::make_unique<btBoxShape>(ToBullet(glm::max(box->Size() * s * 0.5f, Vec3(MinExtent))));
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(_collider)) {
-    _shape = std::make_unique<btSphereShape>(std::max(sphere->Radius() * MaxComponent(s), MinExtent));
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(_collider)) {
+    return &shapes.Box(ToBullet(glm::max(box->Size() * s * 0.5f, Vec3(MinExtent))));
+  }
+  if (const auto* sphere = dynamic_cast<const SphereCollider*>(_collider)) {
+    return &shapes.Sphere(std::max(sphere->Radius() * MaxComponent(s), MinExtent));
+  }
+  if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(_collider)) {
     // Bullet's height is the distance between the two cap centres; ours is the whole length.
     const float radius = std::max(capsule->Radius() * std::max(s.x, s.z), MinExtent);
     const float height = std::max(capsule->Height() * s.y - 2.0f * radius, 0.0f);
-    _shape = std::make_unique<btCapsuleShape>(radius, height);
-  } else if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(_collider)) {
-    _mesh = meshCollider->SharedMesh();
-    const std::string& name = _collider->Owner().Name();
-    if (!_mesh) return false;  // reported by the collider's Start, in case a mesh comes first
-    _meshRevision = _mesh->Revision();
-    if (!_mesh->Problem().empty()) {
-      Log::Warningf("MeshCollider on \"{}\" collides with nothing: {}", name, _mesh->Problem());
-      return false;
-    }
-    if (_mesh->TriangleCount() == 0) {
-      Log::Warningf("MeshCollider on \"{}\": mesh \"{}\" has no triangles, so it collides with nothing", name,
-                    _mesh->Name());
-      return false;
-    }
-    _vertices.clear();
-    _vertices.reserve(_mesh->Vertices().size() * 3);
-    Vec3 low(std::numeric_limits<float>::max());
-    Vec3 high(-std::numeric_limits<float>::max());
-    for (const Vec3& v : _mesh->Vertices()) {
-      const Vec3 scaled = v * scale;
-      _vertices.insert(_vertices.end(), {scaled.x, scaled.y, scaled.z});
-      low = glm::min(low, scaled);
-      high = glm::max(high, scaled);
-    }
-    _indices = _mesh->Triangles();
-    _triangles = std::make_unique<btTriangleIndexVertexArray>(
-        _mesh->TriangleCount(), _indices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(_mesh->Vertices().size()), _vertices.data(), static_cast<int>(3 * sizeof(float)));
-    // Known bounds spare Bullet six passes over the triangles to find them.
-    _triangles->setPremadeAabb(ToBullet(low), ToBullet(high));
-    _bvh = StripBvh::Create(_vertices, _indices, ToBullet(low), ToBullet(high));
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true, false);
-    shape->setOptimizedBvh(_bvh.get());
-    _shape = std::move(shape);
+    return &shapes.Capsule(radius, height);
   }
-  return _shape != nullptr;
+  const auto* meshCollider = dynamic_cast<const MeshCollider*>(_collider);
+  if (!meshCollider || !meshCollider->SharedMesh()) return nullptr;  // reported by the collider's Start
+  // Kept even when the mesh is unusable, so that a later change of its data is seen.
+  _meshShape = std::make_unique<MeshShape>();
+  MeshShape& part = *_meshShape;
+  part.mesh = meshCollider->SharedMesh();
+  const Mesh& mesh = *part.mesh;
+  const std::string& name = _collider->Owner().Name();
+  part.revision = mesh.Revision();
+  if (!mesh.Problem().empty()) {
+    Log::Warningf("MeshCollider on \"{}\" collides with nothing: {}", name, mesh.Problem());
+    return nullptr;
+  }
+  if (mesh.TriangleCount() == 0) {
+    Log::Warningf("MeshCollider on \"{}\": mesh \"{}\" has no triangles, so it collides with nothing", name,
+                  mesh.Name());
+    return nullptr;
+  }
+  part.vertices.reserve(mesh.Vertices().size() * 3);
+  Vec3 low(std::numeric_limits<float>::max());
+  Vec3 high(-std::numeric_limits<float>::max());
+  for (const Vec3& v : mesh.Vertices()) {
+    const Vec3 scaled = v * scale;
+    part.vertices.insert(part.vertices.end(), {scaled.x, scaled.y, scaled.z});
+    low = glm::min(low, scaled);
+    high = glm::max(high, scaled);
+  }
+  part.indices = mesh.Triangles();
+  part.triangles = std::make_unique<btTriangleIndexVertexArray>(
+      mesh.TriangleCount(), part.indices.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(mesh.Vertices().size()), part.vertices.data(), static_cast<int>(3 * sizeof(float)));
+  // Known bounds spare Bullet six passes over the triangles to find them.
+  part.triangles->setPremadeAabb(ToBullet(low), ToBullet(high));
+  part.bvh = StripBvh::Create(part.vertices, part.indices, ToBullet(low), ToBullet(high));
+  part.shape = std::make_unique<btBvhTriangleMeshShape>(part.triangles.get(), true, false);
+  part.shape->setOptimizedBvh(part.bvh.get());
+  return part.shape.get();
 }
 
 void PhysicsBody::MakeDebris() {
@@ -107,10 +139,7 @@ void PhysicsBody::MakeDebris() {
 
 bool PhysicsBody::Build(Rigidbody* driver) {
   _object.reset();
-  _shape.reset();
-  _triangles.reset();
-  _bvh.reset();
-  _mesh.reset();
+  ReleaseShape();
   _driver = driver;
   _trigger = _collider->IsTrigger();
   const WorldPose pose = WorldPose::Of(_collider->GetNode());
@@ -123,7 +152,8 @@ bool PhysicsBody::Build(Rigidbody* driver) {
     return true;
   }
   _debris.reset();
-  if (!MakeShape(pose.scale)) return false;
+  _shape = MakeShape(pose.scale);
+  if (!_shape) return false;
 
   const bool dynamic = driver && !driver->IsKinematic();
   const btTransform start = TransformFor(pose);
@@ -131,7 +161,7 @@ bool PhysicsBody::Build(Rigidbody* driver) {
     const float mass = dynamic ? driver->Mass() : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (dynamic) _shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, _shape.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, _shape, inertia);
     info.m_startWorldTransform = start;
     auto body = std::make_unique<btRigidBody>(info);
     if (dynamic && !driver->UseGravity()) {
@@ -141,7 +171,7 @@ bool PhysicsBody::Build(Rigidbody* driver) {
     _object = std::move(body);
   } else {
     _object = std::make_unique<btCollisionObject>();
-    _object->setCollisionShape(_shape.get());
+    _object->setCollisionShape(_shape);
     _object->setWorldTransform(start);
     _object->setInterpolationWorldTransform(start);
     // The contact material a rigid body would have been given.
@@ -162,18 +192,18 @@ bool PhysicsBody::Build(Rigidbody* driver) {
 }
 
 bool PhysicsBody::ShapeIsStale(const WorldPose& pose) const {
-  return pose.scale != _builtScale || (_mesh && _mesh->Revision() != _meshRevision);
+  return pose.scale != _builtScale || (_meshShape && _meshShape->Changed());
 }
 
 bool PhysicsBody::Rescale(const WorldPose& pose) {
-  if (!_object || _mesh) return false;
-  // The old shape stays alive until the object holds the new one.
-  std::unique_ptr<btCollisionShape> old = std::move(_shape);
-  if (!MakeShape(pose.scale)) {
-    _shape = std::move(old);
-    return false;
-  }
-  _object->setCollisionShape(_shape.get());
+  if (!_object || _meshShape) return false;
+  // The old shape is given back once the object holds the new one; others may share either,
+  // so neither is changed.
+  btCollisionShape* const shape = MakeShape(pose.scale);
+  if (!shape) return false;
+  _object->setCollisionShape(shape);
+  _world->Shapes().Release(*_shape);
+  _shape = shape;
   if (IsDynamic()) {
     btRigidBody& body = *RigidObject();
     btVector3 inertia(0, 0, 0);
@@ -205,7 +235,7 @@ void PhysicsBody::Place(const WorldPose& pose) {
 }
 
 bool PhysicsBody::NodeAtRest() const {
-  return _seen && _collider->GetNode().LocalToWorld() == _seenWorld && !(_mesh && _mesh->Revision() != _meshRevision);
+  return _seen && _collider->GetNode().LocalToWorld() == _seenWorld && !(_meshShape && _meshShape->Changed());
 }
 
 void PhysicsBody::NoteNode() {

@@ -6,6 +6,10 @@
 // and pushes with the velocity of its moves. A collider without a rigid body is teleported to
 // its node and so never has a velocity: Bullet gives it the contact response of a fixed body
 // either way, and it is a plain btCollisionObject, half the size of a rigid body.
+//
+// A course has thousands of bodies, made again at each reload: they live in the slab pool,
+// primitive shapes are shared through the world's ShapeCache, and only mesh colliders carry
+// the parts a triangle mesh needs.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -13,10 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/core/slab_pool.h"
 #include "engine/physics/body_list.h"
 #include "engine/physics/debris_motion.h"
 #include "math/quat.h"
@@ -25,11 +29,9 @@
 namespace Engine {
 
 class Collider;
-class Mesh;
 class Node;
 class PhysicsWorld;
 class Rigidbody;
-class StripBvh;
 
 inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -53,7 +55,7 @@ constexpr int Solid = 2;
 constexpr int Trigger = 4;
 }  // namespace CollisionGroup
 
-class PhysicsBody {
+class PhysicsBody : public SlabAllocated {
  public:
   PhysicsBody(PhysicsWorld& world, Collider& collider, std::uint64_t id);
   // Leaves the world's registry and the Bullet world.
@@ -70,8 +72,9 @@ class PhysicsBody {
   // Moved by the simulation; every other body follows its node.
   bool IsDynamic() const { return _object && !_object->isStaticOrKinematicObject(); }
   bool IsTrigger() const { return _trigger; }
-  // Null while the collider has no usable shape (a mesh collider without a mesh), and for
-  // debris, which stays out of Bullet.
+  // Shape and object are null while the collider has no usable shape (a mesh collider without
+  // a mesh), and for debris, which stays out of Bullet. A primitive shape may be shared.
+  btCollisionShape* Shape() const { return _shape; }
   btCollisionObject* Object() const { return _object.get(); }
   // The object as a rigid body: null for a collider without a driver (a plain object).
   btRigidBody* RigidObject() const { return _object ? btRigidBody::upcast(_object.get()) : nullptr; }
@@ -129,36 +132,36 @@ class PhysicsBody {
   }
   // Puts the object at the node's pose.
   void Place(const WorldPose& pose);
-  bool MakeShape(const Vec3& scale);
+  // The shape for the collider at this scale, or null when it has no usable one.
+  btCollisionShape* MakeShape(const Vec3& scale);
   void MakeDebris();
+
+  // Mesh colliders' shape and what it reads: only they have one.
+  struct MeshShape;
+  void ReleaseShape();
 
   PhysicsWorld* _world;
   Collider* _collider;
   std::uint64_t _id;
   Rigidbody* _driver = nullptr;
-  bool _trigger = false;
-  // Mesh colliders: scaled vertex copies and indices that the triangle shape reads.
-  std::shared_ptr<Mesh> _mesh;
-  std::uint64_t _meshRevision = 0;
-  std::vector<float> _vertices;
-  std::vector<int> _indices;
-  std::unique_ptr<btTriangleIndexVertexArray> _triangles;
-  std::unique_ptr<StripBvh> _bvh;
-  // Declared after what it reads, so it goes first.
-  std::unique_ptr<btCollisionShape> _shape;
+  // A primitive shape is the world's (ShapeCache), a mesh's is the mesh part's.
+  btCollisionShape* _shape = nullptr;
+  std::unique_ptr<MeshShape> _meshShape;
+  // Declared after the shapes it reads, so it goes first.
   std::unique_ptr<btCollisionObject> _object;
   std::unique_ptr<DebrisMotion> _debris;
-  Vec3 _builtScale{1.0f};
-  glm::mat4 _seenWorld{1.0f};
-  bool _seen = false;
-  Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
-  bool _moved = true;        // node-driven: moved (or built) since the last step
-  bool _awake = false;
   std::size_t _queueSlot = NotQueued;
   BodyList::Links _listLinks;
+  glm::mat4 _seenWorld{1.0f};
+  Vec3 _builtScale{1.0f};
+  Vec3 _centerOffset{0.0f};  // the collider's centre, scaled, in the node's rotated frame
   // The node pose the object last agreed with: placed there, or written there by a step.
   Vec3 _syncedPosition{0.0f};
   Quat _syncedRotation = Math::Identity();
+  bool _trigger = false;
+  bool _seen = false;
+  bool _moved = true;  // node-driven: moved (or built) since the last step
+  bool _awake = false;
 };
 
 }  // namespace Engine

@@ -189,5 +189,114 @@ TEST(PhysicsBodyTriggerTest, APlainTriggerReportsTheSameEntriesAsAKinematicOne) 
   EXPECT_EQ(plain, SweepEntries(true));
 }
 
+// Colliders of equal shape share one Bullet shape; one that changes size takes another and
+// leaves the shared one as it was for the rest.
+enum class Change { NodeScaled, SizeSet };
+
+struct SharedShapeCase {
+  std::string name;
+  // A collider of the kind whose size is the kind's base size times factor.
+  std::function<Collider&(SceneObject&)> add;
+  std::function<void(Collider&, float factor)> size;
+  Change change;
+};
+
+void PrintTo(const SharedShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsBodySharedShapeTest : public ::testing::TestWithParam<SharedShapeCase> {};
+
+// How far a ray from z = 20 back along z travels to the first collider.
+float DistanceFromBehind() {
+  const auto hit = Physics::Raycast({0, 0, 20}, {0, 0, -1}, 100);
+  return hit ? hit->distance : -1.0f;
+}
+
+TEST_P(PhysicsBodySharedShapeTest, AChangedColliderLeavesTheSharedShapeAlone) {
+  const SharedShapeCase& c = GetParam();
+  Testing::TestRuntime env;
+  Testing::PhysicsClock clock{env.runtime};
+  SceneObject& objectA = World::Create("A");
+  SceneObject& objectB = World::Create("B");
+  objectB.GetNode().SetLocalPosition({0, 0, 10});
+  Collider& a = c.add(objectA);
+  Collider& b = c.add(objectB);
+  c.size(a, 1.0f);
+  c.size(b, 1.0f);
+  clock.RunSteps(1);
+  ASSERT_NE(a.Body()->Shape(), nullptr);
+  const btCollisionShape* const shared = b.Body()->Shape();
+  EXPECT_EQ(a.Body()->Shape(), shared) << "equal colliders share one shape";
+  const btVector3 extent = Testing::Extent(*shared);
+  const float distanceToB = DistanceFromBehind();
+  ASSERT_GT(distanceToB, 0.0f);
+
+  if (c.change == Change::NodeScaled)
+    a.GetNode().SetLocalScale(Vec3(2.0f));
+  else
+    c.size(a, 2.0f);
+  clock.RunSteps(1);
+  EXPECT_EQ(b.Body()->Shape(), shared);
+  EXPECT_EQ(Testing::Extent(*shared), extent) << "the other collider's shape is unchanged";
+  EXPECT_FLOAT_EQ(DistanceFromBehind(), distanceToB);
+  ASSERT_NE(a.Body()->Shape(), shared);
+  const btVector3 grown = Testing::Extent(*a.Body()->Shape());
+  EXPECT_GT(grown.x(), extent.x());
+  EXPECT_GT(grown.y(), extent.y());
+
+  if (c.change == Change::NodeScaled)
+    a.GetNode().SetLocalScale(Vec3(1.0f));
+  else
+    c.size(a, 1.0f);
+  clock.RunSteps(1);
+  EXPECT_EQ(a.Body()->Shape(), shared) << "back to the first size, it shares again";
+
+  // The shape outlives the collider that made it.
+  objectA.GetNode().SetLocalPosition({0, 0, 15});
+  World::Destroy(objectB);
+  clock.RunSteps(1);
+  EXPECT_EQ(Testing::Extent(*a.Body()->Shape()), extent);
+  EXPECT_NEAR(DistanceFromBehind(), distanceToB - 5.0f, 1e-4f);
+}
+
+Collider& AddBox(SceneObject& object) { return object.AddComponent<BoxCollider>(); }
+void SizeBox(Collider& c, float factor) { static_cast<BoxCollider&>(c).SetSize(Vec3(1, 2, 0.5f) * factor); }
+Collider& AddSphere(SceneObject& object) { return object.AddComponent<SphereCollider>(); }
+void SizeSphere(Collider& c, float factor) { static_cast<SphereCollider&>(c).SetRadius(0.5f * factor); }
+Collider& AddCapsule(SceneObject& object) { return object.AddComponent<CapsuleCollider>(); }
+void SizeCapsule(Collider& c, float factor) { static_cast<CapsuleCollider&>(c).SetSize(0.5f * factor, 3 * factor); }
+
+INSTANTIATE_TEST_SUITE_P(Colliders, PhysicsBodySharedShapeTest,
+                         ::testing::Values(SharedShapeCase{"BoxScaled", AddBox, SizeBox, Change::NodeScaled},
+                                           SharedShapeCase{"BoxResized", AddBox, SizeBox, Change::SizeSet},
+                                           SharedShapeCase{"SphereScaled", AddSphere, SizeSphere, Change::NodeScaled},
+                                           SharedShapeCase{"SphereResized", AddSphere, SizeSphere, Change::SizeSet},
+                                           SharedShapeCase{"CapsuleScaled", AddCapsule, SizeCapsule,
+                                                           Change::NodeScaled},
+                                           SharedShapeCase{"CapsuleResized", AddCapsule, SizeCapsule, Change::SizeSet}),
+                         [](const ::testing::TestParamInfo<SharedShapeCase>& info) { return info.param.name; });
+
+// A falling body's shape, shared with a resting one: its inertia is read from the shape, which
+// the rescale of the faller must not change for the other.
+TEST(PhysicsBodySharedShapeDynamicTest, RescalingADynamicBodyKeepsTheStillOneAsItWas) {
+  Testing::TestRuntime env;
+  Testing::PhysicsClock clock{env.runtime};
+  auto& still = Testing::AddCollider<BoxCollider>("Still", {0, 0, 10}, [](BoxCollider&) {});
+  auto& faller = Testing::AddCollider<BoxCollider>("Faller", {5, 0, 0}, [](BoxCollider&) {});
+  Rigidbody& body = faller.Owner().AddComponent<Rigidbody>();
+  body.SetMass(2.0f);
+  clock.RunSteps(1);
+  ASSERT_TRUE(faller.Body()->IsDynamic());
+  ASSERT_EQ(faller.Body()->Shape(), still.Body()->Shape());
+  const btVector3 inertia = faller.Body()->RigidObject()->getLocalInertia();
+  faller.GetNode().SetLocalScale(Vec3(3.0f));
+  clock.RunSteps(1);
+  EXPECT_NE(faller.Body()->Shape(), still.Body()->Shape());
+  const btVector3 stillExtent = Testing::Extent(*still.Body()->Shape());
+  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(stillExtent[axis], 1.0f, 1e-6f);
+  // A box three times the size has nine times the inertia.
+  EXPECT_NEAR(faller.Body()->RigidObject()->getLocalInertia().x(), 9.0f * inertia.x(), 1e-3f * inertia.x());
+  EXPECT_NEAR(DistanceFromBehind(), 9.5f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -2,6 +2,8 @@
 // and building bodies in a line. Used only by *_test.cpp files.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <string>
 
@@ -46,6 +48,15 @@ T& AddCollider(const std::string& name, const Vec3& position, Configure configur
   T& collider = object.AddComponent<T>();
   configure(collider);
   return collider;
+}
+
+// A shape's bounds at rest: they differ with every dimension of every primitive kind.
+inline btVector3 Extent(const btCollisionShape& shape) {
+  btTransform identity;
+  identity.setIdentity();
+  btVector3 low, high;
+  shape.getAabb(identity, low, high);
+  return high - low;
 }
 
 }  // namespace Engine::Testing

@@ -16,6 +16,7 @@
 #include "engine/physics/leaf_tree.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_cache.h"
 #include "engine/physics/trigger_contacts.h"
 
 namespace Engine {
@@ -83,6 +84,8 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+  // First, so that it outlives every Bullet object that could read its shapes.
+  ShapeCache shapes;
   btDefaultCollisionConfiguration config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -431,6 +434,8 @@ void PhysicsWorld::FixedStep(float step) {
     Notify(second, first);
   }
 }
+
+ShapeCache& PhysicsWorld::Shapes() { return _impl->shapes; }
 
 void PhysicsWorld::CommitAttached() { _impl->Commit(); }
 

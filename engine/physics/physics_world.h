@@ -25,6 +25,7 @@ class Collider;
 class PhysicsBody;
 class Rigidbody;
 class SceneObject;
+class ShapeCache;
 
 struct RaycastHit {
   Vec3 point{0.0f};
@@ -74,6 +75,8 @@ class PhysicsWorld final : public IEngineSystem {
   static Rigidbody* DesiredDriver(const Collider& collider, Rigidbody* live);
   // Takes a body out of the Bullet world and the registry (from the body's destructor).
   void Forget(PhysicsBody& body);
+  // The primitive shapes its bodies share.
+  ShapeCache& Shapes();
 
   struct Impl;
   std::unique_ptr<Impl> _impl;

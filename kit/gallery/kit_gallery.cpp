@@ -82,7 +82,7 @@ void KitGallery::ShowDialog() {
   UserInterfaces::PavoDialog* dialog = object.GetComponent<UserInterfaces::PavoDialog>();
   if (dialog == nullptr) {
     Engine::World::Destroy(object);
-    throw std::invalid_argument("KitGallery: \"" + _dialogTemplate.path + "\" carries no PavoDialog");
+    throw std::invalid_argument("KitGallery: \"" + _dialogTemplate.Path() + "\" carries no PavoDialog");
   }
   _dialog = dialog;
   dialog->SetTitle("Keep this run?");

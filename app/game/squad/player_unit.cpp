@@ -117,7 +117,7 @@ void PlayerUnit::ThrownAway() {
   // A broken body template costs the effect, not the game: the runner still leaves.
   try {
     DeadPlayerUnit& body = SpawnedComponent<DeadPlayerUnit>(Engine::Templates::Instantiate(_deadUnitTemplate),
-                                                            _deadUnitTemplate.path, "DeadPlayerUnit");
+                                                            _deadUnitTemplate.Path(), "DeadPlayerUnit");
     body.Initialize(GetMaterial(), position, velocity);
   } catch (const Engine::AssetError& e) {
     Engine::Log::Errorf("PlayerUnit '{}': the thrown body cannot be spawned: {}", Owner().Name(), e.what());

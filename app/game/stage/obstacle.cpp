@@ -69,7 +69,7 @@ void Obstacle::Smash() {
       garbage->Initialize(_color, GetNode().Position());
     } else {
       Engine::Log::Errorf("Obstacle '{}': burst template \"{}\" has no Garbage component", Owner().Name(),
-                          _garbageTemplate.path);
+                          _garbageTemplate.Path());
       Engine::World::Destroy(burst);
     }
   } catch (const Engine::AssetError& e) {
