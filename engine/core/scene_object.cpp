@@ -1,19 +1,17 @@
 #include "engine/core/scene_object.h"
 
 #include <stdexcept>
-#include <unordered_set>
 
 #include "engine/core/frame_hooks.h"
+#include "engine/core/interned_string.h"
 
 namespace Engine {
 namespace {
 
-const std::string Untagged = "Untagged";
-
-// The tags in use, kept for the program's life: they are a few names from templates and code.
-const std::string* InternedTag(std::string tag) {
-  static std::unordered_set<std::string> tags;
-  return &*tags.insert(std::move(tag)).first;
+// Interned too, so that objects destroyed during static destruction still find it.
+const std::string& Untagged() {
+  static const std::string& untagged = InternedString("Untagged");
+  return untagged;
 }
 
 }  // namespace
@@ -22,9 +20,9 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name)), _node(*this
 
 SceneObject::~SceneObject() = default;
 
-const std::string& SceneObject::Tag() const { return _tag ? *_tag : Untagged; }
+const std::string& SceneObject::Tag() const { return _tag ? *_tag : Untagged(); }
 
-void SceneObject::SetTag(std::string tag) { _tag = tag == Untagged ? nullptr : InternedTag(std::move(tag)); }
+void SceneObject::SetTag(std::string_view tag) { _tag = tag == Untagged() ? nullptr : &InternedString(tag); }
 
 Node& Component::GetNode() const { return _owner->GetNode(); }
 

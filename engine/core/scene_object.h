@@ -28,7 +28,7 @@ class SceneObject : public Object, public SlabAllocated {
   void SetName(std::string name) { _name = std::move(name); }
   // "Untagged" unless set.
   const std::string& Tag() const;
-  void SetTag(std::string tag);
+  void SetTag(std::string_view tag);
   bool CompareTag(std::string_view tag) const { return Tag() == tag; }
   int Layer() const { return _layer; }
   void SetLayer(int layer) { _layer = layer; }
@@ -107,7 +107,7 @@ class SceneObject : public Object, public SlabAllocated {
   std::uint32_t _componentsAdded = 0;  // numbers the components in the order they are added
   FrameHooks* _hooks = nullptr;        // the graph's hook lists
   std::uint64_t _order = 0;            // place in creation order, set by the graph
-  // Shared by every object with the same tag (a scene has a handful); none for "Untagged".
+  // Interned: a scene has a handful of tags. None for "Untagged".
   const std::string* _tag = nullptr;
   std::string _name;
   Node _node;
