@@ -40,9 +40,9 @@ class Component : public Object, public SlabAllocated {
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
   // The empty defaults mark the hook unused, so the frame stops calling it on every component
   // of the type (overrides must not call them).
+  virtual void Start() { _unusedHooks |= StartHook; }
   virtual void FixedUpdate() { _unusedHooks |= FixedUpdateHook; }
   virtual void Update() { _unusedHooks |= UpdateHook; }
   virtual void LateUpdate() { _unusedHooks |= LateUpdateHook; }
@@ -64,18 +64,21 @@ class Component : public Object, public SlabAllocated {
   static constexpr std::uint8_t FixedUpdateHook = 1;
   static constexpr std::uint8_t UpdateHook = 2;
   static constexpr std::uint8_t LateUpdateHook = 4;
-  SceneObject* _owner = nullptr;
-  std::uint64_t _objectOrder = 0;  // the owner's place in creation order
-  std::uint64_t _order = 0;        // the component's own, in the order components are added
+  static constexpr std::uint8_t StartHook = 8;
+  // Small fields first: they fill the word that Object's last field starts.
   std::uint8_t _unusedHooks = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
   bool _enabledCalled = false;
+  // Its place among its object's components, in the order they were added (SceneObject
+  // counts them); the lists order by the owner's place first.
+  std::uint32_t _order = 0;
   // Its place in each live list it can be in (ComponentList::Slot).
   std::uint32_t _listPlaces[ComponentList::SlotCount] = {ComponentList::Unlisted, ComponentList::Unlisted,
                                                          ComponentList::Unlisted, ComponentList::Unlisted,
                                                          ComponentList::Unlisted};
+  SceneObject* _owner = nullptr;
 };
 
 }  // namespace Engine

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
 
 namespace Engine {
 
 static_assert(alignof(Component) > 1, "a gap is told from a component by the lowest bit");
 
 ComponentList::Entry ComponentList::EntryOf(Component& component) {
-  return {component._objectOrder, reinterpret_cast<std::uintptr_t>(&component)};
+  return {component._owner->_order, reinterpret_cast<std::uintptr_t>(&component)};
 }
 
 std::uintptr_t ComponentList::GapOf(const Component& component) {
-  return static_cast<std::uintptr_t>(component._order << 1) | 1u;
+  return (static_cast<std::uintptr_t>(component._order) << 1) | 1u;
 }
 
 std::uint64_t ComponentList::OrderOf(const Entry& e) {

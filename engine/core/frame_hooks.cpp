@@ -20,8 +20,18 @@ void FrameHooks::RunHook(ComponentList& list, std::uint8_t hook, Call call) {
 }
 
 void FrameHooks::Enter(Component& c) {
-  if (!c._started) _starting.Add(c);
   if (const auto it = _unusedByType.find(&typeid(c)); it != _unusedByType.end()) c._unusedHooks |= it->second;
+  // A type known to take no hook at all needs no Start call to be let into lists it never
+  // joins: it counts as started at once, and a stage's scenery never fills the Start list.
+  constexpr std::uint8_t allHooks =
+      Component::StartHook | Component::FixedUpdateHook | Component::UpdateHook | Component::LateUpdateHook;
+  if (!c._started) {
+    if ((c._unusedHooks & allHooks) == allHooks) {
+      c._started = true;
+    } else {
+      _starting.Add(c);
+    }
+  }
   if (!(c._unusedHooks & Component::FixedUpdateHook)) _fixedUpdating.Add(c);
   if (!(c._unusedHooks & Component::UpdateHook)) _updating.Add(c);
   if (!(c._unusedHooks & Component::LateUpdateHook)) _lateUpdating.Add(c);
@@ -58,6 +68,7 @@ void FrameHooks::RunStarts() {
     if (c._started || !Live(c)) return;
     c._started = true;
     c.Start();
+    if (c._unusedHooks & Component::StartHook) _unusedByType[&typeid(c)] |= Component::StartHook;
   });
 }
 

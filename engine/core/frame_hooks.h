@@ -5,7 +5,8 @@
 // joins when it goes live (OnEnable) and leaves when it stops (OnDisable, destruction); one
 // that does not override a hook leaves that hook's list at its first call, and from then on
 // components of its type do not join that list at all, so a frame costs what its live
-// behaviours do, not a search of the scene.
+// behaviours do, not a search of the scene. A type that turned out to take none of the hooks,
+// Start included, joins none of these lists.
 #pragma once
 
 #include <cstddef>

@@ -301,6 +301,26 @@ TEST_F(FrameHooksTest, AGapOfAFreedComponentIsNotTakenByTheNextOne) {
   EXPECT_EQ(LiveBeacons(), SearchedBeacons());
 }
 
+// Each object numbers its own components: an older object's, added after a newer one's, still
+// come first, and an object's own keep the order they were added in through leaves and returns.
+TEST_F(FrameHooksTest, ComponentsOrderByTheirObjectThenByTheirOwnCount) {
+  SceneObject& older = World::Create("older");
+  SceneObject& newer = World::Create("newer");
+  Beacon& n1 = newer.AddComponent<Beacon>(21);
+  newer.AddComponent<Beacon>(22);
+  Beacon& o1 = older.AddComponent<Beacon>(11);
+  older.AddComponent<Beacon>(12);
+  EXPECT_EQ(LiveBeacons(), (std::vector<int>{11, 12, 21, 22}));
+  World::Destroy(o1);
+  env.runtime.Graph().FlushDestroyed();
+  older.AddComponent<Beacon>(13);
+  n1.SetEnabled(false);
+  newer.AddComponent<Beacon>(23);
+  n1.SetEnabled(true);
+  EXPECT_EQ(LiveBeacons(), (std::vector<int>{12, 13, 21, 22, 23}));
+  EXPECT_EQ(LiveBeacons(), SearchedBeacons());
+}
+
 // Once a type is known to take no Update, its new components skip the list; a subtype that
 // overrides it is still called.
 TEST_F(FrameHooksTest, TypeKnownToTakeNoUpdateLeavesOutItsNewComponentsButNotASubtypes) {
@@ -309,6 +329,30 @@ TEST_F(FrameHooksTest, TypeKnownToTakeNoUpdateLeavesOutItsNewComponentsButNotASu
   World::Create("q2").AddComponent<Quiet>();
   World::Create("w").AddComponent<Woken>();
   EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
+  EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
+}
+
+// Takes Start only.
+class Starter : public Component {
+ protected:
+  void Start() override { Calls().push_back("starter.Start"); }
+};
+
+// Once a type is known to take no hook at all, Start included, its new components wait for no
+// Start; a type that takes Start, or a subtype that takes Update, still gets it.
+TEST_F(FrameHooksTest, TypeKnownToTakeNoHookAtAllSkipsTheStartList) {
+  FrameHooks& hooks = env.runtime.Graph().Hooks();
+  World::Create("q").AddComponent<Quiet>();
+  World::Create("s").AddComponent<Starter>();
+  EXPECT_EQ(hooks.Starting(), 2u);
+  EXPECT_EQ(Frame(), (Strings{"starter.Start"}));
+  EXPECT_EQ(Frame(), Strings{});
+  World::Create("q2").AddComponent<Quiet>();
+  EXPECT_EQ(hooks.Starting(), 0u);
+  World::Create("s2").AddComponent<Starter>();
+  World::Create("w").AddComponent<Woken>();
+  EXPECT_EQ(hooks.Starting(), 2u);
+  EXPECT_EQ(Frame(), (Strings{"starter.Start", "woken.Update"}));
   EXPECT_EQ(Frame(), (Strings{"woken.Update"}));
 }
 

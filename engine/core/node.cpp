@@ -12,7 +12,7 @@ namespace {
 
 // Searched from the back: the scene graph destroys children last-created first, so tearing
 // down a wide parent stays linear in its number of children.
-void RemoveChild(std::vector<Node*>& children, const Node* child) {
+void RemoveChild(Node::ChildVector& children, const Node* child) {
   const auto it = std::find(children.rbegin(), children.rend(), child);
   if (it != children.rend()) children.erase(std::next(it).base());
 }
@@ -50,10 +50,7 @@ glm::mat4 Node::LocalMatrix() const {
 }
 
 const glm::mat4& Node::LocalToWorld() const {
-  if (_worldStale) {
-    _world = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-    _worldStale = false;
-  }
+  if (WorldStale()) _world = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
   return _world;
 }
 

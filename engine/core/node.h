@@ -7,6 +7,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/core/slab_allocator.h"
 #include "math/quat.h"
 #include "math/vec.h"
 
@@ -16,6 +17,8 @@ class SceneObject;
 
 class Node {
  public:
+  using ChildVector = std::vector<Node*, SlabAllocator<Node*>>;
+
   explicit Node(SceneObject& owner) : _owner(&owner) {}
   ~Node();
   Node(const Node&) = delete;
@@ -69,7 +72,7 @@ class Node {
   void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
 
   Node* Parent() const { return _parent; }
-  const std::vector<Node*>& Children() const { return _children; }
+  const ChildVector& Children() const { return _children; }
   // Re-parents; keepWorldPose keeps where the object is in the world, otherwise its local pose.
   void SetParent(Node* parent, bool keepWorldPose = true);
   bool IsDescendantOf(const Node& other) const;
@@ -79,19 +82,22 @@ class Node {
   // stale has only stale ones below it (a matrix is made after its parent's), so the walk
   // stops there.
   void Moved() {
-    if (_worldStale) return;
-    _worldStale = true;
+    if (WorldStale()) return;
+    _world[3][3] = 0.0f;
     for (Node* child : _children) child->Moved();
   }
+  // A matrix made of translations, rotations and scales ends its last row in 1 (or NaN from
+  // an infinite or NaN input), never 0: a 0 there marks the kept matrix stale, which saves a
+  // flag and its padding in every node.
+  bool WorldStale() const { return _world[3][3] == 0.0f; }
 
   SceneObject* _owner;
   Node* _parent = nullptr;
-  std::vector<Node*> _children;
+  ChildVector _children;
   Vec3 _localPosition{0.0f};
   Quat _localRotation = Math::Identity();
   Vec3 _localScale{1.0f};
-  mutable glm::mat4 _world{1.0f};
-  mutable bool _worldStale = true;
+  mutable glm::mat4 _world{0.0f};  // stale until first asked for
 };
 
 }  // namespace Engine

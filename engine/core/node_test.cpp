@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -109,6 +113,53 @@ TEST(NodeTest, KeptWorldMatrixFollowsEveryMoveAbove) {
     ExpectVec(Vec3(leaf.LocalToWorld()[3]), leaf.Position());
   }
 }
+
+// A kept matrix is told stale by a 0 in its last corner; no pose, however odd, may make a
+// matrix that reads as stale, or a parent's move would stop there and leave its children's
+// matrices out of date.
+struct OddPoseCase {
+  const char* name;
+  Vec3 position;
+  Vec3 scale;
+};
+
+void PrintTo(const OddPoseCase& c, std::ostream* os) { *os << c.name; }
+
+class NodeOddPose : public testing::TestWithParam<OddPoseCase> {};
+
+bool SameBits(const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_P(NodeOddPose, ChildMatrixFollowsTheParentsNextMove) {
+  Testing::TestRuntime env;
+  Node& root = World::Create("root").GetNode();
+  Node& mid = World::Create("mid", &root).GetNode();
+  Node& leaf = World::Create("leaf", &mid).GetNode();
+  leaf.SetLocalPosition({0, 0, 1});
+  mid.SetLocalPosition(GetParam().position);
+  mid.SetLocalScale(GetParam().scale);
+  const glm::mat4 odd = leaf.LocalToWorld();
+  EXPECT_TRUE(SameBits(odd, mid.LocalToWorld() * leaf.LocalMatrix())) << "kept, not made afresh";
+  root.SetLocalPosition({1, 2, 3});
+  mid.SetLocalPose({4, 0, 0}, Math::Euler(0, 90, 0));
+  mid.SetLocalScale(Vec3(2.0f));
+  const glm::mat4 expected = root.LocalMatrix() * mid.LocalMatrix() * leaf.LocalMatrix();
+  EXPECT_TRUE(SameBits(leaf.LocalToWorld(), expected));
+  ExpectVec(Vec3(leaf.LocalToWorld()[3]), leaf.Position());
+}
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Poses, NodeOddPose,
+                         testing::Values(OddPoseCase{"ZeroScale", {1, 2, 3}, Vec3(0.0f)},
+                                         OddPoseCase{"NegativeZeroScale", {1, 2, 3}, Vec3(-0.0f)},
+                                         OddPoseCase{"TinyScale", {0, 0, 0}, Vec3(1e-30f)},
+                                         OddPoseCase{"HugePosition", {3e38f, -3e38f, 3e38f}, Vec3(1e10f)},
+                                         OddPoseCase{"InfinitePosition", {Inf, 0, 0}, Vec3(1.0f)},
+                                         OddPoseCase{"InfiniteScale", {0, 0, 0}, Vec3(Inf, 1, 1)},
+                                         OddPoseCase{"NaNPosition", {NaN, 0, 0}, Vec3(1.0f)},
+                                         OddPoseCase{"NaNScale", {0, 0, 0}, Vec3(1, NaN, 1)}),
+                         Testing::CaseName());
 
 }  // namespace
 }  // namespace Engine

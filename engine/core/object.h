@@ -3,29 +3,63 @@
 // so no raw pointer has to outlive its object.
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <utility>
+
+#include "engine/core/slab_pool.h"
 
 namespace Engine {
+
+// Outlives its object while handles to it remain, so that they can tell it is gone. Counted
+// without atomics: objects and their handles belong to the main thread.
+class LifeToken : public SlabAllocated {
+ public:
+  bool Alive() const { return _alive; }
+  void Hold() { ++_handles; }
+  void Release() {
+    if (--_handles == 0 && !_alive) Free();
+  }
+  // Its object is going.
+  void Orphan() {
+    if (_handles == 0) {
+      Free();
+    } else {
+      _alive = false;
+    }
+  }
+
+ private:
+  // Out of line: where copies of a handle are inlined, GCC cannot see that a count stays above
+  // zero and warns of a use after free.
+  void Free();
+
+  std::size_t _handles = 0;
+  bool _alive = true;
+};
 
 class Object {
  public:
   Object() = default;
-  virtual ~Object() = default;
+  virtual ~Object() {
+    if (_life) _life->Orphan();
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  // Made on first use: most objects are never referred to by a handle.
-  std::weak_ptr<char> LifeToken() const {
-    if (!_life) _life = std::make_shared<char>(0);
-    return _life;
-  }
   // True once Destroy was called; the object itself goes at the end of the frame.
   bool IsDestroying() const { return _destroying; }
 
  private:
+  template <typename T>
+  friend class Ref;
   friend class SceneGraph;
-  friend class Destroyer;
-  mutable std::shared_ptr<char> _life;
+  // Made on first use: most objects are never referred to by a handle. One pointer, so that
+  // the small fields of derived classes fill the rest of the word after _destroying.
+  LifeToken* Token() const {
+    if (!_life) _life = new LifeToken();
+    return _life;
+  }
+  mutable LifeToken* _life = nullptr;
   bool _destroying = false;
 };
 
@@ -35,11 +69,25 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : _target(target), _life(target ? target->LifeToken() : std::weak_ptr<char>()) {}
+  Ref(T* target) : _target(target), _life(target ? static_cast<const Object*>(target)->Token() : nullptr) {
+    if (_life) _life->Hold();
+  }
   template <typename U>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+  Ref(const Ref& other) : _target(other._target), _life(other._life) {
+    if (_life) _life->Hold();
+  }
+  Ref(Ref&& other) noexcept : _target(other._target), _life(std::exchange(other._life, nullptr)) {}
+  Ref& operator=(Ref other) noexcept {
+    std::swap(_target, other._target);
+    std::swap(_life, other._life);
+    return *this;
+  }
+  ~Ref() {
+    if (_life) _life->Release();
+  }
 
-  T* Get() const { return _life.expired() ? nullptr : _target; }
+  T* Get() const { return _life && _life->Alive() ? _target : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -49,7 +97,7 @@ class Ref {
 
  private:
   T* _target = nullptr;
-  std::weak_ptr<char> _life;
+  LifeToken* _life = nullptr;
 };
 
 }  // namespace Engine

@@ -1,12 +1,28 @@
 #include "engine/core/scene_object.h"
 
+#include <stdexcept>
+
 #include "engine/core/frame_hooks.h"
+#include "engine/core/interned_string.h"
 
 namespace Engine {
+namespace {
+
+// Interned too, so that objects destroyed during static destruction still find it.
+const std::string& Untagged() {
+  static const std::string& untagged = InternedString("Untagged");
+  return untagged;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name)), _node(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+const std::string& SceneObject::Tag() const { return _tag ? *_tag : Untagged(); }
+
+void SceneObject::SetTag(std::string_view tag) { _tag = tag == Untagged() ? nullptr : &InternedString(tag); }
 
 Node& Component::GetNode() const { return _owner->GetNode(); }
 
@@ -93,10 +109,10 @@ void SceneObject::AfterReparent(bool wasActiveInHierarchy) {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
-  static std::uint64_t addedSoFar = 0;
+  // The lists order an object's components by this 32-bit count.
+  if (_componentsAdded == UINT32_MAX) throw std::length_error("SceneObject: too many components added to " + _name);
   component->_owner = this;
-  component->_objectOrder = _order;
-  component->_order = ++addedSoFar;
+  component->_order = ++_componentsAdded;
   Component& added = *component;
   _components.push_back(std::move(component));
   if (_awake && ActiveInHierarchy()) ActivateComponent(added);

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/core/slab_allocator.h"
 #include "engine/core/slab_pool.h"
 
 namespace Engine {
@@ -18,14 +19,17 @@ class FrameHooks;
 
 class SceneObject : public Object, public SlabAllocated {
  public:
+  using ComponentVector = std::vector<std::unique_ptr<Component>, SlabAllocator<std::unique_ptr<Component>>>;
+
   explicit SceneObject(std::string name);
   ~SceneObject() override;
 
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
-  const std::string& Tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  // "Untagged" unless set.
+  const std::string& Tag() const;
+  void SetTag(std::string_view tag);
+  bool CompareTag(std::string_view tag) const { return Tag() == tag; }
   int Layer() const { return _layer; }
   void SetLayer(int layer) { _layer = layer; }
 
@@ -78,12 +82,13 @@ class SceneObject : public Object, public SlabAllocated {
     return all.empty() ? nullptr : all.front();
   }
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  const ComponentVector& Components() const { return _components; }
   void ReserveComponents(std::size_t count) { _components.reserve(count); }
 
  private:
   friend class SceneGraph;
   friend class Component;
+  friend class ComponentList;
   template <typename T>
   static void CollectInChildren(SceneObject& o, bool includeInactive, std::vector<T*>& found) {
     if (!includeInactive && !o.ActiveInHierarchy()) return;
@@ -94,16 +99,19 @@ class SceneObject : public Object, public SlabAllocated {
   void PropagateActivation(bool nowActive);
   void ActivateComponent(Component& c);
 
-  std::string _name;
-  std::string _tag = "Untagged";
-  int _layer = 0;
+  // Small fields first: they fill the word that Object's last field starts.
   bool _active = true;
   bool _persistent = false;
-  bool _awake = false;           // false while a template is still being built
-  std::uint64_t _order = 0;      // place in creation order, set by the graph
-  FrameHooks* _hooks = nullptr;  // the graph's hook lists
+  bool _awake = false;  // false while a template is still being built
+  int _layer = 0;
+  std::uint32_t _componentsAdded = 0;  // numbers the components in the order they are added
+  FrameHooks* _hooks = nullptr;        // the graph's hook lists
+  std::uint64_t _order = 0;            // place in creation order, set by the graph
+  // Interned: a scene has a handful of tags. None for "Untagged".
+  const std::string* _tag = nullptr;
+  std::string _name;
   Node _node;
-  std::vector<std::unique_ptr<Component>> _components;
+  ComponentVector _components;
 };
 
 template <typename T>

@@ -147,7 +147,8 @@ TEST_F(SlabAllocatedTest, SceneObjectsAndComponentsLeaveTheSharedPoolOneByOne) {
     o.AddComponent<Plain>();
     objects.push_back(&o);
   }
-  const std::size_t perObject = SceneObjectsPooled ? 2 : 0;
+  // The object, its component and its array of components.
+  const std::size_t perObject = SceneObjectsPooled ? 3 : 0;
   EXPECT_EQ(shared.LiveSlots(), before + perObject * objects.size());
   // Destroyed one at a time during play, as passed obstacles are.
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -162,7 +163,8 @@ TEST_F(SlabAllocatedTest, StricterAlignmentTakesTheHeap) {
   SceneObject& o = World::Create("wide");
   Wide& wide = o.AddComponent<Wide>();
   EXPECT_TRUE(Aligned(&wide, alignof(Wide)));
-  EXPECT_EQ(shared.LiveSlots(), before + (SceneObjectsPooled ? 1 : 0)) << "only the object is pooled";
+  EXPECT_EQ(shared.LiveSlots(), before + (SceneObjectsPooled ? 2 : 0))
+      << "only the object and its array of components are pooled";
   World::Destroy(o);
   env.runtime.RunFrames(1);
   EXPECT_EQ(shared.LiveSlots(), before);

@@ -93,6 +93,26 @@ TEST_F(TemplatesTest, ReadsFieldsAndResolvesReferencesBeforeAwake) {
   EXPECT_EQ(grafted->GetNode().LocalPosition(), Vec3(0, 2, 0));
 }
 
+// Instances of a template share their tag's text; retagging one leaves the others as they were.
+TEST_F(TemplatesTest, RetaggingOneInstanceLeavesTheOthersTags) {
+  SceneObject& first = Templates::Instantiate("Prefabs/Tree");
+  SceneObject& second = Templates::Instantiate("Prefabs/Tree");
+  SceneObject& plain = Templates::Instantiate("Prefabs/Leaf");
+  first.SetTag("Obstacle");
+  EXPECT_EQ(first.Tag(), "Obstacle");
+  EXPECT_EQ(second.Tag(), "PlayerUnit");
+  EXPECT_TRUE(second.CompareTag("PlayerUnit"));
+  EXPECT_FALSE(second.CompareTag("Obstacle"));
+  EXPECT_EQ(plain.Tag(), "Untagged");
+  EXPECT_TRUE(plain.CompareTag("Untagged"));
+  second.SetTag("");
+  EXPECT_EQ(second.Tag(), "");
+  EXPECT_FALSE(second.CompareTag("Untagged"));
+  first.SetTag("Untagged");
+  EXPECT_TRUE(first.CompareTag("Untagged"));
+  EXPECT_EQ(Templates::Instantiate("Prefabs/Tree").Tag(), "PlayerUnit");
+}
+
 TEST_F(TemplatesTest, AReferenceMayRunIntoAnInstanceOfAnotherTemplate) {
   env.assets.Write("Scenes/Forest.json", R"({"objects": [
       {"name": "Oak", "template": "Prefabs/Tree"},
