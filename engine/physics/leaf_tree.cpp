@@ -47,12 +47,17 @@ btDbvtNode* Halve(std::span<btDbvtNode* const> leaves) {
 
 btDbvtNode* LeafTree::Build(std::span<btDbvtNode* const> leaves) {
   if (leaves.empty()) return nullptr;
+  // One pass over the leaves, which a long course's commit made in another order than this:
+  // each is fetched ahead of its turn.
+  constexpr std::size_t FetchAhead = 16;
+  std::vector<btVector3> centers(leaves.size());
   btVector3 low = leaves.front()->volume.Center();
   btVector3 high = low;
-  for (const btDbvtNode* leaf : leaves) {
-    const btVector3 c = leaf->volume.Center();
-    low.setMin(c);
-    high.setMax(c);
+  for (std::size_t i = 0; i < leaves.size(); ++i) {
+    if (i + FetchAhead < leaves.size()) __builtin_prefetch(leaves[i + FetchAhead]);
+    centers[i] = leaves[i]->volume.Center();
+    low.setMin(centers[i]);
+    high.setMax(centers[i]);
   }
   // Cubic cells, so that no axis counts for more than its length.
   const btVector3 extent = high - low;
@@ -64,7 +69,7 @@ btDbvtNode* LeafTree::Build(std::span<btDbvtNode* const> leaves) {
   };
   std::vector<Keyed> keys(leaves.size());
   for (std::size_t i = 0; i < leaves.size(); ++i) {
-    const btVector3 c = leaves[i]->volume.Center();
+    const btVector3& c = centers[i];
     keys[i] = {Spread(Cell(c.x(), low.x(), span)) | Spread(Cell(c.y(), low.y(), span)) << 1 |
                    Spread(Cell(c.z(), low.z(), span)) << 2,
                static_cast<std::uint32_t>(i)};

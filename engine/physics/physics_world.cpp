@@ -22,6 +22,27 @@
 namespace Engine {
 namespace {
 
+// 0, n/2, n/4, 3n/4, ...: the indices below n in the order of their reversed bits.
+std::vector<std::size_t> BitReversedOrder(std::size_t n) {
+  int bits = 0;
+  while ((std::size_t{1} << bits) < n) ++bits;
+  std::vector<std::size_t> order;
+  order.reserve(n);
+  for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+    std::size_t reversed = 0;
+    for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+    if (reversed < n) order.push_back(reversed);
+  }
+  return order;
+}
+
+constexpr std::size_t FetchAhead = 8;
+
+void Prefetch(const void* object, std::size_t bytes) {
+  const auto* start = static_cast<const char*>(object);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(start + at, 1);
+}
+
 // Rays longer than this are cut to it, so that an endless ray stays a finite segment.
 constexpr float MaxRayLength = 1.0e6f;
 
@@ -182,12 +203,13 @@ struct PhysicsWorld::Impl {
     const bool asTree = batch.size() >= static_cast<std::size_t>(tree.m_leaves);
     btDbvtNode* const existing = tree.m_root;
     std::vector<btDbvtNode*> leaves(asTree ? batch.size() : 0);
-    int bits = 0;
-    while ((std::size_t{1} << bits) < batch.size()) ++bits;
-    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
-      std::size_t reversed = 0;
-      for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
-      if (reversed >= batch.size()) continue;
+    const std::vector<std::size_t> order = BitReversedOrder(batch.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      // In this order a long course's bodies are long out of the cache: their lines are
+      // fetched ahead, each body twice as far ahead as its Bullet object, which it points to.
+      if (k + 2 * FetchAhead < order.size()) Prefetch(batch[order[k + 2 * FetchAhead]], sizeof(PhysicsBody));
+      if (k + FetchAhead < order.size()) Prefetch(batch[order[k + FetchAhead]]->Object(), sizeof(btCollisionObject));
+      const std::size_t reversed = order[k];
       PhysicsBody* body = batch[reversed];
       body->SetQueueSlot(PhysicsBody::NotQueued);
       if (asTree) tree.m_root = nullptr;
