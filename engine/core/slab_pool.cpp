@@ -1,5 +1,7 @@
 #include "engine/core/slab_pool.h"
 
+#include "engine/core/prefetch.h"
+
 #if SQUADRUN_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define SQUADRUN_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -39,6 +41,10 @@ void* SlabPool::Allocate(std::size_t size) {
   if (FreeSlot* head = sizeClass.free) {
     SQUADRUN_POOL_UNPOISON(head, slotBytes);
     sizeClass.free = head->next;
+    // The next slot of this class is handed out soon, its link read and every line written.
+    // After a long course's teardown it is out of the cache: fetching it now overlaps that
+    // wait with building the object in this slot.
+    if (sizeClass.free) PrefetchForWrite(sizeClass.free, slotBytes);
     slot = head;
   } else {
     slot = Carve(sizeClass, slotBytes);

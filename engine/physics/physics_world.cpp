@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/service.h"
 #include "engine/core/world.h"
 #include "engine/physics/body_list.h"
@@ -37,11 +38,6 @@ std::vector<std::size_t> BitReversedOrder(std::size_t n) {
 }
 
 constexpr std::size_t FetchAhead = 8;
-
-void Prefetch(const void* object, std::size_t bytes) {
-  const auto* start = static_cast<const char*>(object);
-  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(start + at, 1);
-}
 
 // Rays longer than this are cut to it, so that an endless ray stays a finite segment.
 constexpr float MaxRayLength = 1.0e6f;
@@ -207,8 +203,9 @@ struct PhysicsWorld::Impl {
     for (std::size_t k = 0; k < order.size(); ++k) {
       // In this order a long course's bodies are long out of the cache: their lines are
       // fetched ahead, each body twice as far ahead as its Bullet object, which it points to.
-      if (k + 2 * FetchAhead < order.size()) Prefetch(batch[order[k + 2 * FetchAhead]], sizeof(PhysicsBody));
-      if (k + FetchAhead < order.size()) Prefetch(batch[order[k + FetchAhead]]->Object(), sizeof(btCollisionObject));
+      if (k + 2 * FetchAhead < order.size()) PrefetchForWrite(batch[order[k + 2 * FetchAhead]], sizeof(PhysicsBody));
+      if (k + FetchAhead < order.size())
+        PrefetchForWrite(batch[order[k + FetchAhead]]->Object(), sizeof(btCollisionObject));
       const std::size_t reversed = order[k];
       PhysicsBody* body = batch[reversed];
       body->SetQueueSlot(PhysicsBody::NotQueued);
