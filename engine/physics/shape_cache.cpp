@@ -1,8 +1,19 @@
 #include "engine/physics/shape_cache.h"
 
-#include <bit>
+#include <cstring>
 
 namespace Engine {
+namespace {
+
+// A dimension's bits (std::bit_cast is missing from the web build's library).
+std::uint32_t Bits(btScalar value) {
+  static_assert(sizeof(value) == sizeof(std::uint32_t));
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+}  // namespace
 
 std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
   std::size_t hash = static_cast<std::size_t>(key.kind);
@@ -12,8 +23,7 @@ std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
 
 template <typename Make>
 btCollisionShape& ShapeCache::Take(Kind kind, btScalar a, btScalar b, btScalar c, Make make) {
-  const Key key{kind,
-                {std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b), std::bit_cast<std::uint32_t>(c)}};
+  const Key key{kind, {Bits(a), Bits(b), Bits(c)}};
   auto [at, made] = _shapes.try_emplace(key);
   Entry& entry = at->second;
   if (made) {
