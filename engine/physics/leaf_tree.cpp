@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/prefetch.h"
+
 namespace Engine {
 namespace {
 
@@ -54,7 +56,7 @@ btDbvtNode* LeafTree::Build(std::span<btDbvtNode* const> leaves) {
   btVector3 low = leaves.front()->volume.Center();
   btVector3 high = low;
   for (std::size_t i = 0; i < leaves.size(); ++i) {
-    if (i + FetchAhead < leaves.size()) __builtin_prefetch(leaves[i + FetchAhead]);
+    if (i + FetchAhead < leaves.size()) PrefetchForWrite(leaves[i + FetchAhead], sizeof(btDbvtNode));
     centers[i] = leaves[i]->volume.Center();
     low.setMin(centers[i]);
     high.setMax(centers[i]);
