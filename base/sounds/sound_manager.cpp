@@ -130,6 +130,24 @@ void SoundManager::Stop(SoundKind kind, float fadeOutSec) {
       fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
+void SoundManager::Pause(SoundKind kind, bool paused) {
+  switch (kind) {
+    case SoundKind::Bgm:
+      GetChannels()[BgmChannel]->SetPaused(paused);
+      return;
+    case SoundKind::Se:
+      for (int i = FirstSeChannel; i < FirstSeChannel + SeChannelCount; ++i) GetChannels()[i]->SetPaused(paused);
+      return;
+    case SoundKind::Voice:
+      GetChannels()[VoiceChannel]->SetPaused(paused);
+      return;
+    case SoundKind::Ambient:
+      return;
+  }
+  throw std::out_of_range(
+      fmt::format("SoundManager::Pause: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
+}
+
 void SoundManager::Mute(bool isMute) {
   Sounds::MasterVolume& volumes = Volumes();
   volumes.Mute = isMute;

@@ -33,6 +33,7 @@ class MixerAudioBackend final : public AudioBackend {
   void StopVoice(int index) override;
   void ApplyVolume(int index, float volume) override;
   bool IsVoicePlaying(int index) const override;
+  void PauseVoice(int index, bool paused) override;
 
  private:
   AudioClipCache _cache;

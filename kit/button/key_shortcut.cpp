@@ -15,7 +15,7 @@ REGISTER_COMPONENT(KeyShortcut, "KeyShortcut");
 
 namespace {
 
-constexpr std::array<std::string_view, 7> KeyNames{"Left", "Right", "A", "D", "Space", "Enter", "Escape"};
+constexpr std::array<std::string_view, 8> KeyNames{"Left", "Right", "A", "D", "Space", "Enter", "Escape", "P"};
 
 }  // namespace
 
@@ -28,8 +28,9 @@ void KeyShortcut::ReadFields(Engine::FieldReader& reader) {
       return;
     }
   }
-  reader.Fail("_key", "expected one of \"Enter\", \"Escape\", \"Space\", \"Left\", \"Right\", \"A\", \"D\", got \"" +
-                          name + "\"");
+  reader.Fail("_key",
+              "expected one of \"Enter\", \"Escape\", \"Space\", \"Left\", \"Right\", \"A\", \"D\", \"P\", got \"" +
+                  name + "\"");
 }
 
 bool KeyShortcut::IsReady() const {

@@ -3,7 +3,8 @@
 // as under a finger (its limiter and sound included). Depends on engine/ui and engine/input.
 //
 // Template fields of "KeyShortcut": "_key" (required): "Enter" | "Escape" | "Space" |
-// "Left" | "Right" | "A" | "D". The object needs a RectNode and a Selectable (a button).
+// "Left" | "Right" | "A" | "D" | "P". An object may carry several, one per key. The object needs a RectNode and a
+// Selectable (a button).
 #pragma once
 
 #include "engine/core/component.h"
