@@ -12,6 +12,7 @@
 #include "app/game/flow/game_state.h"
 #include "app/game/flow/in_game_tutorial.h"
 #include "app/game/squad/player_unit_dolly.h"
+#include "app/game/stage/obstacle.h"
 #include "app/game/values/context.h"
 #include "app/game/values/global_var.h"
 #include "app/shell/boot/bootstrap.h"
@@ -79,6 +80,12 @@ class GameSceneTest : public ::testing::Test {
     TapAt(Middle);
     env.runtime.RunFrames(1);
     ASSERT_TRUE(Is<Controllers::States::GameState>());
+  }
+  // Takes every obstacle off the track, so that the squad runs whole to the goal.
+  static void ClearTheRoad() {
+    for (Entities::Obstacle* obstacle : Engine::World::FindAll<Entities::Obstacle>()) {
+      Engine::World::Destroy(obstacle->Owner());
+    }
   }
   // Runs until the predicate holds, at most the frames given; whether it held.
   template <typename Predicate>
