@@ -45,7 +45,8 @@ export class BrowserSession {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
-      ...(gestureRules ? [] : ["--autoplay-policy=no-user-gesture-required"]),
+      // Headless Chromium's own default lets sound start at once, unlike a phone's browser.
+      `--autoplay-policy=${gestureRules ? "document-user-activation-required" : "no-user-gesture-required"}`,
       `--window-size=${Width},${Height}`,
       `--user-data-dir=${session.profile}`,
     ];
@@ -121,4 +122,16 @@ export async function consoleLine(lines, pattern, {from = 0, timeout = 120000} =
     if (Date.now() > until) throw new Error(`no console line matched ${pattern}; the page said:\n${lines.join("\n")}`);
     await new Promise((done) => setTimeout(done, 100));
   }
+}
+
+// An evaluator of expressions in the page that, unlike puppeteer's evaluate (which runs each
+// call as if the user had acted), leaves the page without the player's activation: for tests
+// of what only a real act of the player may start.
+export async function plainEvaluator(page) {
+  const cdp = await page.createCDPSession();
+  return async (expression) => {
+    const {result, exceptionDetails} = await cdp.send("Runtime.evaluate", {expression, awaitPromise: true, returnByValue: true});
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    return result.value;
+  };
 }

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 
-import {BrowserSession, firstFrame, frames} from "./browser.mjs";
+import {BrowserSession, plainEvaluator} from "./browser.mjs";
 
 const width = 270;
 const height = 480;
@@ -40,30 +40,32 @@ let session;
 before(async () => { session = await BrowserSession.open({gestureRules: true}); });
 after(async () => { await session?.close(); });
 
-// Looks every few frames until `holds()` in the page; resolves to whether it did.
-async function within(page, holds, looks = 100) {
+// Looks every few animation frames until `holds` (an expression) is true in the page;
+// resolves to whether it was.
+async function within(run, holds, looks = 100) {
   for (let look = 0; look < looks; ++look) {
-    if (await page.evaluate(holds)) return true;
-    await frames(page, 5);
+    if (await run(holds)) return true;
+    await run("new Promise((done) => { let n = 5; const next = () => (--n ? requestAnimationFrame(next) : done()); requestAnimationFrame(next); })");
   }
   return false;
 }
 
 test("the first tap of a finger starts the sound and the full screen", async () => {
   const {page, lines} = await session.page("?scene=TitleScene", {touch: true, width, height, beforeLoad: watchMouseAndSound});
-  await firstFrame(page, lines);
-  assert.ok(await within(page, () => Boolean(Module.SDL2 && Module.SDL2.audioContext)), "the game made no audio context");
-  await frames(page, 30);
-  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "suspended",
+  // Nothing here may use puppeteer's evaluate: each call would count as an act of the player.
+  const run = await plainEvaluator(page);
+  assert.ok(await within(run, "window.squadrunFirstFrameAt !== undefined", 600), `no first frame:\n${lines.join("\n")}`);
+  assert.ok(await within(run, "Boolean(Module.SDL2 && Module.SDL2.audioContext)"), "the game made no audio context");
+  assert.equal(await run("navigator.userActivation.hasBeenActive"), false);
+  assert.equal(await run("Module.SDL2.audioContext.state"), "suspended",
                "the audio started before any act of the player: the browser's rule is not in force");
-  assert.equal(await page.evaluate(() => window.squadrunAudibleBlocks), 0);
+  assert.equal(await run("window.squadrunAudibleBlocks"), 0);
 
-  // In the sky above the title, where a tap starts nothing.
   await page.touchscreen.tap(width / 2, height * 0.1);
-  assert.ok(await within(page, () => Module.SDL2.audioContext.state === "running", 20),
-            `the audio context is ${await page.evaluate(() => Module.SDL2.audioContext.state)} after the tap`);
-  assert.ok(await within(page, () => document.fullscreenElement === document.documentElement, 20),
+  assert.ok(await within(run, "Module.SDL2.audioContext.state === 'running'", 20),
+            `the audio context is ${await run("Module.SDL2.audioContext.state")} after the tap`);
+  assert.ok(await within(run, "document.fullscreenElement === document.documentElement", 20),
             "the page is not full screen after the tap");
-  assert.ok(await within(page, () => window.squadrunAudibleBlocks > 0), "no sound came out after the tap");
-  assert.equal(await page.evaluate(() => window.squadrunMouseEvents), 0, "the tap also made mouse events");
+  assert.ok(await within(run, "window.squadrunAudibleBlocks > 0"), "no sound came out after the tap");
+  assert.equal(await run("window.squadrunMouseEvents"), 0, "the tap also made mouse events");
 });
