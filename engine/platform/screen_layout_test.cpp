@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCase{"TabletLeftEdge", {768, 1024}, {768, 1024}, {5, 512}, {5, 512}, false},
                       PointCase{"SquareCorner", {1000, 1000}, {1000, 1000}, {999, 0}, {999, 1000}, false},
                       PointCase{"LandscapePictureLeftEdge", {1920, 1080}, {1920, 1080}, {420, 1080}, {0, 0}, false},
-                      PointCase{"LandscapePictureRightEdge", {1920, 1080}, {1920, 1080}, {1500, 0}, {1080, 1080},
-                                false},
+                      PointCase{
+                          "LandscapePictureRightEdge", {1920, 1080}, {1920, 1080}, {1500, 0}, {1080, 1080}, false},
                       PointCase{"LandscapeLeftBar", {1920, 1080}, {1920, 1080}, {10, 540}, {-410, 540}, true},
                       PointCase{"LandscapeRightBar", {1920, 1080}, {1920, 1080}, {1501, 540}, {1081, 540}, true},
                       PointCase{"LandscapeHiDpiBar", {960, 540}, {1920, 1080}, {100, 270}, {-220, 540}, true}),
