@@ -83,6 +83,9 @@ class PointerInput {
   // One handler at a time, known by its owner; clearing with another owner does nothing.
   void SetKeyHandler(const void* owner, KeyHandler handler);
   void ClearKeyHandler(const void* owner);
+  // Takes the source's screen size before its first frame, so that what is made until then
+  // (the first scene's canvases) lays out on the real screen.
+  void TakeScreenSize(const IPointerSource& source);
 
   bool Down() const { return _down; }
   bool Held() const { return _held; }
