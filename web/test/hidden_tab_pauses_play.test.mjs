@@ -30,7 +30,7 @@ async function keepSettings(ints) {
 
 test("a hidden tab pauses play and showing it again leaves the game paused", async () => {
   await keepSettings({"Tutorial": 1, "Confirmation.TermsOfService": 1, "Confirmation.PrivacyPolicy": 1});
-  const {page, lines} = await session.page("?scene=GameScene&stage=1&autoplay", {width: 270, height: 480});
+  const {page, lines} = await session.page("?scene=GameScene&stage=1&autoplay&verbose", {width: 270, height: 480});
   await firstFrame(page, lines);
   await consoleLine(lines, /ANIM = Touch/);
   await frames(page, 90);

@@ -24,7 +24,7 @@ constexpr const char* Script = R"(set -u
 BIN=$1; DIR=$2; SHOT=$3
 LOG=$DIR/log.txt
 "$BIN" --autoplay --stages 1 --scene GameScene --stage 1 --window 360x640 --seconds 60 --screenshot "$SHOT" \
-  --data-dir "$DIR/data" >"$LOG" 2>&1 &
+  --data-dir "$DIR/data" --verbose >"$LOG" 2>&1 &
 PID=$!
 wait_for() {
   for _ in $(seq 1 1200); do
