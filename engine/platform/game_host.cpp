@@ -24,7 +24,11 @@ class GameHost::WindowPointerSource final : public IPointerSource {
   explicit WindowPointerSource(Window& window) : _window(window) {}
   PointerSample Poll() override {
     const PointerState& p = _window.Events().Pointer;
-    return {p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
+    PointerSample sample{p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
+    // A press that moved before the frame ended began where it went down: a quick flick
+    // within one frame is still a swipe.
+    if (p.Down && !(p.DownPosition == p.Position)) sample.pressedAt = p.DownPosition;
+    return sample;
   }
   Vec2 ScreenSize() const override {
     const Viewport& picture = _window.Layout().Picture();
@@ -82,7 +86,11 @@ void GameHost::Run() {
 #else
   while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());
-    if (result == FrameResult::Closed) break;
+    if (result == FrameResult::Closed) {
+      // However the window went, what the player set is kept.
+      _runtime.Prefs().Save();
+      break;
+    }
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (_options.Finished && _options.Finished()) break;
   }
