@@ -94,7 +94,7 @@ struct FramingCase {
 class ClearFraming : public ClearScreenTest, public ::testing::WithParamInterface<FramingCase> {};
 
 // Over the dance, from the end of the camera's blend: every runner left is whole on the screen,
-// below the banner and above the Next button, and the group stands in the middle.
+// below the banner and above the buttons, and the group stands in the middle.
 TEST_P(ClearFraming, TheRunnersLeftDanceWholeInTheMiddleBelowTheBanner) {
   const FramingCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(PlayToTheGoal(c.stage, c.aliveSlots));
@@ -109,6 +109,7 @@ TEST_P(ClearFraming, TheRunnersLeftDanceWholeInTheMiddleBelowTheBanner) {
     const Engine::CameraView view = camera.View(Portrait);
     const ScreenBox bannerBox = OnScreen(banner);
     const ScreenBox next = OnScreen(ui.NextButton().Owner());
+    const ScreenBox title = OnScreen(ui.TitleButton().Owner());
     ScreenBox group;
     for (int slot = 0; slot < 3; ++slot) {
       Entities::PlayerUnit* unit = dolly.UnitInSlot(slot);
@@ -119,6 +120,7 @@ TEST_P(ClearFraming, TheRunnersLeftDanceWholeInTheMiddleBelowTheBanner) {
                                       << box.Max.y;
       EXPECT_LT(box.Max.y, bannerBox.Min.y) << runner << ": under the banner";
       EXPECT_GT(box.Min.y, next.Max.y) << runner << ": behind the Next button";
+      EXPECT_GT(box.Min.y, title.Max.y) << runner << ": behind the Title button";
       group.Min = glm::min(group.Min, box.Min);
       group.Max = glm::max(group.Max, box.Max);
     }
