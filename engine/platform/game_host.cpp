@@ -116,7 +116,7 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   if (events.SuspendChanged) _clock.Reset();
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
-  const double delta = _clock.NextDelta(targetFrameRate);
+  const double delta = _options.ExactFrames ? 1.0 / 60.0 : _clock.NextDelta(targetFrameRate);
   const auto started = std::chrono::steady_clock::now();
   // The scene the frame began in: a frame that loads the next one counts for the old.
   const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();
