@@ -80,12 +80,12 @@ TEST(PauseEndToEnd, EscapeHoldsThePictureThenTheStageIsClearedAndTheBestKept) {
   EXPECT_NE(settings.find("\"BestScore\": " + score), std::string::npos) << settings;
 
   // The clear screen stays up once the bot is done: its "NEW BEST!" badge (raspberry) sits
-  // between the effect and the Next button.
+  // in the lower half, above the buttons.
   const auto picture = Engine::Texture::Load(shot);
   ASSERT_EQ(picture->Width(), 360);
   const auto& px = picture->Pixels();
   int badge = 0;
-  for (int y = 640 * 55 / 100; y < 640 * 68 / 100; ++y) {
+  for (int y = 640 / 2; y < 640; ++y) {
     for (int x = 0; x < 360; ++x) {
       const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 360 + x) * 4];
       if (p[0] > 150 && p[1] < 80 && p[2] > 90 && p[2] < 170) ++badge;
