@@ -5,6 +5,8 @@
 // the input's own script (Input::Gestures), which stands in for the source while it plays,
 // so they reach the game exactly as a finger would. The source also reports the keys that
 // went down in the frame; the game turns them into pointer gestures, never into actions.
+// The mouse wheel's turn in the frame comes with the pointer's position, for the interface
+// to scroll what lies under it.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,8 @@ struct PointerSample {
   bool tapped = false;
   // KeyBit of every key that went down in the frame.
   std::uint32_t keysDown = 0;
+  // Wheel notches turned in the frame: positive away from the player (scrolling up).
+  float wheel = 0.0f;
 };
 
 class IPointerSource {
@@ -49,6 +53,8 @@ class ScriptedPointer final : public IPointerSource {
   void Tap(Vec2 at) { Queue({false, at, true}, 1); }
   // Keys going down in the next frame.
   void PressKeys(std::uint32_t keysDown) { _keys |= keysDown; }
+  // Wheel notches turned in the next frame, where the pointer is.
+  void TurnWheel(float notches) { _wheel += notches; }
   bool Idle() const { return _queue.empty(); }
   void Clear() { _queue.clear(); }
 
@@ -62,6 +68,7 @@ class ScriptedPointer final : public IPointerSource {
   PointerSample _last;
   Vec2 _screenSize;
   std::uint32_t _keys = 0;
+  float _wheel = 0.0f;
 };
 
 // Edge-detected pointer state of the current frame.
@@ -75,6 +82,8 @@ class PointerInput {
   Vec2 Position() const { return _position; }
   Vec2 ScreenSize() const { return _screenSize; }
   bool KeyDown(Key key) const { return (_keysDown & KeyBit(key)) != 0; }
+  // Wheel notches turned this frame: positive away from the player (scrolling up).
+  float Wheel() const { return _wheel; }
   // Gestures played instead of the source's samples while any is queued.
   ScriptedPointer& Gestures() { return _gestures; }
 
@@ -85,6 +94,7 @@ class PointerInput {
   Vec2 _position{0.0f};
   Vec2 _screenSize{1080.0f, 1920.0f};
   std::uint32_t _keysDown = 0;
+  float _wheel = 0.0f;
   ScriptedPointer _gestures;
 };
 
@@ -97,6 +107,7 @@ class Input {
   static Vec2 PointerPosition();
   static Vec2 ScreenSize();
   static bool GetKeyDown(Key key);
+  static float WheelNotches();
   // Queues gestures that play through the pointer path, as a finger's would.
   static ScriptedPointer& Gestures();
 };

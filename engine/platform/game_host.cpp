@@ -24,7 +24,7 @@ class GameHost::WindowPointerSource final : public IPointerSource {
   explicit WindowPointerSource(Window& window) : _window(window) {}
   PointerSample Poll() override {
     const PointerState& p = _window.Events().Pointer;
-    return {p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
+    return {p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown, _window.Events().Wheel};
   }
   Vec2 ScreenSize() const override {
     const Viewport& picture = _window.Layout().Picture();
