@@ -24,7 +24,9 @@ class GameHost::WindowPointerSource final : public IPointerSource {
   explicit WindowPointerSource(Window& window) : _window(window) {}
   PointerSample Poll() override {
     const PointerState& p = _window.Events().Pointer;
-    return {p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown, _window.Events().Wheel};
+    PointerSample sample{p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
+    sample.wheel = _window.Events().Wheel;
+    return sample;
   }
   Vec2 ScreenSize() const override {
     const Viewport& picture = _window.Layout().Picture();
@@ -43,18 +45,23 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   auto renderer = GlRenderer::Create();
   renderer->Warm(_window->Target());
   UiSystem::Current().Pass()->Warm(_window->Target().Picture);
+  rendering.SetRenderer(std::move(renderer));
+  rendering.SetTarget(_window->Target());
+}
+
+void GameHost::ShowFirstFrame() {
+  RenderSystem& rendering = RenderSystem::Current();
+  IRenderer& renderer = rendering.Renderer();
   // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
   // textures, meshes and pipelines are ready before the first frame is timed.
-  renderer->Render(rendering.Gather(), _window->Target());
+  renderer.Render(rendering.Gather(), _window->Target());
   // The window's first swap took 4 to 12 ms more than later ones: a black picture takes it
   // here, so the first frame shown is not a hitch.
   RenderList blank;
   blank.Settings.FogColor = Rgba(0.0f, 0.0f, 0.0f, 1.0f);
-  renderer->Render(blank, _window->Target());
-  renderer->Finish();
+  renderer.Render(blank, _window->Target());
+  renderer.Finish();
   _window->SwapBuffers();
-  rendering.SetRenderer(std::move(renderer));
-  rendering.SetTarget(_window->Target());
 }
 
 GameHost::~GameHost() {
@@ -64,6 +71,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Run() {
+  ShowFirstFrame();
   if (_options.ScreenshotSeconds) {
     RunScreenshot();
     return;
