@@ -87,6 +87,16 @@ void SoundManager::Play(SoundKind kind, const std::string& entityId, int loopCou
   if (channel->EntityId() == entityId) _fader.SetFade(channel, volume, 0.0f);
 }
 
+void SoundManager::PlayFadingIn(SoundKind kind, const std::string& entityId, int loopCount, float seconds) {
+  Play(kind, entityId, loopCount);
+  if (kind != SoundKind::Bgm && kind != SoundKind::Voice) return;
+  const std::shared_ptr<ISoundChannel>& channel = GetChannels()[kind == SoundKind::Bgm ? BgmChannel : VoiceChannel];
+  if (channel->EntityId() != entityId || !channel->IsPlaying()) return;
+  const float volume = Volumes().GetVolume(kind);
+  channel->SetVolume(0.0f);
+  _fader.SetFade(channel, volume, seconds);
+}
+
 void SoundManager::Preload(std::initializer_list<std::string_view> entityIds) {
   Engine::AudioBackend& backend = Engine::AudioSystem::Current().Backend();
   for (const std::string_view id : entityIds) {
