@@ -93,6 +93,8 @@ void SoundManager::PlayFadingIn(SoundKind kind, const std::string& entityId, int
   const std::shared_ptr<ISoundChannel>& channel = GetChannels()[kind == SoundKind::Bgm ? BgmChannel : VoiceChannel];
   if (channel->EntityId() != entityId || !channel->IsPlaying()) return;
   const float volume = Volumes().GetVolume(kind);
+  // Muted, it already plays silently; a fade to silence would end it and stop the channel.
+  if (!(volume > 0.0f)) return;
   channel->SetVolume(0.0f);
   _fader.SetFade(channel, volume, seconds);
 }

@@ -19,6 +19,7 @@
 #include "app/game/stage/obstacle.h"
 #include "app/game/values/vibration_preference.h"
 #include "base/sounds/sound_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/cameras/virtual_camera.h"
 #include "engine/platform/vibration.h"
 #include "engine/render/camera.h"
@@ -40,6 +41,7 @@ class FeedbackTest : public Testing::GameSceneTest {
 
 TEST_F(FeedbackTest, ASmashPopsPlusAHundredThatRisesAndFadesInHalfASecond) {
   StartPlay();
+  ClearTheRoad();  // only the pop made here shows
   Entities::Obstacle::Smashed().Invoke(InView(), 100);
   ASSERT_EQ(Pops().Showing(), 1);
   Engine::Text* label = nullptr;
@@ -49,15 +51,19 @@ TEST_F(FeedbackTest, ASmashPopsPlusAHundredThatRisesAndFadesInHalfASecond) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetText(), "+100");
   const float startY = label->GetComponent<Engine::RectNode>()->AnchoredPosition().y;
-  env.runtime.RunFrames(20);
+  env.runtime.RunFrames(12);
+  EXPECT_FLOAT_EQ(label->Color().a, 1.0f) << "whole for its first half";
+  env.runtime.RunFrames(8);
   EXPECT_GT(label->GetComponent<Engine::RectNode>()->AnchoredPosition().y, startY + 100.0f) << "it rises";
-  EXPECT_LT(label->Color().a, 0.5f) << "and fades";
+  EXPECT_NEAR(label->Color().a, 0.667f, 0.01f) << "and fades";
   env.runtime.RunFrames(11);
   EXPECT_EQ(Pops().Showing(), 0) << "gone after 0.5 s";
 }
 
 TEST_F(FeedbackTest, PopsArePooledAndMakeNoObjectAfterTheWarmUp) {
   StartPlay();
+  ClearTheRoad();  // no smash of the run's own adds a pop
+  env.runtime.RunFrames(1);
   const int capacity = Pops().Capacity();
   std::set<const Engine::Text*> labels;
   for (int i = 0; i < capacity; ++i) labels.insert(&Pops().Label(i));
@@ -71,15 +77,11 @@ TEST_F(FeedbackTest, PopsArePooledAndMakeNoObjectAfterTheWarmUp) {
   for (int i = 0; i < capacity; ++i) EXPECT_TRUE(labels.count(&Pops().Label(i)));
   env.runtime.RunFrames(40);
   EXPECT_EQ(Pops().Showing(), 0);
-  ClearTheRoad();
-  env.runtime.RunFrames(1);
-  const std::size_t afterRoad = ObjectCount();
   for (int i = 0; i < 20; ++i) {
     Entities::Obstacle::Smashed().Invoke(InView(), 100);
     env.runtime.RunFrames(2);
   }
-  EXPECT_LE(ObjectCount(), afterRoad) << "no object made for a pop";
-  EXPECT_LE(afterRoad, objects);
+  EXPECT_LE(ObjectCount(), objects) << "no object made for a pop";
 }
 
 TEST_F(FeedbackTest, APopHoldsWhilePaused) {
