@@ -7,8 +7,9 @@
 namespace Engine {
 
 #ifdef __EMSCRIPTEN__
+// Loose comparisons: the C preprocessor and clang-format split JavaScript's "!==" apart.
 EM_JS(int, squadrun_can_vibrate, (),
-      { return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function" ? 1 : 0; });
+      { return typeof navigator != "undefined" && typeof navigator.vibrate == "function" ? 1 : 0; });
 EM_JS(void, squadrun_vibrate, (int milliseconds), {
   try {
     navigator.vibrate(milliseconds);
