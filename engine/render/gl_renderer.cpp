@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/frame_events.h"
 #include "engine/render/draw_plan.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
@@ -195,6 +196,7 @@ struct GlRenderer::State {
       glGenBuffers(1, &gpu.Vertices);
       glGenBuffers(1, &gpu.Indices);
     }
+    FrameEvents::Note(FrameEvent::Mesh);
     gpu.Owner = mesh;
     gpu.Revision = mesh->Revision();
     const auto& positions = mesh->Vertices();
@@ -239,6 +241,7 @@ struct GlRenderer::State {
   GLuint Upload(const std::shared_ptr<Texture>& texture) {
     GpuTexture& gpu = Textures[texture->Id()];
     if (gpu.Name != 0) return gpu.Name;
+    FrameEvents::Note(FrameEvent::Texture);
     gpu.Owner = texture;
     gpu.Name = CreateTexture(texture->Width(), texture->Height(), texture->Pixels().data());
     return gpu.Name;
@@ -270,6 +273,7 @@ struct GlRenderer::State {
   void Collect() {
     for (auto it = Meshes.begin(); it != Meshes.end();) {
       if (it->second.Owner.expired()) {
+        FrameEvents::Note(FrameEvent::Collect);
         DeleteMesh(it->second);
         it = Meshes.erase(it);
       } else {
@@ -278,6 +282,7 @@ struct GlRenderer::State {
     }
     for (auto it = Textures.begin(); it != Textures.end();) {
       if (it->second.Owner.expired()) {
+        FrameEvents::Note(FrameEvent::Collect);
         glDeleteTextures(1, &it->second.Name);
         it = Textures.erase(it);
       } else {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/service.h"
@@ -191,6 +192,7 @@ bool KeyValueStore::SaveInBackground() {
   if (text == _written && !_writer->LastFailed()) return true;
   _written = text;
   _writer->Write(std::move(text));
+  FrameEvents::Note(FrameEvent::Save);
   return true;
 }
 
