@@ -1,5 +1,6 @@
 # The game as a web page: squadrun.js and squadrun.wasm, the assets and the interface fonts
-# packed into squadrun.data, and index.html beside them.
+# packed into squadrun.data, and index.html beside them; as an installable app, its manifest,
+# its icons (drawn from the boot scene's logo) and the service worker that keeps it offline.
 
 add_executable(squadrun app/main.cpp)
 target_link_libraries(squadrun PRIVATE ${SQUADRUN_ALL})
@@ -29,6 +30,24 @@ target_link_options(squadrun PRIVATE
 set_target_properties(squadrun PROPERTIES SUFFIX ".js")
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
+
+# Debian's own Python, where its python3-pil is (a Python of the user's may come first on PATH).
+find_program(SQUADRUN_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(squadrun_icons ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)
+add_custom_command(OUTPUT ${squadrun_icons}
+  COMMAND ${SQUADRUN_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_icons.py ${CMAKE_BINARY_DIR} 192 512
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icons.py ${CMAKE_SOURCE_DIR}/assets/Scenes/BootScene.json
+  COMMENT "Drawing the app's icons from the logo")
+
+# Every file the page needs, in the worker's cache under the build's content hash.
+set(squadrun_site_files index.html squadrun.js squadrun.wasm squadrun.data manifest.webmanifest icon-192.png icon-512.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_BINARY_DIR} ${squadrun_site_files}
+  DEPENDS squadrun ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest ${squadrun_icons}
+    ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_SOURCE_DIR}/web/sw.js
+  COMMENT "Writing the service worker of this build")
+add_custom_target(squadrun_site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
 # A rebuilt asset is packed again.
 file(GLOB_RECURSE squadrun_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/core/browser_console.h"
+#endif
+
 namespace Engine {
 namespace {
 
@@ -43,7 +47,11 @@ void Log::Write(LogLevel level, std::string_view message) {
     CurrentSink()(level, message);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  BrowserConsole::Write(level, std::string(Prefix(level)).append(message));
+#else
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+#endif
 }
 
 Log::Sink Log::SetSink(Sink sink) {
