@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -306,7 +307,9 @@ TEST(SettingsSize, AFileNearTheLimitIsWrittenBackWithinIt) {
     store.SetFloat("MasterVolume.Bgm", 0.5f);
     ASSERT_TRUE(store.Save());
   }
-  EXPECT_LE(std::filesystem::file_size(dir.Path() / KeyValueStore::FileName), KeyValueStore::MaxFileBytes);
+  const auto written = std::filesystem::file_size(dir.Path() / KeyValueStore::FileName);
+  EXPECT_LE(written, KeyValueStore::MaxFileBytes);
+  std::cout << text.size() << " bytes read, " << written << " written back\n";
   LogCapture log;
   KeyValueStore again(dir.Path());
   EXPECT_EQ(log.Count(LogLevel::Warning, "cannot be read"), 0);
