@@ -7,7 +7,7 @@
 // addresses (a phone reaches them through "adb reverse"). The browser tests start the same
 // server in their own process through serve().
 import {createServer} from "node:http";
-import {readFile} from "node:fs/promises";
+import {readFile, stat} from "node:fs/promises";
 import {networkInterfaces} from "node:os";
 import {extname, join, normalize, resolve, sep} from "node:path";
 import {fileURLToPath} from "node:url";
@@ -28,6 +28,16 @@ export function installable(host) {
   return host === "localhost" || host === "::1" || /^127\./.test(host);
 }
 
+const zips = new Map();
+async function zipped(path, bytes) {
+  const {size, mtimeMs} = await stat(path);
+  const kept = zips.get(path);
+  if (kept && kept.size === size && kept.mtimeMs === mtimeMs && kept.length === bytes.length) return kept.gzip;
+  const gzip = gzipSync(bytes);
+  zips.set(path, {size, mtimeMs, length: bytes.length, gzip});
+  return gzip;
+}
+
 // Resolves to the listening server and its address.
 export function serve({host = "127.0.0.1", port = 0, dir}) {
   const root = resolve(dir);
@@ -40,11 +50,13 @@ export function serve({host = "127.0.0.1", port = 0, dir}) {
       return;
     }
     try {
-      // Read on every request, so a rebuild shows on the next reload.
+      // Read on every request, so a rebuild shows on the next reload; the gzipped copy is kept
+      // while the file's size and time stay (zipping the 3.5 MB program took a good part of the
+      // page's start).
       const bytes = await readFile(path);
       const headers = {"Content-Type": types[extname(path)], "Cache-Control": "no-cache"};
       if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-        const gzip = gzipSync(bytes);
+        const gzip = await zipped(path, bytes);
         response.writeHead(200, {...headers, "Content-Encoding": "gzip", "Content-Length": gzip.length});
         response.end(gzip);
       } else {

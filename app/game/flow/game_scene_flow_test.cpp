@@ -146,6 +146,31 @@ TEST_F(GameSceneFlowTest, AKeySwapIsMadeInTheNextFrameAndAKeyQueuedBehindItIsPla
   EXPECT_EQ(Dolly().UnitLookUpTable(), start) << "swapped back";
 }
 
+// At a tutorial point a swipe that is not the one shown is dropped: the squad stays held and
+// the hand pulses, so the player sees that it still waits; the swap it shows goes on.
+TEST_F(GameSceneFlowTest, AWrongSwipeInTheTutorialPulsesTheHandAndTheSquadWaits) {
+  Engine::Store::SetInt(InGameTutorial::TutorialKey, 0);
+  StartPlay();
+  ASSERT_TRUE(RunUntil([&] { return Controller().IsTutorialActive(); }, 600));
+  const auto& game = dynamic_cast<GameState&>(*Controller().CurrentState());
+  const InGameTutorial::Info point = game.Tutorial()->Answers()[0];
+  const float distance = Dolly().CurrentDistance();
+  // Over the runner to move (slot 2 on the left, 0 on the right), first the other way.
+  const float x = 1080.0f * (point.From == 2 ? 1.0f / 6.0f : point.From == 1 ? 0.5f : 5.0f / 6.0f);
+  const float toward = point.To < point.From ? 160.0f : -160.0f;
+  pointer.Swipe({x, 700}, {x - toward, 700}, 4);
+  RunUntil([&] { return Controller().Ui().Hand().IsPulsing(); }, 10);
+  EXPECT_TRUE(Controller().Ui().Hand().IsPulsing());
+  env.runtime.RunFrames(30);
+  EXPECT_EQ(game.Tutorial()->Index(), 0);
+  EXPECT_TRUE(Controller().IsTutorialActive());
+  EXPECT_EQ(Dolly().CurrentDistance(), distance) << "the squad is held";
+  pointer.Swipe({x, 700}, {x + toward, 700}, 4);
+  env.runtime.RunFrames(8);
+  EXPECT_EQ(game.Tutorial()->Index(), 1);
+  EXPECT_FALSE(Controller().IsTutorialActive());
+}
+
 TEST_F(GameSceneFlowTest, LosingTheLastRunnerLeadsToGameOverInTheNextTick) {
   StartPlay();
   for (const auto& unit : Context::Instance()->Units) unit->ThrownAway();

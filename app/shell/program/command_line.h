@@ -36,8 +36,9 @@ struct ProgramOptions {
   std::string DataDir;
   std::string Window = "720x1280";
   std::string AssetsDir;
-  std::string FrameTimes;  // a CSV file for every frame's time, with a window
-  bool Verbose = false;    // the log's debug lines too
+  std::string FrameTimes;    // a CSV file for every frame's time, with a window
+  bool Verbose = false;      // the log's debug lines too
+  bool ExactFrames = false;  // in a window: 1/60 s of game time a frame, however long it takes
 };
 
 struct ParseResult {

@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"FrameTimesHeadless",
                                  {"--autoplay", "--headless", "--frame-times", "f.csv"},
                                  "--frame-times times the frames a window shows"},
+                    BadArguments{"ExactFramesHeadless",
+                                 {"--autoplay", "--headless", "--exact-frames"},
+                                 "--exact-frames sets the clock of a window's frames"},
+                    BadArguments{"ExactFramesWithScreenshot",
+                                 {"--screenshot", "a.png", "--exact-frames"},
+                                 "--exact-frames sets the clock of a window's frames"},
                     BadArguments{"FrameTimesWithScreenshot",
                                  {"--screenshot", "a.png", "--frame-times", "f.csv"},
                                  "--frame-times times the frames a window shows"}),
@@ -94,6 +100,11 @@ TEST(CommandLineTest, ScreenshotDefaultsToTwoSeconds) {
   EXPECT_TRUE(r.Options->Preview);
   EXPECT_EQ(r.Options->Seconds, 2.0);
   EXPECT_EQ(r.Options->Window, "720x1280");
+}
+
+TEST(CommandLineTest, ExactFramesAreAskedForInAWindow) {
+  EXPECT_FALSE(Parse({"--autoplay"}).Options->ExactFrames);
+  EXPECT_TRUE(Parse({"--autoplay", "--exact-frames"}).Options->ExactFrames);
 }
 
 TEST(CommandLineTest, DebugLinesAreAskedForWithVerbose) {
