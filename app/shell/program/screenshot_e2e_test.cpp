@@ -130,9 +130,12 @@ TEST_P(UnwritableScreenshot, ExitsOneAndLeavesTheOldPictureWhole) {
   std::string shot = c.shot;
   if (const auto at = shot.find("PICTURES"); at != std::string::npos) shot.replace(at, 8, pictures.string());
   const std::string log = (dir.Path() / "log.txt").string();
-  std::string run = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s \"-screen 0 1280x1600x24\" ") +
-                    SQUADRUN_BINARY + " --window 180x320 --seconds 0.1 --screenshot " + shot + " --data-dir " +
-                    dir.Path().string() + " > " + log + " 2>&1";
+  // An authority file of the run's own: xvfb-run then makes and removes no folder of its own,
+  // whose removal was seen to fail now and then while other runs start.
+  std::string run = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -f ") +
+                    (dir.Path() / "xauthority").string() + " -s \"-screen 0 1280x1600x24\" " + SQUADRUN_BINARY +
+                    " --window 180x320 --seconds 0.1 --screenshot " + shot + " --data-dir " + dir.Path().string() +
+                    " > " + log + " 2>&1";
   if (c.fullDisk) {
     const std::string p = pictures.string();
     // The picture and what the folder holds afterwards are copied out before the file system goes.
