@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component_registry.h"
@@ -113,6 +114,91 @@ INSTANTIATE_TEST_SUITE_P(
                 Chain(200, R"({"template": "Prefabs/Helper"})"),
                 {"with template \"Prefabs/Helper\"", "300 levels"},
                 Chain(101)}),
+    Testing::CaseName{});
+
+// A template whose root has `children` children, each an instance of `child` ("" for a
+// plain object).
+std::string FanOut(int children, const std::string& child) {
+  std::string text = R"({"children": [)";
+  for (int i = 0; i < children; ++i) {
+    text += i == 0 ? "" : ",";
+    text += child.empty() ? "{}" : R"({"template": ")" + child + R"("})";
+  }
+  return text + "]}";
+}
+
+struct FanOutCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // asset path, text
+  std::string spawn;                                       // a template's path, or "Scene:<name>"
+  std::vector<std::string> expected;                       // in the error; none: it builds
+  std::size_t objects = 0;                                 // made when it builds
+};
+
+void PrintTo(const FanOutCase& c, std::ostream* os) { *os << c.name; }
+
+class TemplateFanOut : public testing::TestWithParam<FanOutCase> {};
+
+// Counted before anything is made: a refused spawn costs the plans' compilation alone.
+TEST_P(TemplateFanOut, OneSpawnMakesAtMostTwoHundredThousandObjects) {
+  const FanOutCase& c = GetParam();
+  Testing::TestRuntime env;
+  for (const auto& [path, text] : c.files) env.assets.Write(path, text);
+  auto spawn = [&] {
+    if (c.spawn.rfind("Scene:", 0) == 0) {
+      Templates::SpawnScene(c.spawn.substr(6));
+    } else {
+      Templates::Instantiate(c.spawn);
+    }
+  };
+  if (c.expected.empty()) {
+    spawn();
+    EXPECT_EQ(env.runtime.Graph().Count(), c.objects);
+    return;
+  }
+  try {
+    spawn();
+    ADD_FAILURE() << "accepted";
+  } catch (const AssetError& e) {
+    for (const auto& fragment : c.expected) {
+      EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what() << "\nmissing: " << fragment;
+    }
+  }
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(env.runtime.Graph().Count(), 0u);
+}
+
+// Levels of templates, each with a hundred instances of the one below: 101, 10,101,
+// 1,010,101 objects (and 10^8 a level further).
+const std::vector<std::pair<std::string, std::string>> HundredFold = {
+    {"Prefabs/L0.json", "{}"},
+    {"Prefabs/L1.json", FanOut(100, "Prefabs/L0")},
+    {"Prefabs/L2.json", FanOut(100, "Prefabs/L1")},
+    {"Prefabs/L3.json", FanOut(100, "Prefabs/L2")},
+    {"Prefabs/L4.json", FanOut(100, "Prefabs/L3")},
+    {"Scenes/Crowd.json", R"({"objects": [)" + FanOut(20, "Prefabs/L2") + "]}"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateFanOut,
+    testing::Values(
+        FanOutCase{"FourLevelsOfAHundred",
+                   HundredFold,
+                   "Prefabs/L4",
+                   {"assets/Prefabs/L3.json: object 'L3/Object': ",
+                    "with template \"Prefabs/L2\" (10101 objects a copy)", "more than 200000 objects"}},
+        FanOutCase{"ThreeLevelsOfAHundredBuild", HundredFold, "Prefabs/L2", {}, 10'101},
+        FanOutCase{"ASceneOfManyInstances",
+                   HundredFold,
+                   "Scene:Crowd",
+                   {"assets/Scenes/Crowd.json: object 'Object/Object': ", "with template \"Prefabs/L2\"",
+                    "more than 200000 objects"}},
+        FanOutCase{
+            "PlainObjectsAtTheLimitBuild", {{"Prefabs/Flat.json", FanOut(199'999, "")}}, "Prefabs/Flat", {}, 200'000},
+        FanOutCase{"PlainObjectsOneOverTheLimit",
+                   {{"Prefabs/Flat.json", FanOut(200'000, "")}},
+                   "Prefabs/Flat",
+                   {"assets/Prefabs/Flat.json: object 'Flat/Object': one spawn would make more than 200000 objects"}}),
     Testing::CaseName{});
 
 TEST(BadTemplateDepth, TheDeepestAllowedChainBuilds) {

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +17,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/png_file.h"
 #include "engine/render/texture.h"
 
 namespace Engine {
@@ -591,12 +591,9 @@ void GlRenderer::Screenshot(const std::string& path) {
   std::vector<std::uint8_t> flipped(pixels.size());
   for (int y = 0; y < h; ++y) std::memcpy(&flipped[row * (h - 1 - y)], &pixels[row * y], row);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) throw std::runtime_error(fmt::format("{}: {}", path, SDL_GetError()));
-  const int result = IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (result != 0) throw std::runtime_error(fmt::format("{}: cannot write PNG: {}", path, IMG_GetError()));
+  if (const std::string error = PngFile::Write(path, flipped, w, h); !error.empty()) {
+    throw std::runtime_error("screenshot not saved: " + error);
+  }
 }
 
 }  // namespace Engine
