@@ -1,5 +1,6 @@
 #include "app/shell/program/command_line.h"
 
+#include <climits>
 #include <cmath>
 #include <sstream>
 
@@ -22,6 +23,15 @@ std::string CheckSeconds(const std::string& text) {
   const bool valid = in && in.peek() == std::char_traits<char>::eof() && std::isfinite(seconds);
   if (valid && seconds * 60.0 >= 1.0 && seconds <= MaxSeconds) return {};
   return fmt::format("--seconds takes a number of seconds from 1/60 to {}, not \"{}\"", MaxSeconds, text);
+}
+
+// A seed counts the generator's skipped steps: 0 or more, as a stage template's _seed.
+std::string CheckSeed(const std::string& text) {
+  long long seed = -1;
+  std::istringstream in(text);
+  in >> seed;
+  if (in && in.peek() == std::char_traits<char>::eof() && seed >= 0 && seed <= INT_MAX) return {};
+  return fmt::format("--seed takes a seed from 0 to {}, not \"{}\"", INT_MAX, text);
 }
 
 std::string CheckSceneName(const std::string& name) {
@@ -59,7 +69,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CourseCommand& c = o.CourseArgs;
   course->add_option("--stage", c.Stage, "Stage number, 1 to 7");
   course->add_option("--template", c.TemplateFile, "A stage template file to read instead");
-  course->add_option("--seed", c.Seed, "Override the template's seed");
+  course->add_option("--seed", c.Seed, "Override the template's seed (0 or more)")->check(CheckSeed);
   course->add_option("--ratios", c.Ratios, "Override the pattern ratios: A,B,C")->delimiter(',')->expected(3);
   course->add_option("--spans", c.Spans, "Override the spans after one and two swaps: X,Y")
       ->delimiter(',')
