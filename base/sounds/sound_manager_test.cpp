@@ -433,7 +433,10 @@ TEST_F(SoundManagerTest, SoundWithoutAClipIsLoadedOnceAndEachPlayIsReported) {
   EXPECT_EQ(PlayAndFindChannel(SoundKind::Bgm, "nope"), -1);
   EXPECT_EQ(PlayAndFindChannel(SoundKind::Se, "nope"), -1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Unsupported Source Type"), 2);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "assets/Sounds/nope.wav (or .ogg): audio clip not found"), 1);
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning,
+                Engine::Testing::InAssets("assets/Sounds/nope.wav (or .ogg): audio clip not found", env.assets.Path())),
+      1);
   EXPECT_EQ(Channel(0).EntityId(), "coin_15");
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15")) << "the music goes on";
   EXPECT_FALSE(manager->IsPlaying(SoundKind::Se, "nope"));

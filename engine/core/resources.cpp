@@ -74,7 +74,7 @@ bool Resources::Exists(std::string_view relative) const {
 
 std::string Resources::DisplayName(std::string_view relative) const {
   if (auto it = _mapped.find(relative); it != _mapped.end()) return it->second.string();
-  return (std::filesystem::path("assets") / std::filesystem::path(relative)).string();
+  return (_root / std::filesystem::path(relative)).string();
 }
 
 std::shared_ptr<const nlohmann::json> Resources::Json(std::string_view relative) {

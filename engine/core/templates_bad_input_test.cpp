@@ -74,7 +74,10 @@ TEST_P(BadTemplate, IsRefusedByNameAndLeavesNothing) {
     ADD_FAILURE() << "accepted";
   } catch (const AssetError& e) {
     const std::string message = e.what();
-    EXPECT_EQ(message.rfind(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", 0), 0u) << message;
+    EXPECT_EQ(message.rfind(
+                  Testing::InAssets(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", env.assets.Path()), 0),
+              0u)
+        << message;
     for (const auto& fragment : c.expected) {
       EXPECT_NE(message.find(fragment), std::string::npos) << message << "\nmissing: " << fragment;
     }

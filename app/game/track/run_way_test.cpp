@@ -393,7 +393,9 @@ TEST_F(RunWayTest, AnEvenNumberOfControlPointsWarnsThatTheLastIsUnused) {
   RunWay& runWay = Spawn(points);
   Engine::LogCapture log;
   runWay.Create();
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "RunWay 'Track' in assets/Prefabs/Track.json has 4 control points"),
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      Engine::Testing::InAssets("RunWay 'Track' in assets/Prefabs/Track.json has 4 control points",
+                                                env.assets.Path())),
             1);
   EXPECT_NEAR(runWay.Length(), 50.0f, 1e-3f);
 }

@@ -32,7 +32,7 @@ int Program::Run() {
   try {
     return RunScene();
   } catch (const std::exception& e) {  // content errors (AssetError) and failures to start
-    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    std::fprintf(stderr, "squadrun: %s\n", Engine::Log::Printable(e.what()).c_str());
     return 1;
   }
 }
