@@ -2,10 +2,11 @@
 # The C libraries of the web build, compiled with Emscripten from Debian's source packages.
 #   libraries.sh fetch    downloads the pinned source packages (./dev setup does this)
 #   libraries.sh build    builds them once into a prefix keyed by their versions; prints it
+# Both live in a cache outside the checkout ($SQUADRUN_CACHE, or ~/.cache/squadrun), so every
+# clone on the machine shares one build; a lock keeps two clones from building it at once.
 # Emscripten's own ports would be downloaded on first use, which this project never does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
 
 # Source package = version. Only what the game links: SDL2_image decodes and saves PNG with
 # its bundled stb_image and miniz, FreeType needs no zlib or libpng for plain TrueType fonts.
@@ -17,7 +18,7 @@ SOURCES=(
   libsdl2-image=2.6.3+dfsg-1
   libsdl2-mixer=2.6.2+dfsg-2
 )
-DEPS="$ROOT/build/web-deps"
+DEPS="${SQUADRUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/squadrun}/web-deps"
 DOWNLOADS="$DEPS/sources"
 KEY=$( (printf '%s\n' "${SOURCES[@]}"; emcc --version | head -1; sed -n '/^build_one()/,$p' "$0") | sha1sum | cut -c1-12)
 PREFIX="$DEPS/prefix-$KEY"
@@ -27,6 +28,9 @@ fetched() { local s; for s in "${SOURCES[@]}"; do ls "$DOWNLOADS/${s%%=*}_"*.dsc
 cmd_fetch() {
   fetched && return
   mkdir -p "$DOWNLOADS"
+  exec 8>"$DEPS/.lock"
+  flock 8
+  fetched && return
   (cd "$DOWNLOADS" && apt-get source -qq --download-only "${SOURCES[@]}")
 }
 
@@ -69,6 +73,13 @@ build_mixer() {
 
 cmd_build() {
   if [ -f "$PREFIX/.complete" ]; then
+    echo "$PREFIX"
+    return
+  fi
+  mkdir -p "$DEPS"
+  exec 8>"$DEPS/.lock"
+  flock 8
+  if [ -f "$PREFIX/.complete" ]; then # another clone built it while this one waited
     echo "$PREFIX"
     return
   fi

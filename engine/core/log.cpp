@@ -4,6 +4,10 @@
 #include <mutex>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/core/browser_console.h"
+#endif
+
 namespace Engine {
 namespace {
 
@@ -87,7 +91,11 @@ void Log::Write(LogLevel level, std::string_view message) {
     CurrentSink()(level, printable);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  BrowserConsole::Write(level, std::string(Prefix(level)).append(printable));
+#else
   std::fprintf(stderr, "%s%s\n", Prefix(level), printable.c_str());
+#endif
 }
 
 Log::Sink Log::SetSink(Sink sink) {

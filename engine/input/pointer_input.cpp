@@ -28,6 +28,11 @@ PointerSample ScriptedPointer::Poll() {
   return _last;
 }
 
+void PointerInput::TakeScreenSize(const IPointerSource& source) {
+  _screenSize = source.ScreenSize();
+  _gestures.SetScreenSize(_screenSize);
+}
+
 void PointerInput::BeginFrame(IPointerSource* source) {
   PointerSample sample = source ? source->Poll() : PointerSample{false, _position};
   if (source) _gestures.SetScreenSize(source->ScreenSize());

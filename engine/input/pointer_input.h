@@ -68,6 +68,9 @@ class ScriptedPointer final : public IPointerSource {
 class PointerInput {
  public:
   void BeginFrame(IPointerSource* source);
+  // Takes the source's screen size before its first frame, so that what is made until then
+  // (the first scene's canvases) lays out on the real screen.
+  void TakeScreenSize(const IPointerSource& source);
 
   bool Down() const { return _down; }
   bool Held() const { return _held; }

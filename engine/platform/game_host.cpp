@@ -43,18 +43,23 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   auto renderer = GlRenderer::Create();
   renderer->Warm(_window->Target());
   UiSystem::Current().Pass()->Warm(_window->Target().Picture);
+  rendering.SetRenderer(std::move(renderer));
+  rendering.SetTarget(_window->Target());
+}
+
+void GameHost::ShowFirstFrame() {
+  RenderSystem& rendering = RenderSystem::Current();
+  IRenderer& renderer = rendering.Renderer();
   // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
   // textures, meshes and pipelines are ready before the first frame is timed.
-  renderer->Render(rendering.Gather(), _window->Target());
+  renderer.Render(rendering.Gather(), _window->Target());
   // The window's first swap took 4 to 12 ms more than later ones: a black picture takes it
   // here, so the first frame shown is not a hitch.
   RenderList blank;
   blank.Settings.FogColor = Rgba(0.0f, 0.0f, 0.0f, 1.0f);
-  renderer->Render(blank, _window->Target());
-  renderer->Finish();
+  renderer.Render(blank, _window->Target());
+  renderer.Finish();
   _window->SwapBuffers();
-  rendering.SetRenderer(std::move(renderer));
-  rendering.SetTarget(_window->Target());
 }
 
 GameHost::~GameHost() {
@@ -64,6 +69,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Run() {
+  ShowFirstFrame();
   if (_options.ScreenshotSeconds) {
     RunScreenshot();
     return;

@@ -1,5 +1,5 @@
 // Runs a runtime in a window: SDL events feed the primary pointer, the OpenGL renderer draws
-// every frame into the letterboxed picture, and while the window is minimised or unfocused
+// every frame into the window's picture (ScreenLayout), and while the window is minimised or unfocused
 // no frame advances and game time stands still (as a phone game pauses in the background).
 // In a browser the frames are driven by its animation frame instead of a loop, and a hidden
 // tab pauses the same way. A screenshot run renders a fixed span of game time at exact 1/60 s frames, as fast as it
@@ -32,20 +32,22 @@ struct HostOptions {
 
 class GameHost {
  public:
-  // Opens the window and installs the OpenGL renderer in the runtime; throws
-  // std::runtime_error when no window or GL 3.3 context can be had.
+  // Opens the window, makes it the runtime's pointer source and installs the OpenGL renderer;
+  // throws std::runtime_error when no window or GL 3.3 context can be had. Made before the
+  // first scene loads, so that its canvases see the window's screen size.
   GameHost(Runtime& runtime, const HostOptions& options);
   ~GameHost();
 
-  // Runs until the window closes, the screenshot is taken or game time reaches
-  // StopAfterSeconds. In a browser it hands the frames to the page and never returns, and the
-  // stack below it is reused: the runtime and the host must live on the heap there.
+  // Draws the scene loaded by then once, unseen, then runs until the window closes, the screenshot is taken or game
+  // time reaches StopAfterSeconds. In a browser it hands the frames to the page and never returns, and the stack below
+  // it is reused: the runtime and the host must live on the heap there.
   void Run();
   Window& GetWindow() { return *_window; }
 
  private:
   enum class FrameResult { Drawn, Paused, Closed };
   FrameResult Frame(int targetFrameRate);
+  void ShowFirstFrame();
   void RunScreenshot();
   void ReportFrameTimes() const;
 #ifdef __EMSCRIPTEN__

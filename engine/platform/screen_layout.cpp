@@ -5,25 +5,16 @@
 namespace Engine {
 
 ScreenLayout::ScreenLayout(PixelSize window, PixelSize drawable)
-    : _window(window), _drawable(drawable), _picture(Letterbox(drawable)) {}
+    : _window(window), _drawable(drawable), _picture(PictureIn(drawable)) {}
 
-Viewport ScreenLayout::Letterbox(PixelSize drawable) {
+Viewport ScreenLayout::PictureIn(PixelSize drawable) {
   if (drawable.Width <= 0 || drawable.Height <= 0) return {};
-  // Integer arithmetic so that a drawable of exactly 9:16 gets the whole of it.
-  const long long w = drawable.Width;
-  const long long h = drawable.Height;
-  Viewport picture;
-  if (w * AspectHeight > h * AspectWidth) {
-    picture.Height = drawable.Height;
-    picture.Width = static_cast<int>(h * AspectWidth / AspectHeight);
-  } else {
-    picture.Width = drawable.Width;
-    picture.Height = static_cast<int>(w * AspectHeight / AspectWidth);
-  }
-  picture.X = (drawable.Width - picture.Width) / 2;
-  picture.Y = (drawable.Height - picture.Height) / 2;
-  return picture;
+  if (drawable.Width <= drawable.Height) return {0, 0, drawable.Width, drawable.Height};
+  // A spare column goes to the right bar.
+  return {(drawable.Width - drawable.Height) / 2, 0, drawable.Height, drawable.Height};
 }
+
+bool ScreenLayout::HasBars() const { return !(_picture == Viewport{0, 0, _drawable.Width, _drawable.Height}); }
 
 std::optional<PixelSize> ScreenLayout::ParseSize(std::string_view text) {
   const auto x = text.find('x');
@@ -54,6 +45,12 @@ Vec2 ScreenLayout::WindowToPicture(Vec2 windowPoint) const {
 
 Vec2 ScreenLayout::NormalizedToPicture(Vec2 normalized) const {
   return DrawableToPicture({normalized.x * _drawable.Width, normalized.y * _drawable.Height});
+}
+
+bool ScreenLayout::OnBars(Vec2 picturePoint) const {
+  if (!HasBars()) return false;
+  return picturePoint.x < 0.0f || picturePoint.y < 0.0f || picturePoint.x > static_cast<float>(_picture.Width) ||
+         picturePoint.y > static_cast<float>(_picture.Height);
 }
 
 }  // namespace Engine

@@ -2,33 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
+
 namespace Engine {
 namespace {
 
-TEST(ScreenLayoutTest, LetterboxKeepsNineBySixteenCentred) {
-  struct Case {
-    PixelSize drawable;
-    Viewport expected;
-  };
-  const Case cases[] = {
-      {{720, 1280}, {0, 0, 720, 1280}},     // exact: no bars
-      {{1440, 2560}, {0, 0, 1440, 2560}},   // HiDPI double
-      {{1280, 1280}, {280, 0, 720, 1280}},  // square: bars left and right
-      {{1920, 1080}, {656, 0, 607, 1080}},  // landscape
-      {{720, 1600}, {0, 160, 720, 1280}},   // tall phone: bars above and below
-      {{721, 1280}, {0, 0, 720, 1280}},     // one spare column goes to the right bar
-      {{1, 1}, {0, 0, 0, 1}},
-      {{0, 1280}, {0, 0, 0, 0}},
-      {{-5, 10}, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.drawable.Width << "x" << c.drawable.Height);
-    const Viewport v = ScreenLayout::Letterbox(c.drawable);
-    EXPECT_EQ(v, c.expected) << v.X << "," << v.Y << " " << v.Width << "x" << v.Height;
-    EXPECT_LE(v.X + v.Width, std::max(c.drawable.Width, 0));
-    EXPECT_LE(v.Y + v.Height, std::max(c.drawable.Height, 0));
-  }
+struct PictureCase {
+  const char* name;
+  PixelSize drawable;
+  Viewport expected;
+  bool bars;
+};
+
+class ScreenLayoutPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(ScreenLayoutPicture, FillsEveryShapeUpToASquareAndLetterboxesOnlyWiderOnes) {
+  const PictureCase& c = GetParam();
+  const Viewport v = ScreenLayout::PictureIn(c.drawable);
+  EXPECT_EQ(v, c.expected) << v.X << "," << v.Y << " " << v.Width << "x" << v.Height;
+  EXPECT_EQ(ScreenLayout(c.drawable, c.drawable).HasBars(), c.bars);
+  EXPECT_EQ(ScreenLayout(c.drawable, c.drawable).Target().Picture, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenLayout, ScreenLayoutPicture,
+    ::testing::Values(PictureCase{"NineBySixteen", {720, 1280}, {0, 0, 720, 1280}, false},
+                      PictureCase{"PhoneNineByNineteenAndAHalf", {390, 844}, {0, 0, 390, 844}, false},
+                      PictureCase{"PhoneNineByTwenty", {412, 915}, {0, 0, 412, 915}, false},
+                      PictureCase{"PhoneHiDpi", {1170, 2532}, {0, 0, 1170, 2532}, false},
+                      PictureCase{"TabletThreeByFour", {768, 1024}, {0, 0, 768, 1024}, false},
+                      PictureCase{"Square", {1280, 1280}, {0, 0, 1280, 1280}, false},
+                      PictureCase{"LandscapeBarsLeftAndRight", {1920, 1080}, {420, 0, 1080, 1080}, true},
+                      PictureCase{"LandscapeSpareColumnGoesRight", {1921, 1080}, {420, 0, 1080, 1080}, true},
+                      PictureCase{"OnePixelWider", {2, 1}, {0, 0, 1, 1}, true},
+                      PictureCase{"OnePixel", {1, 1}, {0, 0, 1, 1}, false},
+                      PictureCase{"NoWidth", {0, 1280}, {0, 0, 0, 0}, true},
+                      PictureCase{"Negative", {-5, 10}, {0, 0, 0, 0}, true}),
+    Testing::CaseName{});
 
 TEST(ScreenLayoutTest, ParseSize) {
   struct Case {
@@ -57,31 +67,53 @@ TEST(ScreenLayoutTest, ParseSize) {
   }
 }
 
-TEST(ScreenLayoutTest, WindowPointsBecomePicturePixelsFromTheBottomLeft) {
-  struct Case {
-    const char* name;
-    PixelSize window, drawable;
-    Vec2 point;     // window coordinates, from the top-left
-    Vec2 expected;  // picture pixels, from the bottom-left
-  };
-  const Case cases[] = {
-      {"top-left corner", {720, 1280}, {720, 1280}, {0, 0}, {0, 1280}},
-      {"bottom-left corner", {720, 1280}, {720, 1280}, {0, 1280}, {0, 0}},
-      {"centre", {720, 1280}, {720, 1280}, {360, 640}, {360, 640}},
-      {"HiDPI doubles", {720, 1280}, {1440, 2560}, {100, 1180}, {200, 200}},
-      {"bars left and right", {1280, 1280}, {1280, 1280}, {280, 1280}, {0, 0}},
-      {"on the left bar", {1280, 1280}, {1280, 1280}, {10, 640}, {-270, 640}},
-      {"bars above and below", {720, 1600}, {720, 1600}, {0, 1440}, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ScreenLayout layout(c.window, c.drawable);
-    EXPECT_EQ(layout.WindowToPicture(c.point), c.expected);
-  }
-  const ScreenLayout hidpi({720, 1280}, {1440, 2560});
-  EXPECT_EQ(hidpi.NormalizedToPicture({0.5f, 0.25f}), Vec2(720, 1920));
-  EXPECT_EQ(hidpi.Target().Width, 1440);
-  EXPECT_EQ(hidpi.Target().Picture, (Viewport{0, 0, 1440, 2560}));
+struct PointCase {
+  const char* name;
+  PixelSize window, drawable;
+  Vec2 point;     // window coordinates, from the top-left
+  Vec2 expected;  // picture pixels, from the bottom-left
+  bool onBars;    // a press there starts nothing
+};
+
+class ScreenLayoutPoint : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(ScreenLayoutPoint, WindowPointsBecomePicturePixelsAndOnlyBarsRefusePresses) {
+  const PointCase& c = GetParam();
+  const ScreenLayout layout(c.window, c.drawable);
+  const Vec2 at = layout.WindowToPicture(c.point);
+  EXPECT_EQ(at, c.expected);
+  EXPECT_EQ(layout.OnBars(at), c.onBars);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenLayout, ScreenLayoutPoint,
+    ::testing::Values(PointCase{"TopLeftCorner", {720, 1280}, {720, 1280}, {0, 0}, {0, 1280}, false},
+                      PointCase{"BottomLeftCorner", {720, 1280}, {720, 1280}, {0, 1280}, {0, 0}, false},
+                      PointCase{"Centre", {720, 1280}, {720, 1280}, {360, 640}, {360, 640}, false},
+                      PointCase{"HiDpiDoubles", {720, 1280}, {1440, 2560}, {100, 1180}, {200, 200}, false},
+                      // Where a 9:16 letterbox had its bars, the picture now is.
+                      PointCase{"TallPhoneTopEdge", {390, 844}, {390, 844}, {195, 20}, {195, 824}, false},
+                      PointCase{"TallPhoneBottomEdge", {390, 844}, {390, 844}, {195, 843}, {195, 1}, false},
+                      PointCase{"TallPhoneHiDpi", {390, 844}, {1170, 2532}, {390, 844}, {1170, 0}, false},
+                      PointCase{"TabletLeftEdge", {768, 1024}, {768, 1024}, {5, 512}, {5, 512}, false},
+                      PointCase{"SquareCorner", {1000, 1000}, {1000, 1000}, {999, 0}, {999, 1000}, false},
+                      PointCase{"LandscapePictureLeftEdge", {1920, 1080}, {1920, 1080}, {420, 1080}, {0, 0}, false},
+                      PointCase{
+                          "LandscapePictureRightEdge", {1920, 1080}, {1920, 1080}, {1500, 0}, {1080, 1080}, false},
+                      PointCase{"LandscapeLeftBar", {1920, 1080}, {1920, 1080}, {10, 540}, {-410, 540}, true},
+                      PointCase{"LandscapeRightBar", {1920, 1080}, {1920, 1080}, {1501, 540}, {1081, 540}, true},
+                      PointCase{"LandscapeHiDpiBar", {960, 540}, {1920, 1080}, {100, 270}, {-220, 540}, true}),
+    Testing::CaseName{});
+
+TEST(ScreenLayoutTest, TouchesNormalisedToTheWindowLandOnThePicture) {
+  const ScreenLayout tall({390, 844}, {1170, 2532});
+  EXPECT_EQ(tall.NormalizedToPicture({0.5f, 0.25f}), Vec2(585, 1899));
+  EXPECT_EQ(tall.NormalizedToPicture({1.0f, 1.0f}), Vec2(1170, 0));
+  EXPECT_FALSE(tall.OnBars(tall.NormalizedToPicture({1.0f, 1.0f})));
+  const ScreenLayout wide({1920, 1080}, {1920, 1080});
+  EXPECT_EQ(wide.NormalizedToPicture({0.5f, 0.5f}), Vec2(540, 540));
+  EXPECT_TRUE(wide.OnBars(wide.NormalizedToPicture({0.1f, 0.5f})));
+  EXPECT_FALSE(wide.OnBars(wide.NormalizedToPicture({0.25f, 0.5f})));
 }
 
 }  // namespace

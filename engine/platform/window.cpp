@@ -102,6 +102,11 @@ void Window::UpdateLayout() {
   _layout = ScreenLayout(window, drawable);
 }
 
+void Window::Press(PointerTracker::Source source, Vec2 at) {
+  // A press on a bar starts nothing; its release then finds no holder either.
+  if (!_layout.OnBars(at)) _pointer.Press(source, at);
+}
+
 void Window::SetSuspended(bool minimised, bool focused) {
   _minimised = minimised;
   _focused = focused;
@@ -165,7 +170,7 @@ const WindowEvents& Window::PollEvents() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-          _pointer.Press(Mouse(), _layout.WindowToPicture(At(e.button.x, e.button.y)));
+          Press(Mouse(), _layout.WindowToPicture(At(e.button.x, e.button.y)));
         } else {
           _pointer.Release(Mouse(), _layout.WindowToPicture(At(e.button.x, e.button.y)));
         }
@@ -180,7 +185,7 @@ const WindowEvents& Window::PollEvents() {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         const Vec2 at = _layout.NormalizedToPicture({e.tfinger.x, e.tfinger.y});
         if (e.type == SDL_FINGERDOWN)
-          _pointer.Press(Finger(e.tfinger.fingerId), at);
+          Press(Finger(e.tfinger.fingerId), at);
         else if (e.type == SDL_FINGERMOTION)
           _pointer.Move(Finger(e.tfinger.fingerId), at);
         else

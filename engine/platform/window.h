@@ -1,5 +1,5 @@
-// Platform: the game's SDL2 window with its OpenGL 3.3 core context (WebGL 2 in a browser), the 9:16 picture
-// letterboxed inside it, and the events the engine reads each frame (quit, suspend and
+// Platform: the game's SDL2 window with its OpenGL 3.3 core context (WebGL 2 in a browser), the picture
+// inside it (ScreenLayout), and the events the engine reads each frame (quit, suspend and
 // resume, the primary pointer, the game's keys). Depends on SDL2 and engine/render's viewport types.
 #pragma once
 
@@ -53,6 +53,7 @@ class Window {
  private:
   Window(SDL_Window* window, void* context);
   void UpdateLayout();
+  void Press(PointerTracker::Source source, Vec2 at);
   void SetSuspended(bool minimised, bool focused);
 
   SDL_Window* _window;

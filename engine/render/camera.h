@@ -6,13 +6,25 @@
 
 namespace Engine {
 
+// The field of view is vertical and authored for the 9:16 picture the game's views are
+// composed for. A taller picture keeps the horizontal field instead (its vertical one widens),
+// so what spans the view across at 9:16 spans it on every phone; a wider one keeps the
+// vertical field and sees more at the sides. This is the canvas scaler's rule for the
+// interface (fit the width on tall screens, the height on the others), so what the interface
+// places over the scene stays over it on every shape.
 class Camera : public Component {
  public:
+  static constexpr float ReferenceAspect = 9.0f / 16.0f;
+  // The vertical field of view a picture of that aspect (width / height) is drawn with.
+  static float FieldOfViewFor(float authoredDegrees, float aspect);
+
+  // As authored (and as camera brains set it): the vertical field at 9:16.
   float FieldOfView() const { return _fieldOfView; }
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
   float Near() const { return _near; }
   float Far() const { return _far; }
-  // The view of this frame for a picture of the given aspect (width / height).
+  // The view of this frame for a picture of the given aspect (width / height), its field of
+  // view by FieldOfViewFor.
   CameraView View(float aspect) const;
   // The world point under a screen point (pixels; z is the distance in front of the camera)
   // on a screen of that size.

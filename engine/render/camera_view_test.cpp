@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -95,6 +97,39 @@ TEST(CameraViewTest, ScreenPointsMapToTheWorldPointsThatProjectOntoThem) {
     EXPECT_NEAR((p.y + 1.0f) * 0.5f * picture.y, screen.y, 0.05f);
   }
 }
+
+struct FieldOfViewCase {
+  const char* name;
+  float aspect;    // width / height
+  float vertical;  // degrees, for an authored 60
+  float horizontal;
+};
+
+class CameraFieldOfView : public ::testing::TestWithParam<FieldOfViewCase> {};
+
+// Tall pictures keep the 9:16 picture's horizontal field (36 degrees for an authored 60);
+// wider ones keep the authored vertical field.
+TEST_P(CameraFieldOfView, TallPicturesKeepTheHorizontalFieldWiderOnesTheVertical) {
+  const FieldOfViewCase& c = GetParam();
+  const float vertical = Camera::FieldOfViewFor(60.0f, c.aspect);
+  EXPECT_NEAR(vertical, c.vertical, 0.01f);
+  const float horizontal = glm::degrees(2.0f * std::atan(std::tan(glm::radians(vertical) * 0.5f) * c.aspect));
+  EXPECT_NEAR(horizontal, c.horizontal, 0.01f);
+  // The projection a camera makes for that picture uses it.
+  CameraView view;
+  view.FieldOfView = vertical;
+  view.Aspect = c.aspect;
+  EXPECT_NEAR(view.ProjectionMatrix()[0][0], 1.0f / std::tan(glm::radians(c.horizontal) * 0.5f), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, CameraFieldOfView,
+                         ::testing::Values(FieldOfViewCase{"NineBySixteen", 720.0f / 1280.0f, 60.0f, 35.98f},
+                                           FieldOfViewCase{"Phone390x844", 390.0f / 844.0f, 70.20f, 35.98f},
+                                           FieldOfViewCase{"Phone412x915", 412.0f / 915.0f, 71.60f, 35.98f},
+                                           FieldOfViewCase{"OneBySixteen", 1.0f / 16.0f, 158.21f, 35.98f},
+                                           FieldOfViewCase{"Tablet768x1024", 0.75f, 60.0f, 46.83f},
+                                           FieldOfViewCase{"Square", 1.0f, 60.0f, 60.0f}),
+                         Testing::CaseName{});
 
 }  // namespace
 }  // namespace Engine

@@ -1,3 +1,7 @@
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/node.h"
@@ -26,11 +30,17 @@ void Camera::ReadFields(FieldReader& reader) {
   if (_near <= 0.0f || _far <= _near) reader.Fail("_far", "must lie beyond \"_near\", and \"_near\" above 0");
 }
 
+float Camera::FieldOfViewFor(float authoredDegrees, float aspect) {
+  if (!(aspect > 0.0f) || aspect >= ReferenceAspect) return authoredDegrees;
+  const float halfHeight = std::tan(glm::radians(authoredDegrees) * 0.5f) * ReferenceAspect / aspect;
+  return glm::degrees(2.0f * std::atan(halfHeight));
+}
+
 CameraView Camera::View(float aspect) const {
   CameraView view;
   view.Position = GetNode().Position();
   view.Rotation = GetNode().Rotation();
-  view.FieldOfView = _fieldOfView;
+  view.FieldOfView = FieldOfViewFor(_fieldOfView, aspect);
   view.Near = _near;
   view.Far = _far;
   view.Aspect = aspect;

@@ -68,7 +68,11 @@ class Runtime {
   Resources& Assets() { return _assets; }
   KeyValueStore& Prefs() { return _store; }
 
-  void SetPointerSource(IPointerSource* source) { _pointerSource = source; }
+  // The pointer's screen size follows the source from now on, not only from the next frame.
+  void SetPointerSource(IPointerSource* source) {
+    _pointerSource = source;
+    if (source) _pointer.TakeScreenSize(*source);
+  }
   IPointerSource* PointerSource() const { return _pointerSource; }
 
   // Loads the scene at the end of the current frame.

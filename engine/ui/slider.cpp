@@ -62,6 +62,9 @@ void Slider::UpdateVisuals() {
   if (RectNode* fill = _fillRect.Get()) fill->SetAnchorMax({_value, fill->AnchorMax().y});
   if (RectNode* handle = _handleRect.Get()) {
     handle->SetAnchors({_value, handle->AnchorMin().y}, {_value, handle->AnchorMax().y});
+    // With both anchors at one x, the size delta is the handle's width.
+    const float width = handle->SizeDelta().x;
+    handle->SetAnchoredPosition({width * (handle->Pivot().x - _value), handle->AnchoredPosition().y});
   }
 }
 
@@ -74,14 +77,30 @@ float Slider::ValueAt(Vec2 screenPoint) const {
 }
 
 PointerEventMask Slider::HandledEvents() const {
-  return Selectable::HandledEvents() | MaskOf(PointerEventType::BeginDrag) | MaskOf(PointerEventType::Drag);
+  return Selectable::HandledEvents() | MaskOf(PointerEventType::PointerClick) | MaskOf(PointerEventType::BeginDrag) |
+         MaskOf(PointerEventType::Drag);
 }
 
 void Slider::OnPointerEvent(PointerEventType type, const PointerEventData& data) {
   Selectable::OnPointerEvent(type, data);
-  const bool moves =
-      type == PointerEventType::PointerDown || type == PointerEventType::BeginDrag || type == PointerEventType::Drag;
-  if (moves && IsInteractable()) SetValue(ValueAt(data.Position));
+  if (!IsInteractable()) return;
+  switch (type) {
+    case PointerEventType::PointerDown:
+      // A switch waits: the press may be a tap (flip) or the start of a drag.
+      if (!IsSwitch()) SetValue(ValueAt(data.Position));
+      break;
+    case PointerEventType::BeginDrag:
+    case PointerEventType::Drag:
+      SetValue(ValueAt(data.Position));
+      break;
+    case PointerEventType::PointerClick:
+      // The event system also clicks after a drag that ends over the slider; that drag has
+      // set the value already.
+      if (IsSwitch() && !data.Dragging) SetValue(_value < 0.5f ? 1.0f : 0.0f);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace Engine

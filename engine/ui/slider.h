@@ -1,8 +1,12 @@
 // A horizontal slider with a value from 0 to 1: pressing or dragging on it while
 // interactable sets the value from where the pointer lies across its rectangle (left edge
-// 0, right edge 1), rounded to 0 or 1 with whole numbers (a switch). The fill rectangle
-// spans from its parent's left to the value (its anchor max x), the handle sits at the
-// value (both its anchors' x). OnValueChanged gets each new value.
+// 0, right edge 1). With whole numbers it has two values, 0 and 1, and is a switch: a tap
+// (down and up without a drag) anywhere on it flips it, since a finger on a switch's middle
+// or knob means "the other state"; a drag still sets it by where the pointer lies, rounded.
+// The fill rectangle spans from its parent's left to the value (its anchor max x); the
+// handle's anchors sit at the value and it is shifted by its own width so that it stays
+// inside its parent: its left edge on the parent's left at 0, its right edge on the right
+// at 1. OnValueChanged gets each new value.
 //
 // Template fields of "Slider": "_value" [0] (0..1), "_wholeNumbers" [false], "_fillRect",
 // "_handleRect" (RectNodes, {"ref": "path"}, optional), and those of every selectable.
@@ -30,6 +34,8 @@ class Slider : public Selectable {
 
   // The value for a screen point: its place across the slider's rectangle, clamped.
   float ValueAt(Vec2 screenPoint) const;
+  // Whole numbers: two values, flipped by a tap.
+  bool IsSwitch() const { return _wholeNumbers; }
 
   PointerEventMask HandledEvents() const override;
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/testing/case_name.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_mask.h"
@@ -109,6 +110,104 @@ TEST_F(SliderTest, CodeSetsClampedValuesAndMayStayQuiet) {
   EXPECT_THAT(values, ElementsAre(1.0f));
   slider.SetInteractable(false);
   ui.Tap(At(0.1f));
+  EXPECT_EQ(slider.Value(), 1.0f);
+}
+
+// The settings screen's sound switch: a track 240 x 110 from x 100 to 340 (centre 220), a
+// knob 100 wide inside it (centre 150 when off, 290 when on). Each case starts the switch
+// in a state and plays a pointer path through the event system.
+struct SwitchCase {
+  const char* name;
+  float start;
+  std::vector<Vec2> path;  // held at each point for a frame, released at the last
+  float expected;
+  std::vector<float> changes;
+};
+
+class SwitchTap : public ::testing::TestWithParam<SwitchCase> {
+ protected:
+  SwitchTap() {
+    handle.SetAnchoring({{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {100, -10}});
+    slider.SetWholeNumbers(true);
+    slider.SetHandleRect(&handle);
+    slider.SetValueWithoutNotify(GetParam().start);
+    slider.OnValueChanged().AddListener([this](float v) { values.push_back(v); });
+  }
+
+  Testing::UiTestScene ui;
+  Image& track = ui.AddImage("Track", UiRect::FromPositionSize({100, 500}, {240, 110}));
+  RectNode& handle = *ui.AddImage("Knob", {}, &track.Owner()).GetComponent<RectNode>();
+  Slider& slider = track.Owner().AddComponent<Slider>();
+  std::vector<float> values;
+};
+
+TEST_P(SwitchTap, FlipsOnATapAnywhereAndFollowsADrag) {
+  const SwitchCase& c = GetParam();
+  for (Vec2 at : c.path) ui.pointer.Press(at);
+  ui.pointer.Release(c.path.back());
+  ui.env.runtime.RunFrames(static_cast<int>(c.path.size()) + 2);
+  EXPECT_EQ(slider.Value(), c.expected);
+  EXPECT_EQ(values, c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slider, SwitchTap,
+    ::testing::Values(
+        SwitchCase{"CentreWhenOnTurnsOff", 1, {{220, 555}}, 0, {0}},
+        SwitchCase{"CentreWhenOffTurnsOn", 0, {{220, 555}}, 1, {1}},
+        SwitchCase{"KnobWhenOnTurnsOff", 1, {{290, 555}}, 0, {0}},
+        SwitchCase{"KnobWhenOffTurnsOn", 0, {{150, 555}}, 1, {1}},
+        SwitchCase{"LeftEndWhenOnTurnsOff", 1, {{102, 520}}, 0, {0}},
+        SwitchCase{"LeftEndWhenOffTurnsOn", 0, {{102, 520}}, 1, {1}},
+        SwitchCase{"RightEndWhenOnTurnsOff", 1, {{338, 590}}, 0, {0}},
+        SwitchCase{"RightEndWhenOffTurnsOn", 0, {{338, 590}}, 1, {1}},
+        SwitchCase{"TapThatWobblesUnderTheDragDistanceStillFlips", 1, {{290, 555}, {284, 550}}, 0, {0}},
+        SwitchCase{"DragFromTheKnobToTheLeftTurnsOff",
+                   1,
+                   {{290, 555}, {260, 555}, {200, 555}, {140, 555}, {110, 555}},
+                   0,
+                   {0}},
+        SwitchCase{"DragFromTheKnobToTheRightTurnsOn",
+                   0,
+                   {{150, 555}, {180, 555}, {240, 555}, {300, 555}, {330, 555}},
+                   1,
+                   {1}},
+        SwitchCase{"DragThatEndsOnItsOwnSideKeepsIt", 1, {{290, 555}, {260, 555}, {300, 555}, {320, 555}}, 1, {}},
+        SwitchCase{
+            "DragThatCrossesAndComesBackSetsTwice", 0, {{150, 555}, {300, 555}, {320, 555}, {130, 555}}, 0, {1, 0}},
+        SwitchCase{"DragPastTheEndHoldsAtTheEnd", 0, {{150, 555}, {250, 555}, {600, 555}}, 1, {1}}),
+    Testing::CaseName{});
+
+// The knob of the same switch: inside the track at either value, and a switch that is not
+// interactable ignores taps.
+class SwitchKnobTest : public ::testing::Test {
+ protected:
+  SwitchKnobTest() {
+    handle.SetAnchoring({{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {100, -10}});
+    slider.SetWholeNumbers(true);
+    slider.SetHandleRect(&handle);
+  }
+  Testing::UiTestScene ui;
+  Image& track = ui.AddImage("Track", UiRect::FromPositionSize({100, 500}, {240, 110}));
+  RectNode& handle = *ui.AddImage("Knob", {}, &track.Owner()).GetComponent<RectNode>();
+  Slider& slider = track.Owner().AddComponent<Slider>();
+};
+
+TEST_F(SwitchKnobTest, StaysInsideTheTrackAtBothValuesAndIgnoresTapsWhenNotInteractable) {
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Min.x, 100.0f);
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Max.x, 200.0f);
+  ui.Tap({220, 555});
+  ASSERT_EQ(slider.Value(), 1.0f);
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Min.x, 240.0f);
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Max.x, 340.0f);
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Min.y, 505.0f);
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Max.y, 605.0f);
+  slider.SetWholeNumbers(false);
+  slider.SetValue(0.5f);
+  EXPECT_FLOAT_EQ(handle.ScreenRect().Min.x, 170.0f) << "a continuous slider's knob is centred at the middle";
+  slider.SetWholeNumbers(true);
+  slider.SetInteractable(false);
+  ui.Tap({220, 555});
   EXPECT_EQ(slider.Value(), 1.0f);
 }
 

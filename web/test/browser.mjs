@@ -25,11 +25,17 @@ function chromiumPath() {
   throw new Error("no Chromium on PATH; install it (./dev setup) or set SQUADRUN_CHROMIUM");
 }
 
+// The web build's folder.
+export function webDir() { return resolve(process.env.SQUADRUN_WEB_DIR ?? "build/web"); }
+
 export class BrowserSession {
-  static async open() {
+  // `gestureRules` keeps the browser's own rule that a page's sound waits for the player's
+  // first act on it; other sessions let sound start at once. `dir` serves another folder
+  // than the web build's.
+  static async open({gestureRules = false, dir = webDir()} = {}) {
     const session = new BrowserSession();
     session.profile = mkdtempSync(join(tmpdir(), "squadrun-chromium-"));
-    session.site = await serve({dir: resolve(process.env.SQUADRUN_WEB_DIR ?? "build/web")});
+    session.site = await serve({dir});
     const args = [
       "--headless=new",
       "--use-angle=swiftshader",
@@ -39,7 +45,8 @@ export class BrowserSession {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
-      "--autoplay-policy=no-user-gesture-required",
+      // Headless Chromium's own default lets sound start at once, unlike a phone's browser.
+      `--autoplay-policy=${gestureRules ? "document-user-activation-required" : "no-user-gesture-required"}`,
       `--window-size=${Width},${Height}`,
       `--user-data-dir=${session.profile}`,
     ];
@@ -50,7 +57,7 @@ export class BrowserSession {
   }
 
   // A new tab at the game's address plus `query` ("?autoplay"), its console gathered in
-  // `lines`; `touch` emulates a phone's touch screen. A smaller size than the default
+  // `lines` (and with each line's kind, "log", "warn", "error", ..., in `messages`); `touch` emulates a phone's touch screen. A smaller size than the default
   // 720 x 1280 spares the software rasteriser in tests that play for long. `beforeLoad` runs
   // in the page before any of its own scripts.
   async page(query = "", {touch = false, width = Width, height = Height, beforeLoad} = {}) {
@@ -58,10 +65,17 @@ export class BrowserSession {
     await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const lines = [];
-    page.on("console", (message) => lines.push(message.text()));
-    page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
+    const messages = [];
+    page.on("console", (message) => {
+      lines.push(message.text());
+      messages.push({type: message.type(), text: message.text()});
+    });
+    page.on("pageerror", (error) => {
+      lines.push(`page error: ${error.message}`);
+      messages.push({type: "pageerror", text: `page error: ${error.message}`});
+    });
     await page.goto(this.site.url + query);
-    return {page, lines};
+    return {page, lines, messages};
   }
 
   async close() {
@@ -108,4 +122,16 @@ export async function consoleLine(lines, pattern, {from = 0, timeout = 120000} =
     if (Date.now() > until) throw new Error(`no console line matched ${pattern}; the page said:\n${lines.join("\n")}`);
     await new Promise((done) => setTimeout(done, 100));
   }
+}
+
+// An evaluator of expressions in the page that, unlike puppeteer's evaluate (which runs each
+// call as if the user had acted), leaves the page without the player's activation: for tests
+// of what only a real act of the player may start.
+export async function plainEvaluator(page) {
+  const cdp = await page.createCDPSession();
+  return async (expression) => {
+    const {result, exceptionDetails} = await cdp.send("Runtime.evaluate", {expression, awaitPromise: true, returnByValue: true});
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    return result.value;
+  };
 }

@@ -19,7 +19,7 @@ after(async () => { await session?.close(); });
 
 test("a touch swipe makes the first swap stage 1's tutorial asks for", async () => {
   const [from, to] = requiredSwaps(1)[0];
-  const {page, lines} = await session.page("?scene=GameScene&stage=1", {touch: true, width, height});
+  const {page, lines} = await session.page("?scene=GameScene&stage=1&verbose", {touch: true, width, height});
   await firstFrame(page, lines);
 
   const start = await consoleLine(lines, /ANIM = Touch/);

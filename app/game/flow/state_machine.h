@@ -1,6 +1,7 @@
 // Runs the game scene's states: each tick starts the state asked for since the last tick
 // (a later request replaces an earlier one, which never starts) and then updates the
-// current state. The state that asked is dropped once its successor has started.
+// current state. The state that asked is dropped once its successor has started; a
+// successor asked for inside Start() starts at the following tick.
 #pragma once
 
 #include <memory>

@@ -19,12 +19,16 @@ class JournalState final : public AbstractState {
   JournalState(IStateMachine& machine, std::string name, std::vector<std::string>& journal)
       : AbstractState(machine), _name(std::move(name)), _journal(journal) {}
   ~JournalState() override { _journal.push_back(_name + ".gone"); }
-  void Start() override { _journal.push_back(_name + ".Start"); }
+  void Start() override {
+    _journal.push_back(_name + ".Start");
+    if (onStart) std::exchange(onStart, nullptr)(*this);
+  }
   void Update() override {
     _journal.push_back(_name + ".Update");
     if (onUpdate) std::exchange(onUpdate, nullptr)(*this);
   }
   std::function<void(JournalState&)> onUpdate;
+  std::function<void(JournalState&)> onStart;
 
  private:
   std::string _name;
@@ -73,6 +77,19 @@ TEST_F(StateMachineTest, AStateThatAsksFinishesItsUpdateAndGetsNoFurtherCall) {
   machine.Tick();
   EXPECT_THAT(journal,
               ElementsAre("A.Start", "A.Update", "A.after asking", "B.Start", "A.gone", "B.Update", "B.Update"));
+}
+
+TEST_F(StateMachineTest, AStateThatAsksInStartRunsItsTickAndItsSuccessorStartsAtTheNext) {
+  auto a = Make("A");
+  a->onStart = [this](JournalState& self) {
+    self.SetNextState(Make("B"));
+    journal.push_back("A.after asking");
+  };
+  machine.ChangeState(std::move(a));
+  machine.Tick();
+  EXPECT_NE(machine.NextState(), nullptr) << "B waits for the next tick";
+  machine.Tick();
+  EXPECT_THAT(journal, ElementsAre("A.Start", "A.after asking", "A.Update", "B.Start", "A.gone", "B.Update"));
 }
 
 TEST_F(StateMachineTest, WithoutAStateATickDoesNothing) {

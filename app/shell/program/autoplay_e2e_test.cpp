@@ -24,7 +24,7 @@ struct ProgramRun {
 
 ProgramRun Autoplay(const Engine::Testing::TempDir& data, const std::string& arguments) {
   const std::string out = (data.Path() / "out.txt").string();
-  const std::string command = std::string(SQUADRUN_BINARY) + " --headless --autoplay --data-dir " +
+  const std::string command = std::string(SQUADRUN_BINARY) + " --headless --autoplay --verbose --data-dir " +
                               (data.Path() / "settings").string() + " " + arguments + " > " + out + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);

@@ -62,6 +62,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--data-dir", o.DataDir, "Where settings are kept");
   app.add_option("--window", o.Window, "Window size WxH in window coordinates")->capture_default_str();
   app.add_option("--assets", o.AssetsDir, "The assets folder (defaults to the one the program was built with)");
+  app.add_flag("-v,--verbose", o.Verbose,
+               "Also print the debug lines (the hand's prompts, the tutorial's swaps, the audio driver chosen)");
   app.add_option("--frame-times", o.FrameTimes,
                  "In a window: write every frame's time to this CSV file and print its percentiles at the end");
 

@@ -37,6 +37,7 @@ struct ProgramOptions {
   std::string Window = "720x1280";
   std::string AssetsDir;
   std::string FrameTimes;  // a CSV file for every frame's time, with a window
+  bool Verbose = false;    // the log's debug lines too
 };
 
 struct ParseResult {

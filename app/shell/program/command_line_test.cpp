@@ -99,6 +99,12 @@ TEST(CommandLineTest, ScreenshotDefaultsToTwoSeconds) {
   EXPECT_EQ(r.Options->Window, "720x1280");
 }
 
+TEST(CommandLineTest, DebugLinesAreAskedForWithVerbose) {
+  EXPECT_FALSE(Parse({"--headless"}).Options->Verbose);
+  EXPECT_TRUE(Parse({"--headless", "--verbose"}).Options->Verbose);
+  EXPECT_TRUE(Parse({"-v"}).Options->Verbose);
+}
+
 TEST(CommandLineTest, TheSquadRunsWithThePreview) {
   const ParseResult r = Parse({"--preview", "--squad", "--stage", "5", "--headless"});
   ASSERT_TRUE(r.Options) << r.Output;

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* Script = R"(set -u
 BIN=$1; DIR=$2; SHOT=$3
 LOG=$DIR/log.txt
-"$BIN" --scene GameScene --stage 1 --window 360x640 --seconds 25 --screenshot "$SHOT" --data-dir "$DIR/data" >"$LOG" 2>&1 &
+"$BIN" --scene GameScene --stage 1 --window 360x640 --seconds 25 --screenshot "$SHOT" --data-dir "$DIR/data" --verbose >"$LOG" 2>&1 &
 PID=$!
 wait_for() {
   for _ in $(seq 1 600); do

@@ -61,11 +61,28 @@ int Program::RunScene() {
   Engine::StartupHooks::RunAll();
   AutoplayBot* bot = nullptr;
   if (_options.Autoplay) bot = &AutoplayBot::Create({_options.Stages, _options.SkipSwap, stdout});
+  const bool windowed = !(_options.Headless && _options.Screenshot.empty());
+  Engine::HostOptions host;
+  std::unique_ptr<Engine::GameHost> gameHost;
+  if (windowed) {
+    host.Window.Size = *windowSize;
+    host.Window.Hidden = _options.Headless;
+    if (!_options.Screenshot.empty()) {
+      host.ScreenshotSeconds = _options.Seconds;
+      host.ScreenshotPath = _options.Screenshot;
+    } else {
+      host.StopAfterSeconds = _options.Seconds;
+      host.FrameTimesPath = _options.FrameTimes;
+      if (bot != nullptr) host.Finished = [bot] { return bot->Done(); };
+    }
+    // Before the first scene: its canvases lay out on the window's screen.
+    gameHost = std::make_unique<Engine::GameHost>(*runtime, host);
+  }
   runtime->LoadSceneNow(scene);
-  if (bot != nullptr && _options.Headless && _options.Screenshot.empty()) return RunAutoplay(*runtime, *bot);
+  if (bot != nullptr && !windowed) return RunAutoplay(*runtime, *bot);
 
-  if (_options.Headless && _options.Screenshot.empty() && scene == SquadPreviewScene) return RunSquadHeadless();
-  if (_options.Headless && _options.Screenshot.empty()) {
+  if (!windowed && scene == SquadPreviewScene) return RunSquadHeadless();
+  if (!windowed) {
     const double seconds = _options.Seconds.value_or(10.0);
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
     runtime->RunFrames(frames);
@@ -73,18 +90,6 @@ int Program::RunScene() {
                 Engine::Time::Now());
     return 0;
   }
-  Engine::HostOptions host;
-  host.Window.Size = *windowSize;
-  host.Window.Hidden = _options.Headless;
-  if (!_options.Screenshot.empty()) {
-    host.ScreenshotSeconds = _options.Seconds;
-    host.ScreenshotPath = _options.Screenshot;
-  } else {
-    host.StopAfterSeconds = _options.Seconds;
-    host.FrameTimesPath = _options.FrameTimes;
-    if (bot != nullptr) host.Finished = [bot] { return bot->Done(); };
-  }
-  auto gameHost = std::make_unique<Engine::GameHost>(*runtime, host);
   gameHost->Run();
   if (host.StopAfterSeconds && Engine::Time::Now() >= *host.StopAfterSeconds) {
     std::printf("squadrun: ran scene \"%s\" for %.2f s of game time, then stopped\n", scene.c_str(),

@@ -85,6 +85,29 @@ TEST_F(SettingControllerTest, SwitchingSoundOffStoresTheMuteAndItsClickIsSilentS
   EXPECT_GT(ClickVolume(), 0.0f);
 }
 
+TEST_F(SettingControllerTest, TappingTheSoundSwitchsMiddleOrItsKnobTurnsTheSoundOffAndOn) {
+  Open();
+  shell.RunSeconds(0.2);
+  Engine::Slider& sound = Switch("Sound Row/Sound Switch");
+  const Engine::SceneObject& knob = ShellScene::Find("SettingScreen/Panel/Sound Row/Sound Switch/Handle");
+  const auto muted = [] { return Pavobase::Sounds::SoundManager::Instance().MasterVolume->Mute; };
+  // The switch spans x 700 to 940 on the 1080 x 1920 screen, 1250 up: its middle is 820, its
+  // knob's middle 890 when on and 750 when off.
+  EXPECT_EQ(ShellScene::CentreOf(sound.Owner()), Vec2(820, 1250));
+  EXPECT_EQ(ShellScene::CentreOf(knob), Vec2(890, 1250));
+  shell.TapAt({820, 1250});
+  EXPECT_TRUE(muted());
+  EXPECT_EQ(ShellScene::CentreOf(knob), Vec2(750, 1250));
+  shell.TapAt({820, 1250});
+  EXPECT_FALSE(muted());
+  shell.TapAt({890, 1250});
+  EXPECT_TRUE(muted());
+  EXPECT_EQ(sound.Value(), 0.0f);
+  shell.TapAt({750, 1250});
+  EXPECT_FALSE(muted());
+  EXPECT_NE(StoreFile().find("\"MasterVolume.Mute\": 0"), std::string::npos) << StoreFile();
+}
+
 TEST_F(SettingControllerTest, ASwitchValueBetweenZeroAndOneCountsAsOff) {
   Open().OnSoundSettingChanged(0.5f);
   EXPECT_TRUE(Pavobase::Sounds::SoundManager::Instance().MasterVolume->Mute);

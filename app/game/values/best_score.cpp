@@ -1,0 +1,24 @@
+#include "app/game/values/best_score.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/store/key_value_store.h"
+#include "kit/numbers/number_format.h"
+
+namespace App::GameScene {
+
+int BestScore::Get() { return std::max(0, Engine::Store::GetInt(Key, 0)); }
+
+bool BestScore::Record(int score) {
+  if (score <= Get()) return false;
+  Engine::Store::SetInt(Key, score);
+  Engine::Store::Save();
+  return true;
+}
+
+std::string BestScore::Line(int best) {
+  return "BEST " + Pavobox::UserInterfaces::NumberFormat::Format(static_cast<std::int64_t>(best), "N0");
+}
+
+}  // namespace App::GameScene
