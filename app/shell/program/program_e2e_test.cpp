@@ -1,5 +1,6 @@
 // End to end: the real program's answers to what a hostile user or file hands it: file content
-// that would steer the terminal and negative seeds.
+// that would steer the terminal, negative seeds, options that would change nothing, a window
+// where none can be shown or of more pixels than the display draws.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::Shell {
@@ -20,13 +22,16 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs the program with the arguments (and environment assignments before it), its standard
-// output and error kept apart.
-ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
+// Runs the program with the arguments (and a command before it, such as "env -u DISPLAY"),
+// its standard output and error kept apart. "{data}" in the arguments is a fresh data folder.
+ProgramRun RunProgram(std::string arguments, const std::string& before = "") {
   Engine::Testing::TempDir dir;
   const auto out = dir.Path() / "out.txt";
   const auto err = dir.Path() / "err.txt";
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + environment + " " + SQUADRUN_BINARY + " " + arguments +
+  if (const auto at = arguments.find("{data}"); at != std::string::npos) {
+    arguments.replace(at, 6, (dir.Path() / "data").string());
+  }
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + before + " " + SQUADRUN_BINARY + " " + arguments +
                               " > " + out.string() + " 2> " + err.string() + " < /dev/null";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Engine::Testing::ReadFileText(out),
@@ -89,6 +94,71 @@ TEST(SeedEndToEnd, ANegativeSeedIsRefusedOnTheCommandLineAndInATemplate) {
   const int seed = nlohmann::json::parse(reported.out)["seed"].get<int>();
   EXPECT_EQ(RunProgram("course --stage 1 --seed " + std::to_string(seed)).out, reported.out);
 }
+
+bool CanStartXServer() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Each option works in every mode it is taken in; where it cannot, the program says why and
+// exits with 2 (the command line's own refusals are in command_line_test.cpp).
+struct OptionCase {
+  const char* name;
+  std::string before;  // a command before the program's ("xvfb-run ...", "env -u DISPLAY")
+  std::string arguments;
+  int exitCode;
+  std::string out;  // a piece of standard output, or empty
+  std::string err;  // a piece of standard error, or empty
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+class OptionsEndToEnd : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionsEndToEnd, WorkOrAreRefused) {
+  const OptionCase& c = GetParam();
+  if (c.before.find("xvfb-run") != std::string::npos && !CanStartXServer()) GTEST_SKIP() << "no xvfb-run";
+  const ProgramRun run = RunProgram(c.arguments, c.before);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+  if (!c.out.empty()) {
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+  }
+  if (!c.err.empty()) {
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+const std::string Xvfb = "timeout 120 xvfb-run -a -s '-screen 0 1280x1600x24'";
+const std::string NoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OptionsEndToEnd,
+    testing::Values(
+        OptionCase{"SecondsStopAHeadlessAutoplay", "", "--headless --autoplay --seconds 5 --data-dir {data}", 0,
+                   "autoplay: stopped after 300 frames (5.0 s of game time), 0 of 7 stages cleared", ""},
+        OptionCase{"SkipSwapBeyondTheRun", "", "--headless --autoplay --stages 1 --skip-swap 60 --data-dir {data}", 2,
+                   "stage 1: perfect",
+                   "--skip-swap 60 left nothing out: the 1 stage(s) played had 0 swap(s) outside the tutorial"},
+        OptionCase{"NoDisplayNoWindow", NoDisplay, "--seconds 1 --data-dir {data}", 1, "",
+                   "no window can be shown: there is no display"},
+        OptionCase{"NoDisplayNoScreenshotWindow", NoDisplay, "--seconds 1 --screenshot /dev/null --data-dir {data}", 1,
+                   "", "no window can be shown"},
+        OptionCase{"NoDisplayHeadless", NoDisplay, "--headless --seconds 1 --data-dir {data}", 0,
+                   "ran scene \"BootScene\" headless for 60 frames", ""},
+        OptionCase{"WindowBeyondTheDisplay", Xvfb, "--window 16384x16384 --seconds 1 --data-dir {data}", 2, "",
+                   "--window 16384x16384: larger than the largest display, 1280x1600"},
+        OptionCase{"WindowTallerThanTheDisplay", Xvfb, "--window 720x1601 --seconds 1 --data-dir {data}", 2, "",
+                   "--window 720x1601: larger than the largest display, 1280x1600"},
+        OptionCase{"WindowWithinTheDisplay", Xvfb, "--window 180x320 --seconds 1 --data-dir {data}", 0,
+                   "ran scene \"BootScene\" for 1.0", ""}),
+    Engine::Testing::CaseName{});
+
+#ifndef SQUADRUN_SANITIZED
+// The frame cap grows with --stages: 110 stages take about 235,000 frames, more than the hour
+// of game time that once capped every run.
+TEST(AutoplayCapEndToEnd, ManyStagesAreClearedWithinTheCap) {
+  const ProgramRun run = RunProgram("--headless --autoplay --stages 110 --data-dir {data}");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("autoplay: 110 stages in 110 attempts"), std::string::npos) << run.out;
+}
+#endif
 
 }  // namespace
 }  // namespace App::Shell
