@@ -1,14 +1,24 @@
 // Figures of the web build against the desktop build on the same machine, for
-// docs/performance.md: the download size (gzipped, as web/serve.mjs sends it), page load to
-// the first frame in headless Chromium (median over fresh browser profiles, so nothing is
-// cached), and the frame time of the squad preview of stage 1 at 720 x 1280:
+// docs/performance.md, in parts (--parts, all by default):
+// - sizes: the download size of each file (gzipped, as web/serve.mjs sends it);
+// - load: page load to the first frame in headless Chromium (median over fresh browser
+//   profiles, so nothing is cached);
+// - start: from the bare address to the title's agreement window ready for a tap (its fade
+//   ended: a pixel of its paper reads the paper's colour), and the frames on the way that took
+//   longer than 50 ms, which is where start-up spends what the boot scene and the fades do not;
+// - phone: a mid-range phone emulated (412 x 915 at pixel ratio 2.625, touch, the CPU slowed
+//   four times): the game's own work per frame (from the main loop's start to its end, before
+//   the GPU process draws it) while the bot plays stage 7 at exact 1/60 s frames (so that a
+//   frame does a 60 Hz frame's work however slowly SwiftShader draws), over the whole stage
+//   and over its busiest ten seconds;
+// - frames: the frame time of the squad preview of stage 1 at 720 x 1280:
 // - browser: the game's frame (from the main loop's start to the end of the GPU's work on it:
 //   the page reads a pixel back after each frame while measuring), the main thread's part of
 //   it, and the animation frames' interval, medians over all measured frames;
 // - desktop under Xvfb (Mesa's llvmpipe): frames as fast as they come at exact 1/60 s steps
 //   (a screenshot run), the mean of each run's extra frames over a one-second run, median
 //   over the runs.
-//   node web/measure.mjs [--runs 5] [--frames 240]
+//   node web/measure.mjs [--runs 5] [--frames 240] [--parts sizes,load,start,phone,frames]
 // Run it after ./dev build and ./dev web, on a machine as quiet as can be had.
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from "node:fs";
@@ -17,9 +27,18 @@ import {join, resolve} from "node:path";
 import {parseArgs} from "node:util";
 import {gzipSync} from "node:zlib";
 
-import {BrowserSession, Height, Width, firstFrame, frames} from "./test/browser.mjs";
+import {serve} from "./serve.mjs";
+import {BrowserSession, Height, Width, consoleLine, firstFrame, frames} from "./test/browser.mjs";
+import {agreementColour} from "./test/picture.mjs";
 
-const {values} = parseArgs({options: {runs: {type: "string", default: "5"}, frames: {type: "string", default: "240"}}});
+const {values} = parseArgs({
+  options: {
+    runs: {type: "string", default: "5"},
+    frames: {type: "string", default: "240"},
+    parts: {type: "string", default: "sizes,load,start,phone,frames"},
+  },
+});
+const parts = new Set(values.parts.split(","));
 const runs = Number(values.runs);
 const measured = Number(values.frames);
 const query = "?preview&squad&stage=1";
@@ -29,85 +48,235 @@ const median = (xs) => {
 };
 const ms = (x) => `${x.toFixed(1)} ms`;
 
-const dir = resolve(process.env.SQUADRUN_WEB_DIR ?? "build/web");
-let raw = 0;
-let gzipped = 0;
-for (const name of readdirSync(dir).filter((n) => /\.(html|js|wasm|data)$/.test(n))) {
-  const bytes = readFileSync(join(dir, name));
-  const gz = gzipSync(bytes).length;
-  raw += bytes.length;
-  gzipped += gz;
-  const size = (n) => (n < 1e5 ? `${(n / 1e3).toFixed(1)} kB` : `${(n / 1e6).toFixed(2)} MB`);
-  console.log(`${name}: ${size(bytes.length)}, ${size(gz)} gzipped`);
-}
-console.log(`download: ${(raw / 1e6).toFixed(2)} MB, ${(gzipped / 1e6).toFixed(2)} MB gzipped`);
-console.log(`load average before: ${loadavg().map((x) => x.toFixed(1)).join(" ")}`);
+const percentile = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+};
+const load = () => loadavg().map((x) => x.toFixed(1)).join(" ");
 
-const loads = [];
-const work = [];
-const main = [];
-const intervals = [];
-for (let run = 0; run < runs; ++run) {
-  const session = await BrowserSession.open();
-  try {
-    const {page, lines} = await session.page(query);
-    await firstFrame(page, lines);
-    loads.push(await page.evaluate(() => window.squadrunFirstFrameAt));
-    await frames(page, 30);
-    const sample = await page.evaluate((count) => new Promise((done) => {
-      const work = [];
-      const main = [];
-      const stamps = [];
-      let start = 0;
-      Module.preMainLoop = () => { start = performance.now(); };
-      const pixel = new Uint8Array(4);
-      Module.postMainLoop = () => {
-        main.push(performance.now() - start);
-        // Reading a pixel back waits until the GPU has drawn the frame.
-        GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixel);
-        work.push(performance.now() - start);
-        stamps.push(performance.now());
-        if (work.length > count) {
-          Module.preMainLoop = Module.postMainLoop = undefined;
-          done({work: work.slice(1), main: main.slice(1), intervals: stamps.slice(1).map((t, i) => t - stamps[i])});
-        }
+const dir = resolve(process.env.SQUADRUN_WEB_DIR ?? "build/web");
+// One local server for every fresh browser, as ./dev web --serve is: it has zipped each file
+// once before the first timed load.
+const site = await serve({dir});
+for (const name of ["index.html", "squadrun.js", "squadrun.wasm", "squadrun.data"]) {
+  await fetch(site.url + name, {headers: {"Accept-Encoding": "gzip"}}).then((response) => response.arrayBuffer());
+}
+const openSession = (options = {}) => BrowserSession.open({site, ...options});
+if (parts.has("sizes")) {
+  let raw = 0;
+  let gzipped = 0;
+  for (const name of readdirSync(dir).filter((n) => /\.(html|js|wasm|data|webmanifest|png)$/.test(n))) {
+    const bytes = readFileSync(join(dir, name));
+    const gz = gzipSync(bytes).length;
+    raw += bytes.length;
+    gzipped += gz;
+    const size = (n) => (n < 1e5 ? `${(n / 1e3).toFixed(1)} kB` : `${(n / 1e6).toFixed(2)} MB`);
+    console.log(`${name}: ${size(bytes.length)}, ${size(gz)} gzipped`);
+  }
+  console.log(`download: ${(raw / 1e6).toFixed(2)} MB, ${(gzipped / 1e6).toFixed(2)} MB gzipped`);
+}
+console.log(`load average before: ${load()}`);
+
+// Installs, before the page's scripts, hooks around each frame of the game's main loop:
+// window.squadrunFrames gets {at, work} per frame (performance.now() at its end, and the
+// milliseconds from its start to its end). With `agreement`, a frame whose pixels at the
+// agreement window's paper and its "Read" button show their colours sets
+// window.squadrunAgreementAt (the pixels are read back after the frame, which waits for its
+// drawing).
+function frameHooks(agreement) {
+  window.squadrunFrames = [];
+  let start = 0;
+  const pixel = new Uint8Array(4);
+  const near = (c) => [0, 1, 2].every((i) => Math.abs(pixel[i] - c[i]) <= 4);
+  const read = (x, y) => {
+    const gl = GLctx;
+    gl.readPixels(Math.round(x * gl.drawingBufferWidth), Math.round((1 - y) * gl.drawingBufferHeight), 1, 1, gl.RGBA,
+                  gl.UNSIGNED_BYTE, pixel);
+  };
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      m.preMainLoop = () => { start = performance.now(); };
+      m.postMainLoop = () => {
+        const at = performance.now();
+        window.squadrunFrames.push({at, work: at - start});
+        if (!agreement || window.squadrunAgreementAt !== undefined) return;
+        read(0.5, 0.635);
+        if (!near(agreement.paper)) return;
+        read(0.715, 0.48);
+        if (near(agreement.button)) window.squadrunAgreementAt = performance.now();
       };
-    }), measured);
-    work.push(...sample.work);
-    main.push(...sample.main);
-    intervals.push(...sample.intervals);
+    },
+  });
+}
+
+// Before the page's scripts: notes when the runtime is ready (the program compiled and the
+// data unpacked), just before the game's main() starts.
+function startHooks() {
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      m.onRuntimeInitialized = () => { window.squadrunRuntimeAt = performance.now(); };
+    },
+  });
+}
+
+if (parts.has("load")) {
+  const steps = {"squadrun.js": [], "squadrun.wasm": [], "squadrun.data": [], runtime: [], first: []};
+  for (let run = 0; run < runs; ++run) {
+    const session = await openSession();
+    try {
+      const {page, lines} = await session.page(query, {beforeLoad: `(${startHooks})()`});
+      await firstFrame(page, lines);
+      const times = await page.evaluate(() => {
+        const out = {runtime: window.squadrunRuntimeAt, first: window.squadrunFirstFrameAt};
+        for (const entry of performance.getEntriesByType("resource")) out[entry.name.replace(/^.*\//, "")] = entry.responseEnd;
+        return out;
+      });
+      for (const [step, list] of Object.entries(steps)) list.push(times[step]);
+    } finally {
+      await session.close();
+    }
+  }
+  const first = steps.first;
+  console.log(`page load to first frame (${query}): median ${median(first).toFixed(0)} ms over ${first.length} ` +
+              `fresh loads (${first.map((x) => x.toFixed(0)).join(", ")})`);
+  console.log(`  on the way, medians after navigation: ${Object.entries(steps).filter(([step]) => step !== "first")
+      .map(([step, list]) => `${step === "runtime" ? "runtime ready" : step + " loaded"} ${median(list).toFixed(0)} ms`)
+      .join(", ")}`);
+}
+
+if (parts.has("start")) {
+  const agreement = {paper: agreementColour("Panel"), button: agreementColour("Panel/Terms Row/Read Terms")};
+  const ready = [];
+  const after = [];
+  const long = [];
+  for (let run = 0; run < runs; ++run) {
+    const session = await openSession();
+    try {
+      const {page, lines} = await session.page("", {width: 360, height: 640, beforeLoad: `(${frameHooks})(${JSON.stringify(agreement)})`});
+      await firstFrame(page, lines);
+      await page.waitForFunction(() => window.squadrunAgreementAt !== undefined, {timeout: 60000, polling: 100});
+      const {first, at, frames} = await page.evaluate(() =>
+          ({first: window.squadrunFirstFrameAt, at: window.squadrunAgreementAt, frames: window.squadrunFrames}));
+      ready.push(at);
+      after.push(at - first);
+      long.push(frames.filter((f) => f.at <= at && f.work > 50).map((f) => `${f.work.toFixed(0)} ms at ${(f.at - first).toFixed(0)}`));
+    } finally {
+      await session.close();
+    }
+  }
+  console.log(`the bare address to the agreement ready (360 x 640): median ${median(ready).toFixed(0)} ms after ` +
+              `navigation (${ready.map((x) => x.toFixed(0)).join(", ")}), ${median(after).toFixed(0)} ms after the first ` +
+              `frame (${after.map((x) => x.toFixed(0)).join(", ")})`);
+  long.forEach((frames, run) => console.log(`  load ${run + 1}: frames over 50 ms, ms after the first frame: ${frames.join(", ") || "none"}`));
+}
+
+if (parts.has("phone")) {
+  const session = await openSession();
+  try {
+    const page = await session.browser.newPage();
+    await page.setViewport({width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: 4});
+    await page.evaluateOnNewDocument(`(${frameHooks})(null)`);
+    const lines = [];
+    page.on("console", (message) => lines.push(message.text()));
+    // Exact frames: each frame does a 60 Hz frame's work, however slowly the emulation draws.
+    await page.goto(session.site.url + "?autoplay&scene=GameScene&stage=7&stages=1&exact-frames");
+    await firstFrame(page, lines, 120000);
+    const done = await consoleLine(lines, /^stage 7: .*/, {timeout: 1800000});
+    const frames = (await page.evaluate(() => window.squadrunFrames)).slice(1);
+    const work = frames.map((f) => f.work);
+    const intervals = frames.slice(1).map((f, i) => f.at - frames[i].at);
+    // The busiest ten seconds of game time: the 600 frames with the most work in all.
+    const span = Math.min(600, work.length);
+    let best = {from: 0, sum: -1};
+    for (let from = 0, sum = 0; from + span <= work.length; sum -= work[from++]) {
+      if (from === 0) for (let i = 0; i < span; ++i) sum += work[i];
+      else sum += work[from + span - 1];
+      if (sum > best.sum) best = {from, sum};
+    }
+    const busiest = work.slice(best.from, best.from + span);
+    console.log(`phone emulated (412 x 915 at 2.625, touch, CPU / 4), stage 7 by the bot at exact 1/60 s frames ` +
+                `(${done.match[0]}): the game's work per frame 50th ${ms(percentile(work, 50))}, 95th ` +
+                `${ms(percentile(work, 95))}, worst ${ms(Math.max(...work))} over ${work.length} frames; busiest ten ` +
+                `seconds (frames ${best.from + 1} to ${best.from + span}): 50th ${ms(percentile(busiest, 50))}, 95th ` +
+                `${ms(percentile(busiest, 95))}; a frame every ${ms(median(intervals))} of wall time (median)`);
   } finally {
     await session.close();
   }
 }
-console.log(`page load to first frame (${query}): median ${median(loads).toFixed(0)} ms over ${loads.length} loads ` +
-            `(${loads.map((x) => x.toFixed(0)).join(", ")})`);
-console.log(`browser at ${Width} x ${Height}: frame ${ms(median(work))} median (${ms(median(main))} of it on the ` +
-            `main thread, before the GPU's share), animation frames every ${ms(median(intervals))} (median), over ` +
-            `${work.length} frames`);
 
-// The desktop program's screenshot run renders its span of game time as fast as it can.
-const desktop = process.env.SQUADRUN_DESKTOP_BINARY ?? "build/release/squadrun";
-function desktopSeconds(seconds) {
-  const out = mkdtempSync(join(tmpdir(), "squadrun-measure-"));
-  try {
-    const started = process.hrtime.bigint();
-    execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x1600x24", desktop, "--preview", "--squad", "--stage", "1",
-                              "--window", `${Width}x${Height}`, "--seconds", String(seconds), "--screenshot",
-                              join(out, "frame.png"), "--data-dir", join(out, "data")],
-                 {stdio: "ignore", env: {...process.env, SDL_AUDIODRIVER: "dummy"}});
-    return Number(process.hrtime.bigint() - started) / 1e6;
-  } finally {
-    rmSync(out, {recursive: true, force: true});
+if (parts.has("frames")) {
+  const work = [];
+  const main = [];
+  const intervals = [];
+  for (let run = 0; run < runs; ++run) {
+    const session = await openSession();
+    try {
+      const {page, lines} = await session.page(query);
+      await firstFrame(page, lines);
+      await frames(page, 30);
+      const sample = await page.evaluate((count) => new Promise((done) => {
+        const work = [];
+        const main = [];
+        const stamps = [];
+        let start = 0;
+        Module.preMainLoop = () => { start = performance.now(); };
+        const pixel = new Uint8Array(4);
+        Module.postMainLoop = () => {
+          main.push(performance.now() - start);
+          // Reading a pixel back waits until the GPU has drawn the frame.
+          GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixel);
+          work.push(performance.now() - start);
+          stamps.push(performance.now());
+          if (work.length > count) {
+            Module.preMainLoop = Module.postMainLoop = undefined;
+            done({work: work.slice(1), main: main.slice(1), intervals: stamps.slice(1).map((t, i) => t - stamps[i])});
+          }
+        };
+      }), measured);
+      work.push(...sample.work);
+      main.push(...sample.main);
+      intervals.push(...sample.intervals);
+    } finally {
+      await session.close();
+    }
   }
+  console.log(`browser at ${Width} x ${Height}: frame ${ms(median(work))} median (${ms(median(main))} of it on the ` +
+              `main thread, before the GPU's share), animation frames every ${ms(median(intervals))} (median), over ` +
+              `${work.length} frames`);
+  // The desktop program's screenshot run renders its span of game time as fast as it can.
+  const desktop = process.env.SQUADRUN_DESKTOP_BINARY ?? "build/release/squadrun";
+  function desktopSeconds(seconds) {
+    const out = mkdtempSync(join(tmpdir(), "squadrun-measure-"));
+    try {
+      const started = process.hrtime.bigint();
+      execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x1600x24", desktop, "--preview", "--squad", "--stage", "1",
+                                "--window", `${Width}x${Height}`, "--seconds", String(seconds), "--screenshot",
+                                join(out, "frame.png"), "--data-dir", join(out, "data")],
+                   {stdio: "ignore", env: {...process.env, SDL_AUDIODRIVER: "dummy"}});
+      return Number(process.hrtime.bigint() - started) / 1e6;
+    } finally {
+      rmSync(out, {recursive: true, force: true});
+    }
+  }
+  const extraFrames = measured * 2;
+  const perFrame = [];
+  for (let run = 0; run < runs; ++run) {
+    const short = desktopSeconds(1);
+    const long = desktopSeconds(1 + extraFrames / 60);
+    perFrame.push((long - short) / extraFrames);
+  }
+  console.log(`desktop under Xvfb at ${Width} x ${Height}: frame ${ms(median(perFrame))} median of ${runs} runs ` +
+              `(${perFrame.map((x) => x.toFixed(1)).join(", ")})`);
 }
-const extraFrames = measured * 2;
-const perFrame = [];
-for (let run = 0; run < runs; ++run) {
-  const short = desktopSeconds(1);
-  const long = desktopSeconds(1 + extraFrames / 60);
-  perFrame.push((long - short) / extraFrames);
-}
-console.log(`desktop under Xvfb at ${Width} x ${Height}: frame ${ms(median(perFrame))} median of ${runs} runs ` +
-            `(${perFrame.map((x) => x.toFixed(1)).join(", ")})`);
-console.log(`load average after: ${loadavg().map((x) => x.toFixed(1)).join(" ")}`);
+console.log(`load average after: ${load()}`);
+site.server.close();

@@ -1,10 +1,13 @@
 // Serves the web build (build/web) over HTTP, gzipped where the browser takes it.
 //   node web/serve.mjs [--host 127.0.0.1] [--port 8080] [--dir build/web]
 // Port 0 picks a free one. Prints "serving http://HOST:PORT/" once it listens (with host
-// 0.0.0.0 also the machine's network addresses, for a phone on the same network). The browser
-// tests start the same server in their own process through serve().
+// 0.0.0.0 also the machine's network addresses, for a phone on the same network), and says
+// which addresses can install the app: a browser runs the service worker, and so offers to
+// install, only on a secure origin, which over plain HTTP means this machine's own loopback
+// addresses (a phone reaches them through "adb reverse"). The browser tests start the same
+// server in their own process through serve().
 import {createServer} from "node:http";
-import {readFile} from "node:fs/promises";
+import {readFile, stat} from "node:fs/promises";
 import {networkInterfaces} from "node:os";
 import {extname, join, normalize, resolve, sep} from "node:path";
 import {fileURLToPath} from "node:url";
@@ -17,7 +20,23 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
+
+// True for an address a browser takes as a secure origin over plain HTTP.
+export function installable(host) {
+  return host === "localhost" || host === "::1" || /^127\./.test(host);
+}
+
+const zips = new Map();
+async function zipped(path, bytes) {
+  const {size, mtimeMs} = await stat(path);
+  const kept = zips.get(path);
+  if (kept && kept.size === size && kept.mtimeMs === mtimeMs && kept.length === bytes.length) return kept.gzip;
+  const gzip = gzipSync(bytes);
+  zips.set(path, {size, mtimeMs, length: bytes.length, gzip});
+  return gzip;
+}
 
 // Resolves to the listening server and its address.
 export function serve({host = "127.0.0.1", port = 0, dir}) {
@@ -31,11 +50,13 @@ export function serve({host = "127.0.0.1", port = 0, dir}) {
       return;
     }
     try {
-      // Read on every request, so a rebuild shows on the next reload.
+      // Read on every request, so a rebuild shows on the next reload; the gzipped copy is kept
+      // while the file's size and time stay (zipping the 3.5 MB program took a good part of the
+      // page's start).
       const bytes = await readFile(path);
       const headers = {"Content-Type": types[extname(path)], "Cache-Control": "no-cache"};
       if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-        const gzip = gzipSync(bytes);
+        const gzip = await zipped(path, bytes);
         response.writeHead(200, {...headers, "Content-Encoding": "gzip", "Content-Length": gzip.length});
         response.end(gzip);
       } else {
@@ -65,12 +86,19 @@ if (fileURLToPath(import.meta.url) === resolve(process.argv[1])) {
     },
   });
   const {url, server} = await serve({host: values.host, port: Number(values.port), dir: values.dir});
+  const port = server.address().port;
+  const everywhere = values.host === "0.0.0.0";
   console.log(`serving ${url}`);
+  const local = everywhere || installable(values.host);
+  if (local) console.log(`  installs as an app and plays offline: http://localhost:${port}/ (also from a phone on USB after "adb reverse tcp:${port} tcp:${port}")`);
   // On every address: say which ones a phone on the same network can open.
-  if (values.host === "0.0.0.0") {
-    const port = server.address().port;
+  if (everywhere) {
     for (const address of Object.values(networkInterfaces()).flat()) {
-      if (address.family === "IPv4" && !address.internal) console.log(`  on the network: http://${address.address}:${port}/`);
+      if (address.family === "IPv4" && !address.internal) {
+        console.log(`  on the network: http://${address.address}:${port}/ (plays; no install or offline play over plain HTTP)`);
+      }
     }
+  } else if (!local) {
+    console.log(`  plays; no install or offline play: a browser allows them only on https or localhost`);
   }
 }

@@ -12,7 +12,13 @@ void ScriptedPointer::Queue(PointerSample sample, int frames) {
 }
 
 void ScriptedPointer::Swipe(Vec2 from, Vec2 to, int frames) {
-  frames = std::max(frames, 2);
+  if (frames <= 1) {
+    PointerSample flick{true, to};
+    flick.pressedAt = from;
+    Queue(flick, 1);
+    Release(to);
+    return;
+  }
   for (int i = 0; i < frames; ++i) {
     Press(Math::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames - 1)));
   }
@@ -28,6 +34,17 @@ PointerSample ScriptedPointer::Poll() {
   return _last;
 }
 
+void PointerInput::SetKeyHandler(const void* owner, KeyHandler handler) {
+  _keyHandlerOwner = owner;
+  _keyHandler = std::move(handler);
+}
+
+void PointerInput::ClearKeyHandler(const void* owner) {
+  if (owner != _keyHandlerOwner) return;
+  _keyHandlerOwner = nullptr;
+  _keyHandler = nullptr;
+}
+
 void PointerInput::TakeScreenSize(const IPointerSource& source) {
   _screenSize = source.ScreenSize();
   _gestures.SetScreenSize(_screenSize);
@@ -36,6 +53,7 @@ void PointerInput::TakeScreenSize(const IPointerSource& source) {
 void PointerInput::BeginFrame(IPointerSource* source) {
   PointerSample sample = source ? source->Poll() : PointerSample{false, _position};
   if (source) _gestures.SetScreenSize(source->ScreenSize());
+  if (sample.keysDown != 0 && _keyHandler) _keyHandler(sample.keysDown, _gestures);
   if (!_gestures.Idle()) {
     const std::uint32_t keys = sample.keysDown;
     sample = _gestures.Poll();
@@ -47,6 +65,7 @@ void PointerInput::BeginFrame(IPointerSource* source) {
   _up = (!sample.pressed && _held) || tap;
   _held = sample.pressed;
   _position = sample.position;
+  _downPosition = _down && sample.pressedAt ? *sample.pressedAt : sample.position;
   if (source) _screenSize = source->ScreenSize();
 }
 
@@ -54,8 +73,15 @@ bool Input::GetPointerDown() { return Service<PointerInput>::Get().Down(); }
 bool Input::GetPointer() { return Service<PointerInput>::Get().Held(); }
 bool Input::GetPointerUp() { return Service<PointerInput>::Get().Up(); }
 Vec2 Input::PointerPosition() { return Service<PointerInput>::Get().Position(); }
+Vec2 Input::PointerDownPosition() { return Service<PointerInput>::Get().DownPosition(); }
 Vec2 Input::ScreenSize() { return Service<PointerInput>::Get().ScreenSize(); }
 bool Input::GetKeyDown(Key key) { return Service<PointerInput>::Get().KeyDown(key); }
 ScriptedPointer& Input::Gestures() { return Service<PointerInput>::Get().Gestures(); }
+void Input::SetKeyHandler(const void* owner, PointerInput::KeyHandler handler) {
+  Service<PointerInput>::Get().SetKeyHandler(owner, std::move(handler));
+}
+void Input::ClearKeyHandler(const void* owner) {
+  if (PointerInput* input = Service<PointerInput>::Find()) input->ClearKeyHandler(owner);
+}
 
 }  // namespace Engine

@@ -5,10 +5,15 @@
 // the input's own script (Input::Gestures), which stands in for the source while it plays,
 // so they reach the game exactly as a finger would. The source also reports the keys that
 // went down in the frame; the game turns them into pointer gestures, never into actions.
+// A key handler (SetKeyHandler) queues its gestures before the frame's pointer is chosen,
+// so a key's gesture plays from the frame the key went down; gestures queue behind those
+// still playing, none is dropped.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 
 #include "math/vec.h"
 
@@ -25,6 +30,8 @@ struct PointerSample {
   bool tapped = false;
   // KeyBit of every key that went down in the frame.
   std::uint32_t keysDown = 0;
+  // A press that began in the frame and moved before it ended: where it went down.
+  std::optional<Vec2> pressedAt = std::nullopt;
 };
 
 class IPointerSource {
@@ -43,7 +50,8 @@ class ScriptedPointer final : public IPointerSource {
 
   void Press(Vec2 position, int frames = 1) { Queue({true, position}, frames); }
   void Release(Vec2 position, int frames = 1) { Queue({false, position}, frames); }
-  // Press, move evenly to the end over the frames, release there.
+  // Press, move evenly to the end over the frames, release there. A swipe of one frame goes
+  // down at from and reaches to within that frame, and is released in the next.
   void Swipe(Vec2 from, Vec2 to, int frames);
   // Down and up in one frame.
   void Tap(Vec2 at) { Queue({false, at, true}, 1); }
@@ -67,7 +75,14 @@ class ScriptedPointer final : public IPointerSource {
 // Edge-detected pointer state of the current frame.
 class PointerInput {
  public:
+  // Gets the keys that went down in a frame, before its pointer is chosen; the gestures it
+  // queues play from that frame on.
+  using KeyHandler = std::function<void(std::uint32_t keysDown, ScriptedPointer& gestures)>;
+
   void BeginFrame(IPointerSource* source);
+  // One handler at a time, known by its owner; clearing with another owner does nothing.
+  void SetKeyHandler(const void* owner, KeyHandler handler);
+  void ClearKeyHandler(const void* owner);
   // Takes the source's screen size before its first frame, so that what is made until then
   // (the first scene's canvases) lays out on the real screen.
   void TakeScreenSize(const IPointerSource& source);
@@ -76,6 +91,8 @@ class PointerInput {
   bool Held() const { return _held; }
   bool Up() const { return _up; }
   Vec2 Position() const { return _position; }
+  // Where the pointer went down, in a frame where it did (it may have moved since).
+  Vec2 DownPosition() const { return _downPosition; }
   Vec2 ScreenSize() const { return _screenSize; }
   bool KeyDown(Key key) const { return (_keysDown & KeyBit(key)) != 0; }
   // Gestures played instead of the source's samples while any is queued.
@@ -86,9 +103,12 @@ class PointerInput {
   bool _held = false;
   bool _up = false;
   Vec2 _position{0.0f};
+  Vec2 _downPosition{0.0f};
   Vec2 _screenSize{1080.0f, 1920.0f};
   std::uint32_t _keysDown = 0;
   ScriptedPointer _gestures;
+  const void* _keyHandlerOwner = nullptr;
+  KeyHandler _keyHandler;
 };
 
 // The current runtime's pointer, for game code.
@@ -98,10 +118,16 @@ class Input {
   static bool GetPointer();
   static bool GetPointerUp();
   static Vec2 PointerPosition();
+  // Where the pointer went down, in the frame it did.
+  static Vec2 PointerDownPosition();
   static Vec2 ScreenSize();
   static bool GetKeyDown(Key key);
   // Queues gestures that play through the pointer path, as a finger's would.
   static ScriptedPointer& Gestures();
+  // The key handler of the current runtime's pointer (PointerInput::SetKeyHandler).
+  static void SetKeyHandler(const void* owner, PointerInput::KeyHandler handler);
+  // Nothing when no runtime runs any more.
+  static void ClearKeyHandler(const void* owner);
 };
 
 }  // namespace Engine

@@ -79,5 +79,56 @@ TEST(PointerInputTest, KeysAreDownForOneFrameFromTheSourceAndFromGestures) {
   EXPECT_FALSE(Input::GetKeyDown(Key::A));
 }
 
+// A key handler's gesture plays from the frame its key went down: a swipe of one frame is
+// down where it began and already at its end, and up in the next frame. A key that comes
+// while a gesture still plays is queued behind it.
+TEST(PointerInputTest, AKeysGesturePlaysFromItsFrameAndTheNextKeyQueuesBehindIt) {
+  Testing::TestRuntime env;
+  ScriptedPointer pointer;
+  env.runtime.SetPointerSource(&pointer);
+  int owner = 0;
+  Input::SetKeyHandler(&owner, [](std::uint32_t keys, ScriptedPointer& gestures) {
+    if (keys & KeyBit(Key::Right)) gestures.Swipe({500, 100}, {600, 100}, 1);
+    if (keys & KeyBit(Key::Left)) gestures.Swipe({500, 100}, {400, 100}, 1);
+  });
+  struct Expect {
+    std::uint32_t keys;  // pressed before the frame
+    bool down, held, up;
+    float downX, x;
+  };
+  const Expect frames[] = {{KeyBit(Key::Right), true, true, false, 500, 600},
+                           {KeyBit(Key::Left), false, false, true, 600, 600},
+                           {0, true, true, false, 500, 400},
+                           {0, false, false, true, 400, 400},
+                           {0, false, false, false, 0, 0}};  // the source again
+  int frame = 0;
+  for (const Expect& e : frames) {
+    pointer.PressKeys(e.keys);
+    env.runtime.RunFrames(1);
+    EXPECT_EQ(Input::GetPointerDown(), e.down) << "frame " << frame;
+    EXPECT_EQ(Input::GetPointer(), e.held) << "frame " << frame;
+    EXPECT_EQ(Input::GetPointerUp(), e.up) << "frame " << frame;
+    EXPECT_EQ(Input::PointerDownPosition().x, e.downX) << "frame " << frame;
+    EXPECT_EQ(Input::PointerPosition().x, e.x) << "frame " << frame;
+    ++frame;
+  }
+}
+
+TEST(PointerInputTest, OnlyTheKeyHandlersOwnerClearsIt) {
+  Testing::TestRuntime env;
+  ScriptedPointer pointer;
+  env.runtime.SetPointerSource(&pointer);
+  int owner = 0, other = 0, calls = 0;
+  Input::SetKeyHandler(&owner, [&calls](std::uint32_t, ScriptedPointer&) { ++calls; });
+  Input::ClearKeyHandler(&other);
+  pointer.PressKeys(KeyBit(Key::A));
+  env.runtime.RunFrames(2);
+  EXPECT_EQ(calls, 1) << "called in the key's frame only";
+  Input::ClearKeyHandler(&owner);
+  pointer.PressKeys(KeyBit(Key::A));
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace Engine

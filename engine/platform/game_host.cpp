@@ -24,7 +24,11 @@ class GameHost::WindowPointerSource final : public IPointerSource {
   explicit WindowPointerSource(Window& window) : _window(window) {}
   PointerSample Poll() override {
     const PointerState& p = _window.Events().Pointer;
-    return {p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
+    PointerSample sample{p.Held, p.Position, p.Down && p.Up && !p.Held, _window.Events().KeysDown};
+    // A press that moved before the frame ended began where it went down: a quick flick
+    // within one frame is still a swipe.
+    if (p.Down && !(p.DownPosition == p.Position)) sample.pressedAt = p.DownPosition;
+    return sample;
   }
   Vec2 ScreenSize() const override {
     const Viewport& picture = _window.Layout().Picture();
@@ -82,7 +86,11 @@ void GameHost::Run() {
 #else
   while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());
-    if (result == FrameResult::Closed) break;
+    if (result == FrameResult::Closed) {
+      // However the window went, what the player set is kept.
+      _runtime.Prefs().Save();
+      break;
+    }
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (_options.Finished && _options.Finished()) break;
   }
@@ -108,7 +116,7 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   if (events.SuspendChanged) _clock.Reset();
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
-  const double delta = _clock.NextDelta(targetFrameRate);
+  const double delta = _options.ExactFrames ? 1.0 / 60.0 : _clock.NextDelta(targetFrameRate);
   const auto started = std::chrono::steady_clock::now();
   // The scene the frame began in: a frame that loads the next one counts for the old.
   const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();

@@ -25,6 +25,9 @@ struct HostOptions {
   std::optional<double> StopAfterSeconds;
   // When set: the run also ends once this says so (checked after every frame).
   std::function<bool()> Finished;
+  // When set: every frame advances exactly 1/60 s of game time, however long it took, and
+  // frames come as fast as they can (in a browser, at its animation frames).
+  bool ExactFrames = false;
   // When set: every frame's time is logged, written there as CSV at the end, and summed up
   // on standard output (see FrameTimeLog).
   std::string FrameTimesPath;

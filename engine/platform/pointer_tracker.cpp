@@ -13,6 +13,7 @@ void PointerTracker::Press(Source source, Vec2 position) {
   _state.Down = true;
   _state.Held = true;
   _state.Position = position;
+  _state.DownPosition = position;
 }
 
 void PointerTracker::Move(Source source, Vec2 position) {

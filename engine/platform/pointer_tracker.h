@@ -15,7 +15,8 @@ struct PointerState {
   bool Down = false;
   bool Held = false;
   bool Up = false;
-  Vec2 Position{0.0f};  // pixels from the bottom-left of the picture
+  Vec2 Position{0.0f};      // pixels from the bottom-left of the picture
+  Vec2 DownPosition{0.0f};  // where it went down, in a frame where it did (it may have moved since)
 };
 
 class PointerTracker {

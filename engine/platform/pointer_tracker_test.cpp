@@ -43,6 +43,15 @@ TEST_F(PointerTrackerTest, ATapWithinOneFrameIsDownAndUp) {
   ExpectState(true, false, true, {6, 5});
 }
 
+// A quick flick: down and moved within one frame; where it went down is kept for the frame.
+TEST_F(PointerTrackerTest, APressThatMovesWithinItsFrameKeepsWhereItWentDown) {
+  tracker.BeginFrame();
+  tracker.Press(Mouse, {60, 400});
+  tracker.Move(Mouse, {135, 400});
+  ExpectState(true, true, false, {135, 400});
+  EXPECT_EQ(tracker.State().DownPosition, Vec2(60, 400));
+}
+
 TEST_F(PointerTrackerTest, OnlyTheFirstSourceDrivesThePointer) {
   tracker.BeginFrame();
   tracker.Press(Finger1, {1, 1});

@@ -29,9 +29,9 @@ std::ostream& operator<<(std::ostream& out, const AddressCase& c) { return out <
 class UrlOpenerAddresses : public testing::TestWithParam<AddressCase> {
  protected:
   void SetUp() override {
-    _previous = UrlOpener::SetLauncher([this](const std::string& address) {
+    _previous = UrlOpener::SetLauncher([this](const std::string& address, std::shared_ptr<UrlOpener::Opening> opening) {
       _opened.push_back(address);
-      return true;
+      opening->Finish(true);
     });
   }
   void TearDown() override { UrlOpener::SetLauncher(std::move(_previous)); }
@@ -43,7 +43,7 @@ class UrlOpenerAddresses : public testing::TestWithParam<AddressCase> {
 TEST_P(UrlOpenerAddresses, OpensOnlyWebAddressesAndLogsWhyOthersAreRefused) {
   const AddressCase& c = GetParam();
   LogCapture log;
-  const bool opened = UrlOpener::Open(c.address);
+  const bool opened = UrlOpener::Open(c.address)->Current() == UrlOpener::Opening::State::Opened;
   if (!c.refusal) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(_opened, std::vector<std::string>{c.address});
@@ -85,9 +85,10 @@ TEST(UrlOpenerSystem, StartsTheBrowserWithTheAddressAsOneArgument) {
   ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
 
   const std::string address = "https://example.com/?q=$(touch%20x);echo";
-  EXPECT_TRUE(UrlOpener::Open(address));
-  for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+  const auto opening = UrlOpener::Open(address);
+  for (int i = 0; i < 500 && opening->Current() == UrlOpener::Opening::State::Opening; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(opening->Current(), UrlOpener::Opening::State::Opened) << "the helper ended with 0";
   ::setenv("PATH", oldPath.c_str(), 1);
 
   std::ifstream in(record);
@@ -95,6 +96,38 @@ TEST(UrlOpenerSystem, StartsTheBrowserWithTheAddressAsOneArgument) {
   received << in.rdbuf();
   EXPECT_EQ(received.str(), "1|" + address);
   std::filesystem::remove_all(dir);
+}
+
+// A helper that finds no browser (xdg-open's exit status 3) makes the opening fail, with
+// one line on the log that names the address; its own chatter stays off the terminal.
+TEST(UrlOpenerSystem, AHelperThatFindsNoBrowserFailsTheOpening) {
+  const auto dir = std::filesystem::temp_directory_path() / ("squadrun-nobrowser-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+  }
+  std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+  LogCapture log;
+  const auto opening = UrlOpener::Open("https://example.com/contact");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  for (int i = 0; i < 500 && opening->Current() == UrlOpener::Opening::State::Opening; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(opening->Current(), UrlOpener::Opening::State::Failed);
+  EXPECT_EQ(log.Count(LogLevel::Error, "cannot open https://example.com/contact: xdg-open found no browser"), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(UrlOpenerSystem, AHelperThatCannotBeStartedFailsTheOpeningAtOnce) {
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", "/nonexistent-squadrun", 1);
+  LogCapture log;
+  const auto opening = UrlOpener::Open("https://example.com/contact");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(opening->Current(), UrlOpener::Opening::State::Failed);
+  EXPECT_EQ(log.Count(LogLevel::Error, "xdg-open could not be started"), 1);
 }
 
 }  // namespace

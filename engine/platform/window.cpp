@@ -1,18 +1,75 @@
 #include "engine/platform/window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string_view>
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#ifdef SQUADRUN_X11
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
+#include "engine/core/log.h"
 #include "engine/input/pointer_input.h"
 #include "engine/render/gl_api.h"
 
 namespace Engine {
 
 namespace {
+
+#ifdef SQUADRUN_X11
+// Xlib's own error handler ends the process with 1. A request on a window or drawable that
+// is gone means the window system destroyed the window (xdotool windowclose, a window
+// manager's kill): that is a close, seen at the next poll. Other errors are reported once.
+std::atomic<bool> XWindowGone{false};
+
+int OnXError(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    XWindowGone = true;
+    return 0;
+  }
+  static std::atomic<bool> told{false};
+  if (!told.exchange(true)) {
+    Log::Warningf("window: X error {} on request {}.{} ignored", static_cast<int>(error->error_code),
+                  static_cast<int>(error->request_code), static_cast<int>(error->minor_code));
+  }
+  return 0;
+}
+
+// Once per process, and only when SDL talks to an X server.
+void WatchXErrors() {
+  static bool watching = false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (watching || driver == nullptr || std::string_view(driver) != "x11") return;
+  watching = true;
+  XSetErrorHandler(OnXError);
+}
+
+bool WindowGone() { return XWindowGone.load(); }
+
+// The X display of a window, or none off X.
+void* XDisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+// Takes the errors of the requests sent so far while the handler above is in force: SDL puts
+// Xlib's own handler back when video quits, and destroying a window that is gone fails.
+void SyncX(void* display) {
+  if (display != nullptr) XSync(static_cast<Display*>(display), False);
+}
+#else
+void WatchXErrors() {}
+bool WindowGone() { return false; }
+void* XDisplayOf(SDL_Window*) { return nullptr; }
+void SyncX(void*) {}
+#endif
 
 PointerTracker::Source Mouse() { return {false, 0}; }
 PointerTracker::Source Finger(SDL_FingerID id) { return {true, static_cast<std::int64_t>(id)}; }
@@ -99,6 +156,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     throw std::runtime_error(
         fmt::format("cannot open a {}x{} window: {}", options.Size.Width, options.Size.Height, reason));
   }
+  WatchXErrors();
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
     const std::string reason = SDL_GetError();
@@ -132,8 +190,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 Window::Window(SDL_Window* window, void* context) : _window(window), _context(context) { UpdateLayout(); }
 
 Window::~Window() {
+  void* display = XDisplayOf(_window);
   SDL_GL_DeleteContext(_context);
   SDL_DestroyWindow(_window);
+  SyncX(display);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -238,6 +298,7 @@ const WindowEvents& Window::PollEvents() {
         break;
     }
   }
+  if (WindowGone()) _events.Quit = true;
   _events.Pointer = _pointer.State();
   return _events;
 }

@@ -32,7 +32,7 @@ struct WindowOptions {
 
 // What happened to the window, as of the last PollEvents.
 struct WindowEvents {
-  bool Quit = false;            // closing was asked for; stays set
+  bool Quit = false;            // closing was asked for, or the window system destroyed the window; stays set
   bool Suspended = false;       // minimised, in the background or without focus: pause
   bool SuspendChanged = false;  // Suspended changed in the last poll
   bool Resized = false;         // the drawable size changed in the last poll

@@ -6,6 +6,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/world.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/selectable.h"
 
@@ -16,6 +18,14 @@ REGISTER_COMPONENT(KeyShortcut, "KeyShortcut");
 namespace {
 
 constexpr std::array<std::string_view, 7> KeyNames{"Left", "Right", "A", "D", "Space", "Enter", "Escape"};
+
+// Where a tap may land, as fractions of the rectangle: the centre first, then just inside
+// the middle of each edge, then the corners.
+constexpr float Inset = 0.04f;
+constexpr std::array<Vec2, 9> TapCandidates{
+    Vec2(0.5f, 0.5f),          Vec2(0.5f, Inset),         Vec2(0.5f, 1.0f - Inset),
+    Vec2(Inset, 0.5f),         Vec2(1.0f - Inset, 0.5f),  Vec2(Inset, Inset),
+    Vec2(1.0f - Inset, Inset), Vec2(Inset, 1.0f - Inset), Vec2(1.0f - Inset, 1.0f - Inset)};
 
 }  // namespace
 
@@ -32,10 +42,24 @@ void KeyShortcut::ReadFields(Engine::FieldReader& reader) {
                           name + "\"");
 }
 
-bool KeyShortcut::IsReady() const {
-  if (!IsActiveAndEnabled() || IsDestroying()) return false;
-  const auto* button = GetComponent<Engine::Selectable>();
-  return button != nullptr && button->IsInteractable() && GetComponent<Engine::RectNode>() != nullptr;
+bool KeyShortcut::TargetTakesInput() const {
+  if (const auto* button = GetComponent<Engine::Selectable>()) return button->IsInteractable();
+  const auto* area = GetComponent<Engine::EventTrigger>();
+  return area != nullptr && area->IsActiveAndEnabled();
+}
+
+std::optional<Vec2> KeyShortcut::TapPoint() const {
+  if (!IsActiveAndEnabled() || IsDestroying() || !TargetTakesInput()) return std::nullopt;
+  const auto* rect = GetComponent<Engine::RectNode>();
+  if (rect == nullptr) return std::nullopt;
+  const Engine::UiRect screen = rect->ScreenRect();
+  for (const Vec2 at : TapCandidates) {
+    const Vec2 point = screen.Min + at * (screen.Max - screen.Min);
+    const Engine::SceneObject* hit = Engine::EventSystem::Raycast(point);
+    // The pointer's events go from the hit upwards: a hit on a part of the target reaches it.
+    if (hit != nullptr && (hit == &Owner() || hit->GetNode().IsDescendantOf(GetNode()))) return point;
+  }
+  return std::nullopt;
 }
 
 bool KeyShortcut::Claims(Engine::Key key) {
@@ -46,13 +70,13 @@ bool KeyShortcut::Claims(Engine::Key key) {
 }
 
 void KeyShortcut::Update() {
-  if (!Engine::Input::GetKeyDown(_key) || !IsReady()) return;
+  if (!Engine::Input::GetKeyDown(_key)) return;
+  const std::optional<Vec2> at = TapPoint();
+  if (!at) return;
+  // Queued behind any gesture still playing, never dropped.
   Engine::ScriptedPointer& gestures = Engine::Input::Gestures();
-  if (!gestures.Idle()) return;
-  const Engine::UiRect rect = GetComponent<Engine::RectNode>()->ScreenRect();
-  const Vec2 centre = (rect.Min + rect.Max) * 0.5f;
-  gestures.Press(centre, 2);
-  gestures.Release(centre);
+  gestures.Press(*at, 2);
+  gestures.Release(*at);
 }
 
 }  // namespace Pavobox::UserInterfaces

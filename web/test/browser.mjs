@@ -31,11 +31,13 @@ export function webDir() { return resolve(process.env.SQUADRUN_WEB_DIR ?? "build
 export class BrowserSession {
   // `gestureRules` keeps the browser's own rule that a page's sound waits for the player's
   // first act on it; other sessions let sound start at once. `dir` serves another folder
-  // than the web build's.
-  static async open({gestureRules = false, dir = webDir()} = {}) {
+  // than the web build's; `site` (what serve() gave) is a server to share, which the session
+  // leaves running when it closes.
+  static async open({gestureRules = false, dir = webDir(), site} = {}) {
     const session = new BrowserSession();
     session.profile = mkdtempSync(join(tmpdir(), "squadrun-chromium-"));
-    session.site = await serve({dir});
+    session.ownSite = !site;
+    session.site = site ?? await serve({dir});
     const args = [
       "--headless=new",
       "--use-angle=swiftshader",
@@ -80,7 +82,7 @@ export class BrowserSession {
 
   async close() {
     await this.browser?.close();
-    this.site?.server.close();
+    if (this.ownSite) this.site?.server.close();
     rmSync(this.profile, {recursive: true, force: true});
   }
 }

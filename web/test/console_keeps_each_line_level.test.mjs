@@ -12,8 +12,9 @@ after(async () => { await session?.close(); });
 
 const kindOf = (messages, index) => messages[index].type;
 
-test("a stage's preview writes its log lines as console.log and no console.error", async () => {
-  const {page, lines, messages} = await session.page("?preview&squad&stage=1", {width: 270, height: 480});
+test("a stage's preview writes its debug lines as console.log and no console.error", async () => {
+  // Debug lines are written only with --verbose.
+  const {page, lines, messages} = await session.page("?preview&squad&stage=1&verbose", {width: 270, height: 480});
   await firstFrame(page, lines);
   const initialized = await consoleLine(lines, /^Initialized\.$/);
   assert.equal(kindOf(messages, initialized.index), "log");

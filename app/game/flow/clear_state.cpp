@@ -9,6 +9,7 @@
 #include "app/game/values/context.h"
 #include "app/game/values/global_var.h"
 #include "base/sounds/sound_manager.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
@@ -49,7 +50,8 @@ void ClearState::Update() {
       const auto& units = _context.Dolly->GetPlayerUnits();
       const bool perfect = std::all_of(units.begin(), units.end(), [](const auto& u) { return u && u->IsAlive; });
       Pavobase::Sounds::SoundManager::Instance().Play(Pavobase::Sounds::SoundKind::Se, JingleId, 0);
-      _controller.ShowClearUI(perfect, [this] { GoNextStage(); });
+      _controller.ShowClearUI(
+          perfect, [this] { GoNextStage(); }, [this] { GoTitle(); });
       _state = State::WaitTouch;
       return;
     }
@@ -62,6 +64,15 @@ void ClearState::Update() {
         Engine::World::LoadScene(GameSceneController::SceneName);
       }
       return;
+    case State::GotoTitle:
+      if (!ScreenFader::IsFolded()) return;
+      if (Engine::Templates::SceneExists(TitleScene)) {
+        Engine::World::LoadScene(TitleScene);
+      } else {
+        GlobalVar::InitializeForNewGame();
+        Engine::World::LoadScene(GameSceneController::SceneName);
+      }
+      return;
   }
   throw std::out_of_range("ClearState: impossible state value");
 }
@@ -69,6 +80,11 @@ void ClearState::Update() {
 void ClearState::GoNextStage() {
   Engine::StartRoutine(_controller.Owner(), ScreenFader::FadeOut());
   _state = State::GotoNextScene;
+}
+
+void ClearState::GoTitle() {
+  Engine::StartRoutine(_controller.Owner(), ScreenFader::FadeOut());
+  _state = State::GotoTitle;
 }
 
 }  // namespace App::GameScene::Controllers::States

@@ -54,8 +54,9 @@ void GameSceneController::SetUpScene() {
   ChangeState(std::make_unique<States::PrepareState>(*this));
 }
 
-void GameSceneController::ShowClearUI(bool perfect, std::function<void()> onNextCallback) {
-  _uiController->ShowClearScreen(perfect, std::move(onNextCallback));
+void GameSceneController::ShowClearUI(bool perfect, std::function<void()> onNextCallback,
+                                      std::function<void()> onTitle) {
+  _uiController->ShowClearScreen(perfect, std::move(onNextCallback), std::move(onTitle));
 }
 
 void GameSceneController::ShowGameOverUI(std::function<void(bool)> onNextCallback) {
@@ -67,5 +68,7 @@ void GameSceneController::ShowTutorial(int position, TutorialHandIcon::Anim anim
 }
 
 void GameSceneController::HideTutorial() { _uiController->HideTutorial(); }
+
+void GameSceneController::PulseTutorial() { _uiController->PulseTutorial(); }
 
 }  // namespace App::GameScene::Controllers

@@ -24,11 +24,12 @@ class GameSceneController final : public Engine::Component, public States::State
   static constexpr const char* SceneName = "GameScene";
   static constexpr float TopSpeed = 20.0f;
 
-  void ShowClearUI(bool perfect, std::function<void()> onNextCallback);
+  void ShowClearUI(bool perfect, std::function<void()> onNextCallback, std::function<void()> onTitle = nullptr);
   void ShowGameOverUI(std::function<void(bool)> onNextCallback);
   bool IsTutorialActive() const { return _uiController->IsTutorialActive(); }
   void ShowTutorial(int position, TutorialHandIcon::Anim anim);
   void HideTutorial();
+  void PulseTutorial();
 
   UiController& Ui() const { return *_uiController; }
 

@@ -2,6 +2,7 @@
 // pointer: start, play, clear and game over, and their hand-overs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <type_traits>
 
@@ -18,6 +19,7 @@
 #include "app/game/values/global_var.h"
 #include "app/shell/boot/bootstrap.h"
 #include "engine/core/component_registry.h"
+#include "engine/input/pointer_input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/test_runtime.h"
@@ -117,6 +119,56 @@ TEST_F(GameSceneFlowTest, ASwipeDuringALaneChangeIsDropped) {
   env.runtime.RunFrames(3);
   RunUntil([&] { return !Dolly().IsAnyUnitMoving(); }, 60);
   EXPECT_EQ(Dolly().UnitLookUpTable(), (std::array<int, 3>{0, 2, 1}));
+}
+
+// A desktop key's swipe is one frame long and taken as its frame begins: the swap is made in
+// the next frame. A key while that swipe is still queued is queued too and played, and the
+// play state drops it, as a runner is changing lanes; a key 0.4 s later swaps again.
+TEST_F(GameSceneFlowTest, AKeySwapIsMadeInTheNextFrameAndAKeyQueuedBehindItIsPlayed) {
+  StartPlay();
+  const std::array<int, 3> start = Dolly().UnitLookUpTable();
+  pointer.PressKeys(Engine::KeyBit(Engine::Key::Right));  // the middle runner to the right
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(Dolly().UnitLookUpTable(), start) << "the swipe is under way";
+  pointer.PressKeys(Engine::KeyBit(Engine::Key::D));  // the right-hand runner to the left
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(Dolly().UnitLookUpTable(), (std::array<int, 3>{start[1], start[0], start[2]}));
+  EXPECT_TRUE(Dolly().IsAnyUnitMoving());
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Engine::Input::GetPointerDown()) << "the second key's swipe is played";
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(Engine::Input::GetPointerUp());
+  EXPECT_EQ(Dolly().UnitLookUpTable(), (std::array<int, 3>{start[1], start[0], start[2]})) << "and dropped";
+
+  env.runtime.RunFrames(24 - 4);
+  pointer.PressKeys(Engine::KeyBit(Engine::Key::Right));  // 0.4 s after the first
+  env.runtime.RunFrames(2);
+  EXPECT_EQ(Dolly().UnitLookUpTable(), start) << "swapped back";
+}
+
+// At a tutorial point a swipe that is not the one shown is dropped: the squad stays held and
+// the hand pulses, so the player sees that it still waits; the swap it shows goes on.
+TEST_F(GameSceneFlowTest, AWrongSwipeInTheTutorialPulsesTheHandAndTheSquadWaits) {
+  Engine::Store::SetInt(InGameTutorial::TutorialKey, 0);
+  StartPlay();
+  ASSERT_TRUE(RunUntil([&] { return Controller().IsTutorialActive(); }, 600));
+  const auto& game = dynamic_cast<GameState&>(*Controller().CurrentState());
+  const InGameTutorial::Info point = game.Tutorial()->Answers()[0];
+  const float distance = Dolly().CurrentDistance();
+  // Over the runner to move (slot 2 on the left, 0 on the right), first the other way.
+  const float x = 1080.0f * (point.From == 2 ? 1.0f / 6.0f : point.From == 1 ? 0.5f : 5.0f / 6.0f);
+  const float toward = point.To < point.From ? 160.0f : -160.0f;
+  pointer.Swipe({x, 700}, {x - toward, 700}, 4);
+  RunUntil([&] { return Controller().Ui().Hand().IsPulsing(); }, 10);
+  EXPECT_TRUE(Controller().Ui().Hand().IsPulsing());
+  env.runtime.RunFrames(30);
+  EXPECT_EQ(game.Tutorial()->Index(), 0);
+  EXPECT_TRUE(Controller().IsTutorialActive());
+  EXPECT_EQ(Dolly().CurrentDistance(), distance) << "the squad is held";
+  pointer.Swipe({x, 700}, {x + toward, 700}, 4);
+  env.runtime.RunFrames(8);
+  EXPECT_EQ(game.Tutorial()->Index(), 1);
+  EXPECT_FALSE(Controller().IsTutorialActive());
 }
 
 TEST_F(GameSceneFlowTest, LosingTheLastRunnerLeadsToGameOverInTheNextTick) {

@@ -6,6 +6,7 @@
 #include "app/game/squad/player_unit.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/values/context.h"
+#include "engine/core/log.h"
 
 namespace App::GameScene::Controllers::States {
 
@@ -37,16 +38,24 @@ void GameState::Update() {
 }
 
 void GameState::GestureEvent(Entities::Gesture::Kind kind, float x, float direction) {
-  if (_dolly.IsAnyUnitMoving()) return;
+  if (_dolly.IsAnyUnitMoving()) {
+    Engine::Log::Debug("swipe dropped: a runner is changing lanes");
+    return;
+  }
   if (_enableTutorial && !_controller.IsTutorialActive()) return;
   int from = -1;
   int to = -1;
   _dolly.GetSwapIndex(x, direction, from, to);
   if (_enableTutorial) {
-    if (!_tutorial->MatchInput(from, to)) return;
+    if (!_tutorial->MatchInput(from, to)) {
+      _tutorial->Refuse(from, to);
+      return;
+    }
     _tutorial->Next(_dolly);
   }
-  if (kind == Entities::Gesture::Kind::PositionChange) _dolly.SwapUnitPosition(from, to);
+  if (kind != Entities::Gesture::Kind::PositionChange) return;
+  Engine::Log::Debugf("swipe taken: slot {} to {}", from, to);
+  _dolly.SwapUnitPosition(from, to);
 }
 
 }  // namespace App::GameScene::Controllers::States

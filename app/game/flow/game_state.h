@@ -1,5 +1,6 @@
 // Play: the squad runs, finished swipes become lane swaps (dropped while a runner is still
-// changing lanes, and during the tutorial unless they are the swap it shows), and the state
+// changing lanes, and during the tutorial unless they are the swap it shows, when the hand
+// pulses to say it still waits), and the state
 // hands over to the clear state at the goal (which also stores the tutorial as done) or to
 // the game-over state once no runner is left. The goal is tested first: a squad that
 // reaches it in the frame its last runner falls clears the stage.

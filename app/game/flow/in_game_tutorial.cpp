@@ -67,6 +67,11 @@ bool InGameTutorial::MatchInput(int from, int to) const {
   return from == _answers[_index].From && to == _answers[_index].To;
 }
 
+void InGameTutorial::Refuse(int from, int to) {
+  Engine::Log::Debugf("tutorial: a swipe from slot {} to {} is not the swap asked for", from, to);
+  _controller.PulseTutorial();
+}
+
 void InGameTutorial::Next(Entities::PlayerUnitDolly& dolly) {
   if (_index < static_cast<int>(_answers.size())) {
     const Info& made = _answers[_index];

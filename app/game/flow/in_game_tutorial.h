@@ -42,6 +42,8 @@ class InGameTutorial {
   // Every frame of play: at a due point, holds the squad and shows the hand.
   void Update(Entities::PlayerUnitDolly& dolly);
   bool MatchInput(int from, int to) const;
+  // A swipe that is not the current point's: the hand pulses, so the player sees it still waits.
+  void Refuse(int from, int to);
   // The current point was answered: the squad runs on and the hand goes.
   void Next(Entities::PlayerUnitDolly& dolly);
   bool CanAcceptInput() const;

@@ -7,40 +7,32 @@ namespace App::GameScene::Controllers {
 
 REGISTER_COMPONENT(KeyGestures, "KeyGestures");
 
-namespace {
-
-bool Pressed(Engine::Key key) {
-  return Engine::Input::GetKeyDown(key) && !Pavobox::UserInterfaces::KeyShortcut::Claims(key);
-}
-
-}  // namespace
-
-void KeyGestures::QueueSwipe(float laneX, float travel) {
-  const Vec2 screen = Engine::Input::Gestures().ScreenSize();
+void KeyGestures::QueueSwipe(Engine::ScriptedPointer& gestures, float laneX, float travel, int frames) {
+  const Vec2 screen = gestures.ScreenSize();
   const Vec2 from{laneX * screen.x, SwipeY * screen.y};
-  Engine::Input::Gestures().Swipe(from, from + Vec2(travel * screen.x, 0.0f), SwipeFrames);
+  gestures.Swipe(from, from + Vec2(travel * screen.x, 0.0f), frames);
 }
 
-void KeyGestures::QueueTap(float laneX) {
-  const Vec2 screen = Engine::Input::Gestures().ScreenSize();
+void KeyGestures::QueueTap(Engine::ScriptedPointer& gestures, float laneX) {
+  const Vec2 screen = gestures.ScreenSize();
   const Vec2 at{laneX * screen.x, SwipeY * screen.y};
-  Engine::Input::Gestures().Press(at, 2);
-  Engine::Input::Gestures().Release(at);
+  gestures.Press(at, 2);
+  gestures.Release(at);
 }
 
-void KeyGestures::Update() {
-  if (!Engine::Input::Gestures().Idle()) return;
-  if (Pressed(Engine::Key::Left)) {
-    QueueSwipe(MiddleLaneX, -SwipeLength);
-  } else if (Pressed(Engine::Key::Right)) {
-    QueueSwipe(MiddleLaneX, SwipeLength);
-  } else if (Pressed(Engine::Key::A)) {
-    QueueSwipe(LeftLaneX, SwipeLength);
-  } else if (Pressed(Engine::Key::D)) {
-    QueueSwipe(RightLaneX, -SwipeLength);
-  } else if (Pressed(Engine::Key::Space) || Pressed(Engine::Key::Enter)) {
-    QueueTap(MiddleLaneX);
-  }
+void KeyGestures::QueueKeys(std::uint32_t keysDown, Engine::ScriptedPointer& gestures) {
+  const auto pressed = [keysDown](Engine::Key key) {
+    return (keysDown & Engine::KeyBit(key)) != 0 && !Pavobox::UserInterfaces::KeyShortcut::Claims(key);
+  };
+  if (pressed(Engine::Key::Left)) QueueSwipe(gestures, MiddleLaneX, -SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::Right)) QueueSwipe(gestures, MiddleLaneX, SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::A)) QueueSwipe(gestures, LeftLaneX, SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::D)) QueueSwipe(gestures, RightLaneX, -SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::Space) || pressed(Engine::Key::Enter)) QueueTap(gestures, MiddleLaneX);
 }
+
+void KeyGestures::Awake() { Engine::Input::SetKeyHandler(this, QueueKeys); }
+
+void KeyGestures::OnDestroy() { Engine::Input::ClearKeyHandler(this); }
 
 }  // namespace App::GameScene::Controllers

@@ -140,6 +140,19 @@ TEST_P(ScreenShapeTest, TheHudFitsTheScreenThroughItsCanvasScaler) {
     EXPECT_GE(box.Min.y, 0.0f);
     EXPECT_LE(box.Max.y, screen.y);
   }
+  // The clear screen's ribbons run from edge to edge.
+  Engine::SceneObject* clear = SceneOnScreen::Child(hud, "Clear Screen");
+  ASSERT_NE(clear, nullptr);
+  for (const char* name : {"Perfect", "Great"}) {
+    SCOPED_TRACE(name);
+    const Engine::SceneObject* ribbon =
+        SceneOnScreen::Child(*SceneOnScreen::Child(*clear, name), std::string(name) + " Ribbon");
+    ASSERT_NE(ribbon, nullptr);
+    const Engine::UiPlacement placement = Engine::CanvasLayout::PlacementOf(*ribbon);
+    const Engine::UiRect box = placement.ToScreen.Bounds(placement.Rect);
+    EXPECT_NEAR(box.Min.x, 0.0f, 0.01f);
+    EXPECT_NEAR(box.Max.x, screen.x, 0.01f);
+  }
 }
 
 // The hand stands against the runners on every shape as it does on the 9:16 picture the

@@ -1,8 +1,14 @@
 #include "app/game/flow/tutorial_hand_icon.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/pointer_input.h"
 
 namespace App::GameScene::Controllers {
 
@@ -32,9 +38,26 @@ const char* TutorialHandIcon::NameOf(Anim anim) {
   return "Idle";
 }
 
+const char* TutorialHandIcon::WordOf(Anim anim) {
+  switch (anim) {
+    case Anim::Touch:
+      return "TAP";
+    case Anim::SwipeLeft:
+      return "\u2190 SWIPE";
+    case Anim::SwipeRight:
+      return "SWIPE \u2192";
+  }
+  return "";
+}
+
 void TutorialHandIcon::ReadFields(Engine::FieldReader& reader) {
   reader.Require("_animator", _animator);
   if (!_animator) reader.Fail("_animator", "must name the hand's Animator");
+  reader.Read("_body", _body);
+  reader.Read("_word", _word);
+  if (reader.Read("_reach", _reach) && !(std::isfinite(_reach) && _reach >= 0.0f)) {
+    reader.Fail("_reach", "must be a finite distance, 0 or more");
+  }
 }
 
 void TutorialHandIcon::Awake() {
@@ -49,13 +72,47 @@ void TutorialHandIcon::Show(Anim anim) {
   _shown = static_cast<int>(anim);
   Owner().SetActive(true);
   _animator->SetTrigger(AnimationIndexFromAnim(anim));
+  if (_word) _word->SetText(WordOf(anim));
+  KeepInside();
 }
 
 void TutorialHandIcon::Hide() {
   _shown = -1;
+  _pulse = 0.0f;
+  if (_body) _body->GetNode().SetLocalScale(Vec3(1.0f));
   Owner().SetActive(false);
 }
 
-void TutorialHandIcon::SetPosition(float x) { _rt->SetAnchoredPosition({x, _rt->AnchoredPosition().y}); }
+void TutorialHandIcon::SetPosition(float x) {
+  _rt->SetAnchoredPosition({x, _rt->AnchoredPosition().y});
+  KeepInside();
+}
+
+float TutorialHandIcon::BodyShift() const { return _body ? _body->AnchoredPosition().x : 0.0f; }
+
+void TutorialHandIcon::KeepInside() {
+  if (!_body) return;
+  const Engine::UiRect own = _rt->Rect();
+  const Engine::UiRect screen = _rt->ScreenRect();
+  if (own.Size().x <= 0.0f || screen.Size().x <= 0.0f) return;
+  const float pixels = screen.Size().x / own.Size().x;  // screen pixels per unit of the hand
+  const float centre = (screen.Min.x + screen.Max.x) * 0.5f;
+  const float reach = std::max(_reach, own.Size().x * 0.5f) * pixels;
+  const float margin = EdgeMargin * pixels;
+  const float width = Engine::Input::ScreenSize().x;
+  float shift = 0.0f;
+  if (centre + reach > width - margin) shift = width - margin - (centre + reach);
+  if (centre - reach + shift < margin) shift = margin - (centre - reach);
+  _body->SetAnchoredPosition({shift / pixels, _body->AnchoredPosition().y});
+}
+
+void TutorialHandIcon::Pulse() { _pulse = PulseSeconds; }
+
+void TutorialHandIcon::Update() {
+  if (_pulse <= 0.0f || !_body) return;
+  _pulse = std::max(0.0f, _pulse - Engine::Time::DeltaTime());
+  const float swell = PulseSwell * std::sin(std::numbers::pi_v<float> * _pulse / PulseSeconds);
+  _body->GetNode().SetLocalScale(Vec3(1.0f + swell, 1.0f + swell, 1.0f));
+}
 
 }  // namespace App::GameScene::Controllers

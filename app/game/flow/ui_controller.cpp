@@ -33,6 +33,7 @@ void UiController::ReadFields(Engine::FieldReader& reader) {
   RequireRef(reader, "_effectPerfect", _effectPerfect);
   RequireRef(reader, "_effectGreat", _effectGreat);
   RequireRef(reader, "_nextButton", _nextButton);
+  RequireRef(reader, "_titleButton", _titleButton);
   RequireRef(reader, "_retryButton", _retryButton);
   RequireRef(reader, "_quitButton", _quitButton);
 }
@@ -41,6 +42,7 @@ void UiController::Awake() {
   _clearScreen->SetActive(false);
   _gameOverScreen->SetActive(false);
   _nextButton->OnClick().AddListener([this](auto& button) { OnClickNextButton(button); });
+  _titleButton->OnClick().AddListener([this](auto& button) { OnClickTitle(button); });
   _retryButton->OnClick().AddListener([this](auto& button) { OnClickRetry(button); });
   _quitButton->OnClick().AddListener([this](auto& button) { OnClickQuit(button); });
 }
@@ -74,10 +76,11 @@ void UiController::Open(Engine::SceneObject& screen) {
       .OnComplete([fading] { fading->SetInteractable(true); });
 }
 
-void UiController::ShowClearScreen(bool perfect, std::function<void()> callback) {
+void UiController::ShowClearScreen(bool perfect, std::function<void()> callback, std::function<void()> onTitle) {
   (perfect ? _effectPerfect : _effectGreat)->SetActive(true);
   Open(*_clearScreen);
   _onNextButtonCallback = std::move(callback);
+  _onTitleCallback = std::move(onTitle);
 }
 
 void UiController::ShowGameOverScreen(std::function<void(bool)> callback) {
@@ -92,8 +95,16 @@ void UiController::ShowTutorial(int position, TutorialHandIcon::Anim anim) {
 
 void UiController::HideTutorial() { _hand->Hide(); }
 
+void UiController::PulseTutorial() { _hand->Pulse(); }
+
 void UiController::OnClickNextButton(Pavobox::UserInterfaces::PavoButton&) {
+  _onTitleCallback = nullptr;
   if (auto callback = std::exchange(_onNextButtonCallback, nullptr)) callback();
+}
+
+void UiController::OnClickTitle(Pavobox::UserInterfaces::PavoButton&) {
+  _onNextButtonCallback = nullptr;
+  if (auto callback = std::exchange(_onTitleCallback, nullptr)) callback();
 }
 
 void UiController::OnClickRetry(Pavobox::UserInterfaces::PavoButton&) {

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game/values/global_var.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer_input.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
+#include "engine/ui/rect_node.h"
 
 namespace App::GameScene::Controllers {
 namespace {
@@ -66,6 +73,75 @@ TEST_F(UiControllerTest, TheHandStandsOverItsLane) {
             TutorialHandIcon::AnimIndex::Idle);
 }
 
+// An object of the HUD by its path of names below the HUD.
+Engine::SceneObject& Child(std::string_view path) {
+  Engine::SceneObject* at = &Engine::World::FindFirst<UiController>()->Owner();
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    Engine::SceneObject* found = nullptr;
+    for (Engine::Node* child : at->GetNode().Children()) {
+      if (child->Owner().Name() == name) found = &child->Owner();
+    }
+    if (found == nullptr) throw std::runtime_error("no HUD object " + std::string(name));
+    at = found;
+  }
+  return *at;
+}
+
+struct HandCase {
+  const char* name;
+  int lane;
+  TutorialHandIcon::Anim anim;
+  const char* word;
+  bool movedIn;  // the gesture would carry it past the edge
+};
+
+class HandInsideTheScreen : public UiControllerTest, public testing::WithParamInterface<HandCase> {};
+
+// Over every frame of its gesture, the drawn hand and its word lie inside the screen.
+TEST_P(HandInsideTheScreen, TheHandAndItsWordStayOnTheScreenThroughTheGesture) {
+  const HandCase& c = GetParam();
+  Engine::SceneObject& body = Child("Hand Lanes/Hand/Body");
+  const Engine::RectNode& glyph = *Child("Hand Lanes/Hand/Body/Finger/Hand Glyph").GetComponent<Engine::RectNode>();
+  const Engine::Text& word = *Child("Hand Lanes/Hand/Body/Word").GetComponent<Engine::Text>();
+  const float width = Engine::Input::ScreenSize().x;
+  for (int frame = 0; frame < 75; ++frame) {
+    ui->ShowTutorial(c.lane, c.anim);  // as the tutorial does every frame it waits
+    env.runtime.RunFrames(1);
+    for (const Engine::UiRect& r : {glyph.ScreenRect(), word.GetComponent<Engine::RectNode>()->ScreenRect()}) {
+      EXPECT_GE(r.Min.x, 0.0f) << "frame " << frame;
+      EXPECT_LE(r.Max.x, width) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(word.GetText(), c.word);
+  EXPECT_EQ(ui->Hand().Position(), (c.lane - 1) * -700.0f) << "the hand keeps its lane's place";
+  EXPECT_EQ(ui->Hand().BodyShift() != 0.0f, c.movedIn) << body.Name();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UiController, HandInsideTheScreen,
+    testing::Values(HandCase{"MiddleLaneTouch", 1, TutorialHandIcon::Anim::Touch, "TAP", false},
+                    HandCase{"RightLaneSwipeLeft", 0, TutorialHandIcon::Anim::SwipeLeft, "\u2190 SWIPE", true},
+                    HandCase{"LeftLaneSwipeRight", 2, TutorialHandIcon::Anim::SwipeRight, "SWIPE \u2192", true},
+                    HandCase{"MiddleLaneSwipeRight", 1, TutorialHandIcon::Anim::SwipeRight, "SWIPE \u2192", false}),
+    Engine::Testing::CaseName{});
+
+TEST_F(UiControllerTest, APulseSwellsTheHandOnceAndEnds) {
+  ui->ShowTutorial(2, TutorialHandIcon::Anim::SwipeRight);
+  Engine::Node& body = Child("Hand Lanes/Hand/Body").GetNode();
+  ui->PulseTutorial();
+  float largest = 1.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    env.runtime.RunFrames(1);
+    largest = std::max(largest, body.LocalScale().x);
+  }
+  EXPECT_GT(largest, 1.25f);
+  EXPECT_FALSE(ui->Hand().IsPulsing());
+  EXPECT_EQ(body.LocalScale(), Vec3(1.0f));
+}
+
 TEST_F(UiControllerTest, EachResultCallbackIsUsedOnceAndShowsTheRightEffect) {
   EXPECT_FALSE(ui->ClearScreen().ActiveSelf());
   int next = 0;
@@ -75,6 +151,15 @@ TEST_F(UiControllerTest, EachResultCallbackIsUsedOnceAndShowsTheRightEffect) {
   ui->OnClickNextButton(ui->NextButton());
   ui->OnClickNextButton(ui->NextButton());
   EXPECT_EQ(next, 1);
+  // Next and Title share the one use: after either, neither does anything.
+  int title = 0;
+  ui->ShowClearScreen(
+      true, [&] { ++next; }, [&] { ++title; });
+  ui->OnClickTitle(ui->TitleButton());
+  ui->OnClickNextButton(ui->NextButton());
+  ui->OnClickTitle(ui->TitleButton());
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(title, 1);
   std::vector<bool> chosen;
   ui->ShowGameOverScreen([&](bool retry) { chosen.push_back(retry); });
   ui->OnClickQuit(ui->QuitButton());

@@ -17,7 +17,9 @@ void Gesture::Update() {
   if (_state == State::Idle) {
     if (Engine::Input::GetPointerDown()) {
       _state = State::DetectingPress;
-      _touchPosition = _trackingPosition = PointerPosition();
+      // A press that moved within its first frame began where it went down.
+      _touchPosition = Vec3(Engine::Input::PointerDownPosition(), 0.0f);
+      _trackingPosition = PointerPosition();
       _touchingTime = 0.0f;
     }
     return;

@@ -96,6 +96,19 @@ TEST_F(GestureTest, ATapWithinOneFrameReportsNoTravel) {
   EXPECT_EQ(driver->events[0], (Event{Gesture::Kind::PositionChange, 333, 0}));
 }
 
+// A swipe of one frame (a desktop key's): down at 500 and at 650 by the frame's end, up in
+// the next; the event comes with that release.
+TEST_F(GestureTest, APressThatMovedWithinItsFirstFrameBeganWhereItWentDown) {
+  pointer.Swipe(Vec2(500, 900), Vec2(650, 900), 1);
+  env.runtime.RunFrames(1);
+  EXPECT_TRUE(driver->events.empty());
+  EXPECT_EQ(driver->gesture.TouchPosition().x, 500);
+  EXPECT_EQ(driver->gesture.TrackingPosition().x, 650);
+  env.runtime.RunFrames(1);
+  ASSERT_EQ(driver->events.size(), 1u);
+  EXPECT_EQ(driver->events[0], (Event{Gesture::Kind::PositionChange, 500, 150}));
+}
+
 TEST_F(GestureTest, HoldingProducesNothingUntilReleaseAndEachTouchOneEvent) {
   pointer.Press(Vec2(200, 500), 40);
   for (int i = 0; i < 40; ++i) env.runtime.RunFrames(1);

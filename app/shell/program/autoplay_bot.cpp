@@ -125,7 +125,9 @@ void AutoplayBot::PlaySwaps(GameSceneController& controller, const GameState& st
   const int touch = Alive(dolly, point.From) ? point.From : point.To;
   const int other = touch == point.From ? point.To : point.From;
   if (!Alive(dolly, touch)) return;
-  KeyGestures::QueueSwipe(LaneX(touch), other < touch ? KeyGestures::SwipeLength : -KeyGestures::SwipeLength);
+  KeyGestures::QueueSwipe(Engine::Input::Gestures(), LaneX(touch),
+                          other < touch ? KeyGestures::SwipeLength : -KeyGestures::SwipeLength,
+                          KeyGestures::FingerSwipeFrames);
 }
 
 }  // namespace App::Shell

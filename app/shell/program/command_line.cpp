@@ -97,6 +97,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--assets", o.AssetsDir, "The assets folder (defaults to the one the program was built with)");
   app.add_flag("-v,--verbose", o.Verbose,
                "Also print the debug lines (the hand's prompts, the tutorial's swaps, the audio driver chosen)");
+  app.add_flag("--exact-frames", o.ExactFrames,
+               "In a window: every frame advances exactly 1/60 s of game time however long it takes, as headless "
+               "runs do (a slow machine then plays in slow motion, frame for frame as a phone at 60 Hz)");
   app.add_option("--frame-times", o.FrameTimes,
                  "In a window: write every frame's time to this CSV file and print its percentiles at the end");
 
@@ -137,6 +140,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     result.ExitCode = 2;
     result.Output =
         "squadrun: --frame-times times the frames a window shows: not with --headless, --screenshot or course\n";
+    return result;
+  }
+  if (o.ExactFrames && (o.Headless || !o.Screenshot.empty() || o.Course)) {
+    result.ExitCode = 2;
+    result.Output =
+        "squadrun: --exact-frames sets the clock of a window's frames: not with --headless, --screenshot or course "
+        "(they run exact frames already)\n";
     return result;
   }
   if (const std::string problem = UnusedOption(app, o); !problem.empty()) {

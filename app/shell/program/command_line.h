@@ -37,8 +37,9 @@ struct ProgramOptions {
   std::string Window = "720x1280";
   bool WindowGiven = false;  // --window was on the command line (the default may not fit a screen)
   std::string AssetsDir;
-  std::string FrameTimes;  // a CSV file for every frame's time, with a window
-  bool Verbose = false;    // the log's debug lines too
+  std::string FrameTimes;    // a CSV file for every frame's time, with a window
+  bool Verbose = false;      // the log's debug lines too
+  bool ExactFrames = false;  // in a window: 1/60 s of game time a frame, however long it takes
 };
 
 struct ParseResult {

@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "--data-dir is not an option of course"},
         BadArguments{
             "CourseWithAStage", {"--stage", "2", "course", "--stage", "1"}, "--stage is not an option of course"},
+        BadArguments{"ExactFramesHeadless",
+                     {"--autoplay", "--headless", "--exact-frames"},
+                     "--exact-frames sets the clock of a window's frames"},
+        BadArguments{"ExactFramesWithScreenshot",
+                     {"--screenshot", "a.png", "--exact-frames"},
+                     "--exact-frames sets the clock of a window's frames"},
         BadArguments{"FrameTimesWithScreenshot",
                      {"--screenshot", "a.png", "--frame-times", "f.csv"},
                      "--frame-times times the frames a window shows"}),
@@ -151,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodArguments{"CourseWithItsAssets", {"course", "--stage", "1", "--assets", "/tmp/a"}},
                     GoodArguments{"CourseVerbose", {"--verbose", "course", "--stage", "1"}}),
     Engine::Testing::CaseName{});
+
+TEST(CommandLineTest, ExactFramesAreAskedForInAWindow) {
+  EXPECT_FALSE(Parse({"--autoplay"}).Options->ExactFrames);
+  EXPECT_TRUE(Parse({"--autoplay", "--exact-frames"}).Options->ExactFrames);
+}
 
 TEST(CommandLineTest, DebugLinesAreAskedForWithVerbose) {
   EXPECT_FALSE(Parse({"--headless"}).Options->Verbose);

@@ -78,6 +78,7 @@ int Program::RunScene() {
     } else {
       host.StopAfterSeconds = _options.Seconds;
       host.FrameTimesPath = _options.FrameTimes;
+      host.ExactFrames = _options.ExactFrames;
       if (bot != nullptr) host.Finished = [bot] { return bot->Done(); };
     }
     // Before the first scene: its canvases lay out on the window's screen.

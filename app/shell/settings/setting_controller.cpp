@@ -37,6 +37,7 @@ void SettingController::ReadFields(Engine::FieldReader& reader) {
   reader.Require("_contactButton", _contactButton);
   reader.Require("_privacyPolicyButton", _privacyPolicyButton);
   reader.Require("_agreementButton", _agreementButton);
+  reader.Require("_notice", _notice);
 }
 
 void SettingController::Awake() {
@@ -50,6 +51,7 @@ void SettingController::Awake() {
 
   Shell::WindowFade::Hide(*_canvasGroup);
   _vibration->SetActive(false);
+  _notice->Owner().SetActive(false);
   const auto& volume = SoundManager::Instance().MasterVolume;
   _soundSwitch->SetValueWithoutNotify(volume && volume->Mute ? 0.0f : 1.0f);
   Shell::WindowFade::In(*_canvasGroup, FadeSeconds);
@@ -70,8 +72,22 @@ void SettingController::OnClickOutside(const Engine::PointerEventData&) {
   Shell::WindowFade::Close(*_canvasGroup, FadeSeconds, _onCloseEvent);
 }
 
+std::string SettingController::NoBrowserNotice(std::string_view address) {
+  return "No web browser could open " + std::string(address);
+}
+
 void SettingController::OpenContactUrl(PavoButton&) {
-  Engine::UrlOpener::Open(Shell::BuildSettings::Read().ContactPageAddress);
+  _notice->Owner().SetActive(false);
+  _contactOpening = Engine::UrlOpener::Open(Shell::BuildSettings::Read().ContactPageAddress);
+}
+
+void SettingController::Update() {
+  if (!_contactOpening || _contactOpening->Current() == Engine::UrlOpener::Opening::State::Opening) return;
+  if (_contactOpening->Current() == Engine::UrlOpener::Opening::State::Failed) {
+    _notice->SetText(NoBrowserNotice(Shell::BuildSettings::Read().ContactPageAddress));
+    _notice->Owner().SetActive(true);
+  }
+  _contactOpening.reset();
 }
 
 void SettingController::OpenPrivacyPolicyUrl(PavoButton&) {

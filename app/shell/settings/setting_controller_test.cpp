@@ -24,10 +24,11 @@ class SettingControllerTest : public ::testing::Test {
   explicit SettingControllerTest(const char* mute = "0") : shell(Stored(mute)) {
     shell.Load("TitleScene");
     shell.RunSeconds(0.3);
-    _previousOpener = Engine::UrlOpener::SetLauncher([this](const std::string& address) {
-      opened.push_back(address);
-      return true;
-    });
+    _previousOpener = Engine::UrlOpener::SetLauncher(
+        [this](const std::string& address, std::shared_ptr<Engine::UrlOpener::Opening> opening) {
+          opened.push_back(address);
+          openings.push_back(std::move(opening));
+        });
   }
   ~SettingControllerTest() override { Engine::UrlOpener::SetLauncher(std::move(_previousOpener)); }
 
@@ -66,6 +67,7 @@ class SettingControllerTest : public ::testing::Test {
 
   ShellScene shell;
   std::vector<std::string> opened;
+  std::vector<std::shared_ptr<Engine::UrlOpener::Opening>> openings;  // finished by the test
 
  private:
   Engine::UrlOpener::Launcher _previousOpener;
@@ -143,6 +145,32 @@ TEST_F(SettingControllerTest, TheButtonsOpenTheContactPageAndBothDocuments) {
   EXPECT_TRUE(shell.runtime.Graph().FindFirst<SettingController>()) << "the settings stay open underneath";
 }
 
+// The browser's helper answers later: when it found no browser, the panel says so with the
+// address, and the window stays; a later press that opens hides the line again.
+TEST_F(SettingControllerTest, WhenNoBrowserCouldOpenTheContactPageThePanelSaysSo) {
+  Open();
+  Engine::SceneObject& notice = ShellScene::Find("SettingScreen/Panel/Notice");
+  EXPECT_FALSE(notice.ActiveSelf());
+  shell.Tap(ShellScene::Find("SettingScreen/Panel/Contact Button"));
+  ASSERT_EQ(openings.size(), 1u);
+  shell.RunSeconds(0.5);
+  EXPECT_FALSE(notice.ActiveSelf()) << "nothing to say while the helper has not answered";
+  openings[0]->Finish(false);
+  shell.runtime.RunFrames(1);
+  ASSERT_TRUE(notice.ActiveSelf());
+  const std::string address = Shell::BuildSettings::Read().ContactPageAddress;
+  EXPECT_EQ(notice.GetComponent<Engine::Text>()->GetText(), "No web browser could open " + address);
+  EXPECT_TRUE(shell.runtime.Graph().FindFirst<SettingController>()) << "the settings stay open";
+
+  shell.RunSeconds(0.5);  // the button's limiter
+  shell.Tap(ShellScene::Find("SettingScreen/Panel/Contact Button"));
+  ASSERT_EQ(openings.size(), 2u);
+  EXPECT_FALSE(notice.ActiveSelf());
+  openings[1]->Finish(true);
+  shell.runtime.RunFrames(1);
+  EXPECT_FALSE(notice.ActiveSelf());
+}
+
 class MutedSettingControllerTest : public SettingControllerTest {
  protected:
   MutedSettingControllerTest() : SettingControllerTest("1") {}
@@ -162,7 +190,8 @@ TEST(SettingControllerContact, AnAddressThatIsNotAWebPageIsRefusedAndTheWindowSt
               R"({"_contactPageAddress": "file:///etc/passwd", "_attributionAppToken": "squadrunmain"})");
   ShellScene shell(std::move(data));
   int launched = 0;
-  auto previous = Engine::UrlOpener::SetLauncher([&](const std::string&) { return ++launched > 0; });
+  auto previous = Engine::UrlOpener::SetLauncher(
+      [&](const std::string&, std::shared_ptr<Engine::UrlOpener::Opening>) { ++launched; });
   shell.Load("TitleScene");
   auto& settings = SettingController::Create(nullptr, &ShellScene::Find("Title Canvas/Windows").GetNode());
   Engine::LogCapture log;
