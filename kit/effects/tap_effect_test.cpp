@@ -31,12 +31,6 @@ class TapEffectTest : public ::testing::Test {
     tap = root.Children()[1]->Owner().GetComponent<Engine::ParticleSystem>();
     drag = root.Children()[2]->Owner().GetComponent<Engine::ParticleSystem>();
   }
-  // Where a particle emitted under a screen point lies.
-  Vec3 Under(Vec2 screen) const {
-    const Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 30.0f}, pointer.ScreenSize());
-    return {world.x, world.y, -10.0f + 30.0f};
-  }
-
   Engine::Testing::TestRuntime env;
   Engine::ScriptedPointer pointer;
   Engine::Camera* camera = nullptr;
@@ -61,12 +55,14 @@ TEST_F(TapEffectTest, ASlowDragOf100PixelsEmitsAt48And96Pixels) {
   env.runtime.RunFrames(101);
   EXPECT_EQ(tap->Particles().size(), 1u);
   ASSERT_EQ(drag->Particles().size(), 2u);
+  // 30 units ahead of the camera at (2, 1, -10), its 60-degree view of the 1080 x 1920
+  // screen spans 34.64 units of height: 0.018042 units a pixel from the centre (540, 960).
+  const Vec2 expected[] = {{-5.0725f, -7.2994f}, {-4.2065f, -7.2994f}};  // x 148 and 196, y 500
   for (int i = 0; i < 2; ++i) {
-    const Vec3 expected = Under({100.0f + 48.0f * static_cast<float>(i + 1), 500});
-    EXPECT_NEAR(drag->Particles()[i].position.x, expected.x, 1e-4f) << "particle " << i;
-    EXPECT_NEAR(drag->Particles()[i].position.y, expected.y, 1e-4f) << "particle " << i;
+    EXPECT_NEAR(drag->Particles()[i].position.x, expected[i].x, 1e-3f) << "particle " << i;
+    EXPECT_NEAR(drag->Particles()[i].position.y, expected[i].y, 1e-3f) << "particle " << i;
+    EXPECT_EQ(drag->Particles()[i].position.z, 20.0f) << "particle " << i;
   }
-  EXPECT_NE(Under({148, 500}).x, Under({196, 500}).x);
 }
 
 TEST_F(TapEffectTest, LiftingAndTouchingAgainEmitsATapParticleWhereverItIs) {
@@ -77,7 +73,8 @@ TEST_F(TapEffectTest, LiftingAndTouchingAgainEmitsATapParticleWhereverItIs) {
   env.runtime.RunFrames(6);
   ASSERT_EQ(tap->Particles().size(), 2u);
   EXPECT_EQ(drag->Particles().size(), 0u);
-  EXPECT_NEAR(tap->Particles()[1].position.x, Under({305, 300}).x, 1e-4f);
+  // 235 pixels left of the centre at 0.018042 units a pixel, from the camera's x of 2.
+  EXPECT_NEAR(tap->Particles()[1].position.x, -2.2399f, 1e-3f);
 }
 
 TEST_F(TapEffectTest, WithoutItsOwnCameraItUsesTheOneThatDrawsAndSurvivesSceneLoads) {

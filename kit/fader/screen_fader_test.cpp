@@ -10,13 +10,13 @@
 #include "engine/core/asset_error.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobox::UserInterfaces {
 namespace {
 
 constexpr float Span = 0.2f;
-constexpr float Step = (1.0f / 60.0f) / Span;  // 1/12 at 60 frames per second
 
 // The game's fader template, made and folded as at start-up, before its first frame.
 class ScreenFaderTest : public ::testing::Test {
@@ -57,70 +57,71 @@ TEST_F(ScreenFaderTest, TheFirstFrameIsFullyCoveredInTheTemplatesColour) {
   EXPECT_TRUE(fader().Owner().Persistent());
 }
 
-TEST_F(ScreenFaderTest, FadeInFromFoldedStepsByATwelfthAndClearsOnTheThirteenthFrame) {
+// A fade started at a level, in a first frame of a given length, and the level shown at its
+// start and at the end of each frame until it ends: steps of a twelfth at 60 frames a second
+// over the 0.2 s span.
+struct FadeCase {
+  const char* name;
+  float startLevel;          // 1 folded, 0 unfolded, or set in between
+  double firstFrameSeconds;  // the frame before the one the fade starts in
+  bool fadeIn;               // toward 0, else toward 1
+  std::vector<float> shown;  // the level at the start and after each frame
+};
+
+class ScreenFaderLevels : public ScreenFaderTest, public ::testing::WithParamInterface<FadeCase> {};
+
+TEST_P(ScreenFaderLevels, StepsByTheFrameTimeOverTheSpanAndLandsOnItsTarget) {
+  const FadeCase& c = GetParam();
   env.runtime.RunFrames(1);
-  const std::vector<float> shown = Record(ScreenFader::FadeIn());
-  ASSERT_EQ(shown.size(), 14u) << "the start and 13 frames";
-  for (int i = 0; i < 13; ++i) EXPECT_NEAR(shown[i], 1.0f - i * Step, 1e-5f) << "frame " << i;
-  EXPECT_EQ(shown.back(), 0.0f);
-  EXPECT_TRUE(ScreenFader::IsUnfold());
-  EXPECT_FALSE(screen().Enabled());
+  if (c.startLevel == 0.0f) ScreenFader::Unfold();
+  if (c.startLevel != 0.0f && c.startLevel != 1.0f) fader().SetAlpha(c.startLevel);
+  env.runtime.RunFrame(c.firstFrameSeconds);
+  const std::vector<float> shown = Record(c.fadeIn ? ScreenFader::FadeIn() : ScreenFader::FadeOut());
+  ASSERT_EQ(shown.size(), c.shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], c.shown[i], 1e-5f) << "after frame " << i;
+  EXPECT_EQ(shown.back(), c.fadeIn ? 0.0f : 1.0f) << "it lands exactly on its target";
+  EXPECT_EQ(ScreenFader::IsFolded(), !c.fadeIn);
+  EXPECT_EQ(ScreenFader::IsUnfold(), c.fadeIn);
+  EXPECT_EQ(screen().Enabled(), !c.fadeIn) << "a clear screen draws nothing";
 }
 
-TEST_F(ScreenFaderTest, FadeInFromHalfTakesHalfTheFrames) {
-  env.runtime.RunFrames(1);
-  fader().SetAlpha(0.5f);
-  const std::vector<float> shown = Record(ScreenFader::FadeIn());
-  EXPECT_NEAR(shown[0], 0.5f, 1e-6f);
-  EXPECT_NEAR(shown[1], 0.5f - Step, 1e-5f);
-  EXPECT_NEAR(shown[2], 0.5f - 2 * Step, 1e-5f);
-  const std::vector<float> full = Record(ScreenFader::FadeOut());
-  ASSERT_EQ(full.size(), 14u);
-  EXPECT_NEAR(static_cast<double>(shown.size() - 1), (full.size() - 1) / 2.0, 1.0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    ScreenFader, ScreenFaderLevels,
+    ::testing::Values(FadeCase{"InFromFoldedClearsOnTheThirteenthFrame",
+                               1.0f,
+                               1.0 / 60.0,
+                               true,
+                               {1.0f, 0.91667f, 0.83333f, 0.75f, 0.66667f, 0.58333f, 0.5f, 0.41667f, 0.33333f, 0.25f,
+                                0.16667f, 0.08333f, 0.0f, 0.0f}},
+                      FadeCase{"InFromHalfTakesHalfTheFrames",
+                               0.5f,
+                               1.0 / 60.0,
+                               true,
+                               {0.5f, 0.41667f, 0.33333f, 0.25f, 0.16667f, 0.08333f, 0.0f}},
+                      // Twelve steps of a twelfth in single precision fall a hair short of 1: a thirteenth lands.
+                      FadeCase{"OutFromUnfoldedEndsExactlyAtOne",
+                               0.0f,
+                               1.0 / 60.0,
+                               false,
+                               {0.0f, 0.08333f, 0.16667f, 0.25f, 0.33333f, 0.41667f, 0.5f, 0.58333f, 0.66667f, 0.75f,
+                                0.83333f, 0.91667f, 1.0f, 1.0f}},
+                      FadeCase{"AFirstFrameOfHalfTheSpanMakesStepsOfOneHalf", 1.0f, 0.1, true, {1.0f, 0.5f, 0.0f}},
+                      FadeCase{"OutWhenFoldedEndsAtOnce", 1.0f, 1.0 / 60.0, false, {1.0f}},
+                      FadeCase{"InWhenUnfoldedEndsAtOnce", 0.0f, 1.0 / 60.0, true, {0.0f}}),
+    Engine::Testing::CaseName{});
 
-TEST_F(ScreenFaderTest, FadeOutFromUnfoldedEnablesTheImageAtZeroAndEndsExactlyAtOne) {
+TEST_F(ScreenFaderTest, AFadeOutShowsTheScreenAtOnceAndIsNotFoldedUntilItEnds) {
   env.runtime.RunFrames(1);
   ScreenFader::Unfold();
   EXPECT_FALSE(screen().Enabled());
   Engine::RoutineHandle handle = Engine::StartRoutine(owner, ScreenFader::FadeOut());
   EXPECT_TRUE(screen().Enabled());
   EXPECT_EQ(ShownAlpha(), 0.0f);
-  float previous = 0.0f;
-  int frames = 0;
-  while (handle.IsRunning() && frames < 100) {
-    EXPECT_FALSE(ScreenFader::IsFolded());
+  for (int frames = 0; handle.IsRunning() && frames < 100; ++frames) {
+    EXPECT_FALSE(ScreenFader::IsFolded()) << "frame " << frames;
     env.runtime.RunFrames(1);
-    ++frames;
-    EXPECT_GT(ShownAlpha(), previous);
-    previous = ShownAlpha();
   }
-  EXPECT_EQ(frames, 13) << "twelve steps of 1/12 in single precision fall a hair short of 1";
-  EXPECT_EQ(ShownAlpha(), 1.0f);
   EXPECT_TRUE(ScreenFader::IsFolded());
-}
-
-TEST_F(ScreenFaderTest, AFirstFrameOfHalfTheSpanMakesStepsOfOneHalf) {
-  env.runtime.RunFrames(1);
-  Engine::RoutineHandle handle;
-  std::vector<float> shown;
-  env.runtime.RunFrame(0.1);  // the fade starts in a frame of 0.1 s
-  handle = Engine::StartRoutine(owner, ScreenFader::FadeIn());
-  shown.push_back(ShownAlpha());
-  while (handle.IsRunning() && shown.size() < 10) {
-    env.runtime.RunFrames(1);
-    shown.push_back(ShownAlpha());
-  }
-  EXPECT_EQ(shown, (std::vector<float>{1.0f, 0.5f, 0.0f}));
-}
-
-TEST_F(ScreenFaderTest, AFadeThatStartsAtItsTargetEndsAtOnce) {
-  env.runtime.RunFrames(1);
-  EXPECT_FALSE(Engine::StartRoutine(owner, ScreenFader::FadeOut()).IsRunning());
-  EXPECT_TRUE(ScreenFader::IsFolded());
-  ScreenFader::Unfold();
-  EXPECT_FALSE(Engine::StartRoutine(owner, ScreenFader::FadeIn()).IsRunning());
-  EXPECT_FALSE(screen().Enabled());
 }
 
 TEST_F(ScreenFaderTest, SetFadeColorKeepsTheLevelAndAFadeRewritesTheColourItCaptured) {

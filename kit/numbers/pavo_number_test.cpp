@@ -63,7 +63,7 @@ TEST_F(PavoNumberTest, WithoutEasingJumpsAndAChangeMidwayCountsOnFromTheShownVal
   EXPECT_EQ(number->CurrentNumber(), 945);
   number->SetNumber(2000);
   Frames(1);
-  EXPECT_EQ(number->CurrentNumber(), 945 + (2000 - 945) / 8);
+  EXPECT_EQ(number->CurrentNumber(), 1076) << "an eighth of the 1,055 left, in whole units, on from 945";
 }
 
 TEST_F(PavoNumberTest, StopsAtTheBoundsAndGroupsWhenAsked) {
