@@ -150,11 +150,17 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, SvgName,
-    testing::Values(NameCase{"StartOfHeading", "a\x01" "b", "a\uFFFDb"}, NameCase{"Nul", "a\0b"s, "a\uFFFDb"},
-                    NameCase{"Escape", "\x1B]0;x\x07", "\uFFFD]0;x\uFFFD"}, NameCase{"UnitSeparator", "\x1F", "\uFFFD"},
-                    NameCase{"NonCharacterFFFF", "a\uFFFF", "a\uFFFD"},
+    testing::Values(NameCase{"StartOfHeading",
+                             "a\x01"
+                             "b",
+                             "a\uFFFDb"},
+                    NameCase{"Nul", "a\0b"s, "a\uFFFDb"}, NameCase{"Escape", "\x1B]0;x\x07", "\uFFFD]0;x\uFFFD"},
+                    NameCase{"UnitSeparator", "\x1F", "\uFFFD"}, NameCase{"NonCharacterFFFF", "a\uFFFF", "a\uFFFD"},
                     NameCase{"NonCharacterFFFE", "\xEF\xBF\xBEz", "\uFFFDz"},
-                    NameCase{"StrayContinuationByte", "a\x80" "b", "a\uFFFDb"},
+                    NameCase{"StrayContinuationByte",
+                             "a\x80"
+                             "b",
+                             "a\uFFFDb"},
                     NameCase{"EncodedSurrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
                     NameCase{"TabAndLineEndsStay", "a\tb\nc", "a\tb\nc"},
                     NameCase{"DeleteAndC1Stay", "\x7F\xC2\x85", "\x7F\xC2\x85"},
