@@ -27,11 +27,18 @@ void ScriptedPointer::Swipe(Vec2 from, Vec2 to, int frames) {
 
 PointerSample ScriptedPointer::Poll() {
   const std::uint32_t keys = std::exchange(_keys, 0);
-  if (_queue.empty()) return {false, _last.position, false, keys};
+  const float wheel = std::exchange(_wheel, 0.0f);
+  if (_queue.empty()) {
+    PointerSample idle{false, _last.position, false, keys};
+    idle.wheel = wheel;
+    return idle;
+  }
   _last = _queue.front();
   _queue.pop_front();
-  _last.keysDown |= keys;
-  return _last;
+  PointerSample sample = _last;
+  sample.keysDown |= keys;
+  sample.wheel += wheel;
+  return sample;
 }
 
 void PointerInput::SetKeyHandler(const void* owner, KeyHandler handler) {
@@ -56,10 +63,13 @@ void PointerInput::BeginFrame(IPointerSource* source) {
   if (sample.keysDown != 0 && _keyHandler) _keyHandler(sample.keysDown, _gestures);
   if (!_gestures.Idle()) {
     const std::uint32_t keys = sample.keysDown;
+    const float wheel = sample.wheel;
     sample = _gestures.Poll();
     sample.keysDown |= keys;
+    sample.wheel += wheel;
   }
   _keysDown = sample.keysDown;
+  _wheel = sample.wheel;
   const bool tap = sample.tapped && !sample.pressed && !_held;
   _down = (sample.pressed && !_held) || tap;
   _up = (!sample.pressed && _held) || tap;
@@ -76,6 +86,7 @@ Vec2 Input::PointerPosition() { return Service<PointerInput>::Get().Position(); 
 Vec2 Input::PointerDownPosition() { return Service<PointerInput>::Get().DownPosition(); }
 Vec2 Input::ScreenSize() { return Service<PointerInput>::Get().ScreenSize(); }
 bool Input::GetKeyDown(Key key) { return Service<PointerInput>::Get().KeyDown(key); }
+float Input::WheelNotches() { return Service<PointerInput>::Get().Wheel(); }
 ScriptedPointer& Input::Gestures() { return Service<PointerInput>::Get().Gestures(); }
 void Input::SetKeyHandler(const void* owner, PointerInput::KeyHandler handler) {
   Service<PointerInput>::Get().SetKeyHandler(owner, std::move(handler));

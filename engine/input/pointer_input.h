@@ -8,6 +8,8 @@
 // A key handler (SetKeyHandler) queues its gestures before the frame's pointer is chosen,
 // so a key's gesture plays from the frame the key went down; gestures queue behind those
 // still playing, none is dropped.
+// The mouse wheel's turn in the frame comes with the pointer's position, for the interface
+// to scroll what lies under it.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,8 @@ struct PointerSample {
   std::uint32_t keysDown = 0;
   // A press that began in the frame and moved before it ended: where it went down.
   std::optional<Vec2> pressedAt = std::nullopt;
+  // Wheel notches turned in the frame: positive away from the player (scrolling up).
+  float wheel = 0.0f;
 };
 
 class IPointerSource {
@@ -57,6 +61,8 @@ class ScriptedPointer final : public IPointerSource {
   void Tap(Vec2 at) { Queue({false, at, true}, 1); }
   // Keys going down in the next frame.
   void PressKeys(std::uint32_t keysDown) { _keys |= keysDown; }
+  // Wheel notches turned in the next frame, where the pointer is.
+  void TurnWheel(float notches) { _wheel += notches; }
   bool Idle() const { return _queue.empty(); }
   void Clear() { _queue.clear(); }
 
@@ -70,6 +76,7 @@ class ScriptedPointer final : public IPointerSource {
   PointerSample _last;
   Vec2 _screenSize;
   std::uint32_t _keys = 0;
+  float _wheel = 0.0f;
 };
 
 // Edge-detected pointer state of the current frame.
@@ -95,6 +102,8 @@ class PointerInput {
   Vec2 DownPosition() const { return _downPosition; }
   Vec2 ScreenSize() const { return _screenSize; }
   bool KeyDown(Key key) const { return (_keysDown & KeyBit(key)) != 0; }
+  // Wheel notches turned this frame: positive away from the player (scrolling up).
+  float Wheel() const { return _wheel; }
   // Gestures played instead of the source's samples while any is queued.
   ScriptedPointer& Gestures() { return _gestures; }
 
@@ -106,6 +115,7 @@ class PointerInput {
   Vec2 _downPosition{0.0f};
   Vec2 _screenSize{1080.0f, 1920.0f};
   std::uint32_t _keysDown = 0;
+  float _wheel = 0.0f;
   ScriptedPointer _gestures;
   const void* _keyHandlerOwner = nullptr;
   KeyHandler _keyHandler;
@@ -122,6 +132,7 @@ class Input {
   static Vec2 PointerDownPosition();
   static Vec2 ScreenSize();
   static bool GetKeyDown(Key key);
+  static float WheelNotches();
   // Queues gestures that play through the pointer path, as a finger's would.
   static ScriptedPointer& Gestures();
   // The key handler of the current runtime's pointer (PointerInput::SetKeyHandler).

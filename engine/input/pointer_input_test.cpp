@@ -45,6 +45,26 @@ TEST(PointerInputTest, SwipeMovesEvenlyAndEndsReleased) {
   EXPECT_TRUE(Input::GetPointerUp());
 }
 
+TEST(PointerInputTest, TheWheelIsReadForTheFrameItTurnedInAlsoWhileGesturesPlay) {
+  Testing::TestRuntime env;
+  ScriptedPointer pointer;
+  env.runtime.SetPointerSource(&pointer);
+  pointer.Release({300, 400});
+  pointer.TurnWheel(-1);
+  pointer.TurnWheel(-0.5f);
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(Input::WheelNotches(), -1.5f);
+  EXPECT_EQ(Input::PointerPosition(), Vec2(300, 400));
+  EXPECT_FALSE(Input::GetPointer());
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(Input::WheelNotches(), 0.0f) << "a turn counts once";
+  Input::Gestures().Press({10, 10}, 2);
+  pointer.TurnWheel(2);
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(Input::WheelNotches(), 2.0f) << "a gesture stands in for the pointer, not for the wheel";
+  EXPECT_TRUE(Input::GetPointerDown());
+}
+
 TEST(PointerInputTest, QueuedGesturesStandInForTheSourceUntilTheyEnd) {
   Testing::TestRuntime env;
   ScriptedPointer pointer({720, 1280});

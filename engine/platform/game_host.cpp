@@ -28,6 +28,7 @@ class GameHost::WindowPointerSource final : public IPointerSource {
     // A press that moved before the frame ended began where it went down: a quick flick
     // within one frame is still a swipe.
     if (p.Down && !(p.DownPosition == p.Position)) sample.pressedAt = p.DownPosition;
+    sample.wheel = _window.Events().Wheel;
     return sample;
   }
   Vec2 ScreenSize() const override {

@@ -223,6 +223,7 @@ const WindowEvents& Window::PollEvents() {
   _events.SuspendChanged = false;
   _events.Resized = false;
   _events.KeysDown = 0;
+  _events.Wheel = 0.0f;
   _pointer.BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
@@ -276,6 +277,11 @@ const WindowEvents& Window::PollEvents() {
         } else {
           _pointer.Release(Mouse(), _layout.WindowToPicture(At(e.button.x, e.button.y)));
         }
+        break;
+      case SDL_MOUSEWHEEL:
+        // As the system reports it, so a "natural" (flipped) setting scrolls as the player
+        // chose; touch pads and browsers give fractions of a notch.
+        _events.Wheel += e.wheel.preciseY;
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -1,6 +1,6 @@
 // Platform: the game's SDL2 window with its OpenGL 3.3 core context (WebGL 2 in a browser), the picture
 // inside it (ScreenLayout), and the events the engine reads each frame (quit, suspend and
-// resume, the primary pointer, the game's keys). Depends on SDL2 and engine/render's viewport types.
+// resume, the primary pointer, the game's keys, the mouse wheel). Depends on SDL2 and engine/render's viewport types.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,7 @@ struct WindowEvents {
   bool Resized = false;         // the drawable size changed in the last poll
   PointerState Pointer;
   std::uint32_t KeysDown = 0;  // KeyBit of the game's keys pressed in the last poll (no repeats)
+  float Wheel = 0.0f;          // wheel notches turned in the last poll, positive away from the player
 };
 
 class Window {

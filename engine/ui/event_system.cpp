@@ -86,6 +86,11 @@ void EventSystem::Update() {
   _lastPosition = data.Position;
   SceneObject* hit = Raycast(data.Position);
   UpdateHover(hit, data);
+  if (pointer.Wheel() != 0.0f) {
+    data.Wheel = pointer.Wheel();
+    Send(Nearest(hit, MaskOf(PointerEventType::Scroll)), PointerEventType::Scroll, data);
+    data.Wheel = 0.0f;
+  }
   if (pointer.Down()) Press(hit, data);
   if (_pressed && pointer.Held() && !pointer.Down()) Move(data);
   if (_pressed && pointer.Up()) Release(hit, data);

@@ -5,7 +5,8 @@
 // upwards that takes it (or else takes clicks), and pointer up to that same object, with a
 // click when the pointer is released over it again. A press that moves 10 pixels starts a
 // drag of the nearest object that takes drags (a scroll view, a slider); when that is not
-// the pressed object, the press ends there with pointer up and no click.
+// the pressed object, the press ends there with pointer up and no click. A turn of the
+// mouse wheel goes as Scroll to the nearest object under the pointer that takes it.
 //
 // Process-wide: one object "EventSystem" kept across scene loads, made on first use
 // (enabling a canvas asks for it). Disabling the component (SetEnabled(false)) routes

@@ -16,7 +16,8 @@ enum class PointerEventType {
   PointerClick,
   BeginDrag,
   Drag,
-  EndDrag
+  EndDrag,
+  Scroll  // the mouse wheel turned over it
 };
 
 using PointerEventMask = std::uint32_t;
@@ -27,6 +28,7 @@ struct PointerEventData {
   Vec2 PressPosition{0.0f};  // where the pointer went down
   Vec2 Delta{0.0f};          // movement since the previous frame
   bool Dragging = false;
+  float Wheel = 0.0f;  // with Scroll: notches turned, positive away from the player (scrolling up)
 };
 
 // Implemented by components that take pointer events.

@@ -16,6 +16,7 @@ REGISTER_COMPONENT(ScrollView, "ScrollView");
 void ScrollView::ReadFields(FieldReader& reader) {
   reader.Require("_content", _content);
   reader.Read("_viewport", _viewport);
+  if (reader.Read("_wheelStep", _wheelStep) && !(_wheelStep > 0.0f)) reader.Fail("_wheelStep", "must be above 0");
 }
 
 void ScrollView::Awake() { EnsureMask(); }
@@ -45,12 +46,16 @@ void ScrollView::MoveContent(float screenDy) {
   const auto limits = CurrentLimits();
   if (!limits) return;
   const float shift = std::clamp(limits->Top + screenDy, limits->Lowest, limits->Highest) - limits->Top;
-  const Node* parent = _content->GetNode().Parent();
-  if (std::abs(shift) < 1e-4f || parent == nullptr) return;
-  // The anchored position is in the parent's units.
-  const float pixelsPerUnit = CanvasLayout::PlacementOf(parent->Owner()).ToScreen.Linear[1][1];
+  if (std::abs(shift) < 1e-4f) return;
+  const float pixelsPerUnit = PixelsPerUnit();
   if (std::abs(pixelsPerUnit) < 1e-6f) return;
   _content->SetAnchoredPosition(_content->AnchoredPosition() + Vec2(0.0f, shift / pixelsPerUnit));
+}
+
+float ScrollView::PixelsPerUnit() const {
+  // The anchored position is in the parent's units.
+  const Node* parent = _content ? _content->GetNode().Parent() : nullptr;
+  return parent ? CanvasLayout::PlacementOf(parent->Owner()).ToScreen.Linear[1][1] : 0.0f;
 }
 
 float ScrollView::VerticalNormalizedPosition() const {
@@ -66,10 +71,14 @@ void ScrollView::SetVerticalNormalizedPosition(float position) {
   MoveContent(top - limits->Top);
 }
 
-PointerEventMask ScrollView::HandledEvents() const { return MaskOf(PointerEventType::Drag); }
+PointerEventMask ScrollView::HandledEvents() const {
+  return MaskOf(PointerEventType::Drag) | MaskOf(PointerEventType::Scroll);
+}
 
 void ScrollView::OnPointerEvent(PointerEventType type, const PointerEventData& data) {
   if (type == PointerEventType::Drag) MoveContent(data.Delta.y);
+  // A notch up brings the content down, as dragging it down would.
+  if (type == PointerEventType::Scroll) MoveContent(-data.Wheel * _wheelStep * PixelsPerUnit());
 }
 
 }  // namespace Engine

@@ -3,10 +3,12 @@
 // viewport's bottom (content shorter than the viewport stays top-aligned); the viewport
 // clips drawing and hits (a RectMask is added to it). A drag starts on any raycast target
 // inside (a transparent Image on the viewport catches the empty parts). Buttons inside
-// still click on a tap; a drag that starts on one releases it without a click.
+// still click on a tap; a drag that starts on one releases it without a click. The mouse
+// wheel over it scrolls too: a notch away from the player shows what lies above.
 //
 // Template fields of "ScrollView": "_content" (RectNode, {"ref": "path"}, required),
-// "_viewport" (RectNode, optional: the scroll view's own).
+// "_viewport" (RectNode, optional: the scroll view's own), "_wheelStep" [120] (above 0: the
+// content's units one wheel notch moves it, about three lines of body text).
 #pragma once
 
 #include "engine/core/component.h"
@@ -22,6 +24,8 @@ class ScrollView : public Component, public IPointerHandler {
   // The viewport: the one set, else the scroll view's own rectangle.
   RectNode* Viewport() const;
   void SetViewport(RectNode* viewport);
+  float WheelStep() const { return _wheelStep; }
+  void SetWheelStep(float step) { _wheelStep = step; }
 
   // 1 with the content's top at the viewport's top, 0 with its bottom at the viewport's
   // bottom; 1 when the content fits.
@@ -46,10 +50,13 @@ class ScrollView : public Component, public IPointerHandler {
   std::optional<Limits> CurrentLimits() const;
   // Moves the content's top by screen pixels, within its limits.
   void MoveContent(float screenDy);
+  // Screen pixels per unit of the content's anchored position, or 0.
+  float PixelsPerUnit() const;
   void EnsureMask();
 
   Ref<RectNode> _content;
   Ref<RectNode> _viewport;
+  float _wheelStep = 120.0f;
 };
 
 }  // namespace Engine

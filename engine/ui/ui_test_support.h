@@ -57,7 +57,8 @@ class EventRecorder : public Component, public IPointerHandler {
 
   PointerEventMask HandledEvents() const override { return mask; }
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override {
-    static const char* const names[] = {"Enter", "Exit", "Down", "Up", "Click", "BeginDrag", "Drag", "EndDrag"};
+    static const char* const names[] = {"Enter",     "Exit", "Down",    "Up",    "Click",
+                                        "BeginDrag", "Drag", "EndDrag", "Scroll"};
     events.emplace_back(names[static_cast<int>(type)]);
     positions.push_back(data.Position);
   }

@@ -290,6 +290,39 @@ TEST_F(ScrollViewTest, TheViewportHidesContentOutsideItFromThePointer) {
   EXPECT_EQ(EventSystem::Raycast({500, 1350}), &item.Owner());
 }
 
+// The wheel over the same scroll view: each turn is made in a frame of its own with the
+// pointer, not pressed, at `at`; a notch is 120 units, here 120 pixels.
+struct WheelCase {
+  const char* name;
+  Vec2 at;
+  std::vector<float> turns;
+  float top;
+};
+
+class ScrollViewWheel : public ScrollViewTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(ScrollViewWheel, MovesTheContentUnderThePointerWithinItsLimits) {
+  const WheelCase& c = GetParam();
+  for (float notches : c.turns) {
+    ui.pointer.Release(c.at);
+    ui.pointer.TurnWheel(notches);
+    ui.env.runtime.RunFrames(1);
+  }
+  EXPECT_NEAR(ContentTop(), c.top, 1e-2f);
+  EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewWheel,
+                         ::testing::Values(WheelCase{"ANotchDownShowsWhatFollows", {500, 900}, {-1}, 1520},
+                                           WheelCase{"ThreeNotchesInOneFrame", {500, 900}, {-3}, 1760},
+                                           WheelCase{"DownThenUpComesBack", {500, 900}, {-5, 2}, 1760},
+                                           WheelCase{"UpAtTheStartStaysAtTheTop", {500, 900}, {2}, 1400},
+                                           WheelCase{"FarDownStopsAtTheEnd", {500, 900}, {-40}, 3400},
+                                           WheelCase{"HalfANotchFromATouchPad", {500, 900}, {-0.5f}, 1460},
+                                           WheelCase{"OverAButtonInsideItScrollsToo", {500, 1300}, {-1}, 1520},
+                                           WheelCase{"OutsideTheViewportNothingMoves", {500, 200}, {-2}, 1400}),
+                         Testing::CaseName{});
+
 TEST(ScrollViewScaleTest, ScreenPixelsBecomeCanvasUnits) {
   Testing::UiTestScene ui({540, 960});
   ui.canvasObject.AddComponent<CanvasScaler>();  // scale 0.5
@@ -300,6 +333,9 @@ TEST(ScrollViewScaleTest, ScreenPixelsBecomeCanvasUnits) {
   ui.pointer.Swipe({250, 300}, {250, 550}, 6);
   ui.env.runtime.RunFrames(7);
   EXPECT_NEAR(content.AnchoredPosition().y, 500, 1e-2f);
+  ui.pointer.TurnWheel(-2);  // two notches of 120 canvas units, 60 pixels each
+  ui.env.runtime.RunFrames(1);
+  EXPECT_NEAR(content.AnchoredPosition().y, 740, 1e-2f);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void GalleryVideo::Start() {
   if (Engine::RawImage* screen = _screen.Get()) screen->SetTexture(texture);
   _video->OnEnd = [this] {
     _stoppedFrame = Engine::Time::FrameCount();
-    SetCaption("ended: tap to play it again");
+    SetCaption("Finished. Tap to play it again.");
   };
   _video->OnErrorReceived = [this](const std::string& error) {
     Engine::Log::Warningf("gallery video: {}", error);
@@ -44,7 +44,7 @@ void GalleryVideo::OnDestroy() {
 }
 
 void GalleryVideo::PlayOnce() {
-  SetCaption("playing: tap anywhere to skip");
+  SetCaption("Playing. Tap anywhere to skip.");
   _video->Play(Engine::Runtime::Current().Assets().FileOf(_file).string(), false, true);
 }
 

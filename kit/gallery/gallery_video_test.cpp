@@ -40,17 +40,17 @@ TEST_F(GalleryVideoTest, PlaysTheDemoClipIntoTheScreenATapSkipsItAndTheNextPlays
   if (!Engine::VideoDecoder::Available()) GTEST_SKIP() << Engine::VideoDecoder::UnavailableMessage;
   VideoPlayers::VideoPlay& video = *gallery->Video();
   EXPECT_TRUE(video.IsPlaying());
-  EXPECT_EQ(gallery->Caption(), "playing: tap anywhere to skip");
+  EXPECT_EQ(gallery->Caption(), "Playing. Tap anywhere to skip.");
   auto* screen = Engine::World::FindFirst<Engine::RawImage>();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->GetTexture(), video.Texture());
   ASSERT_TRUE(RunUntil([&] { return video.Player().FramesShown() > 5; })) << gallery->Caption();
   Tap();
   EXPECT_TRUE(video.isStopped());
-  EXPECT_EQ(gallery->Caption(), "ended: tap to play it again");
+  EXPECT_EQ(gallery->Caption(), "Finished. Tap to play it again.");
   Tap();
   EXPECT_TRUE(video.IsPlaying());
-  EXPECT_EQ(gallery->Caption(), "playing: tap anywhere to skip");
+  EXPECT_EQ(gallery->Caption(), "Playing. Tap anywhere to skip.");
 }
 
 TEST_F(GalleryVideoTest, ABuildWithoutVideoSaysSoAndTheGalleryGoesOn) {

@@ -16,6 +16,12 @@ namespace Pavobox::Gallery {
 
 REGISTER_COMPONENT(KitGallery, "KitGallery");
 
+namespace {
+// The dialog's two buttons, also named in the line that shows the choice.
+constexpr const char* PositiveText = "Keep";
+constexpr const char* NegativeText = "Drop";
+}  // namespace
+
 void KitGallery::ReadFields(Engine::FieldReader& reader) {
   reader.Read("_groupedNumber", _groupedNumber);
   reader.Read("_plainNumber", _plainNumber);
@@ -86,8 +92,8 @@ void KitGallery::ShowDialog() {
   }
   _dialog = dialog;
   dialog->SetTitle("Keep this run?");
-  dialog->SetPositiveText("Keep");
-  dialog->SetNegativeText("Drop");
+  dialog->SetPositiveText(PositiveText);
+  dialog->SetNegativeText(NegativeText);
   Engine::SceneObject& message = Engine::World::Create("Message");
   Engine::RectNode& rect = message.AddComponent<Engine::RectNode>();
   rect.SetSizeDelta({800, 200});
@@ -103,8 +109,10 @@ void KitGallery::ShowDialog() {
 
 void KitGallery::Choose(UserInterfaces::PavoDialog::Result result) {
   using Result = UserInterfaces::PavoDialog::Result;
-  const char* name = result == Result::Positive ? "Positive" : result == Result::Negative ? "Negative" : "Canceled";
-  if (Engine::Text* label = _dialogResult.Get()) label->SetText(std::string("Chosen: ") + name);
+  const std::string said = result == Result::Positive   ? std::string("You chose ") + PositiveText + "."
+                           : result == Result::Negative ? std::string("You chose ") + NegativeText + "."
+                                                        : std::string("Cancelled: you tapped outside.");
+  if (Engine::Text* label = _dialogResult.Get()) label->SetText(said);
   // The buttons leave the dialog open: the listener closes it (a cancel closes by itself).
   if (UserInterfaces::PavoDialog* dialog = _dialog.Get(); dialog && result != Result::Canceled) dialog->Close();
 }

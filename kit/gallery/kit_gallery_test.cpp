@@ -59,11 +59,11 @@ TEST(KitGalleryTest, TheDialogButtonOpensADialogWhoseChoiceIsShownAndClosesIt) {
   ASSERT_NE(gallery->OpenDialog(), nullptr);
   EXPECT_EQ(gallery->OpenDialog()->Title(), "Keep this run?");
   tap({330, 765});  // "Drop", on the dialog's panel
-  EXPECT_EQ(Label("Result")->GetText(), "Chosen: Negative");
+  EXPECT_EQ(Label("Result")->GetText(), "You chose Drop.");
   EXPECT_EQ(gallery->OpenDialog(), nullptr) << "the gallery closes it on a choice";
   tap({270, 850});
   tap({540, 300});  // outside the panel
-  EXPECT_EQ(Label("Result")->GetText(), "Chosen: Canceled");
+  EXPECT_EQ(Label("Result")->GetText(), "Cancelled: you tapped outside.");
   EXPECT_EQ(gallery->OpenDialog(), nullptr);
 }
 

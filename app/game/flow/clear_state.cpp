@@ -27,6 +27,7 @@ ClearState::ClearState(GameSceneController& stateMachine)
 void ClearState::Start() {
   _context.Dolly->Stop();
   _context.Dolly->EnableClearCamera(true);
+  _context.Dolly->CentreClearCamera();
   RotateLightToUnit();
 }
 

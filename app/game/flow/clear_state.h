@@ -1,8 +1,9 @@
-// The goal: the squad stops, the view swings to the clear camera and the light turns half
-// round; after 0.6 s the runners dance, the clear jingle plays and the clear screen opens
-// (perfect with all three runners, great otherwise). Next fades out and loads the game
-// scene for the next stage (after the seventh, the first), the score carried over; Title
-// fades out and loads the title, stage and score left as they are (as the game over's Quit).
+// The goal: the squad stops, the view swings to the clear camera, turned to the middle of the
+// runners left, and the light turns half round; after 0.6 s the runners dance, the clear
+// jingle plays and the clear screen opens (perfect with all three runners, great otherwise).
+// Next fades out and loads the game scene for the next stage (after the seventh, the first),
+// the score carried over; Title fades out and loads the title, stage and score left as they
+// are (as the game over's Quit).
 #pragma once
 
 #include "app/game/flow/abstract_state.h"

@@ -1,7 +1,5 @@
 #include "app/game/squad/dead_player_unit.h"
 
-#include <cmath>
-
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/physics/rigidbody.h"
@@ -16,17 +14,12 @@ void DeadPlayerUnit::ReadFields(Engine::FieldReader& reader) {
   if (!_renderer) reader.Fail("_renderer", "must refer to the body's MeshRenderer");
   reader.Require("_rigidbody", _rigidbody);
   if (!_rigidbody) reader.Fail("_rigidbody", "must refer to the body's Rigidbody");
-  if (reader.Read("_keptVelocity", _keptVelocity) && !(_keptVelocity >= 0.0f && _keptVelocity <= 1.0f)) {
-    reader.Fail("_keptVelocity", "must be a share from 0 to 1");
-  }
 }
 
-void DeadPlayerUnit::Initialize(std::shared_ptr<Engine::Material> material, const Vec3& position,
-                                const Vec3& runnerVelocity) {
+void DeadPlayerUnit::Initialize(std::shared_ptr<Engine::Material> material, const Vec3& position) {
   if (_renderer) _renderer->SetSharedMaterial(std::move(material));
   GetNode().SetPosition(position);
   if (!_rigidbody) return;
-  _rigidbody->SetVelocity(runnerVelocity * _keptVelocity);
   _rigidbody->AddForce(ThrowForce);
   _rigidbody->AddTorque(ThrowTorque);
 }

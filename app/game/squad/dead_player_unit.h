@@ -1,10 +1,10 @@
-// The body a thrown-away runner leaves: it shows the runner's material, keeps part of the
-// runner's speed, and is kicked up and set tumbling once; it stays until the scene unloads.
+// The body a thrown-away runner leaves: it shows the runner's material and is kicked up and
+// set tumbling once where the runner was; it stays until the scene unloads. It starts at rest
+// (the runner's speed is the dolly's, not its own), so the squad runs on and leaves it behind.
 //
 // Template fields of "DeadPlayerUnit":
 //   "_renderer": {"ref": ""}    the body's MeshRenderer (required)
 //   "_rigidbody": {"ref": ""}   its dynamic Rigidbody (required); its mass tunes the throw
-//   "_keptVelocity": 0.5        share of the runner's velocity the body keeps, 0 to 1
 #pragma once
 
 #include <memory>
@@ -26,9 +26,8 @@ class DeadPlayerUnit final : public Engine::Component {
   static constexpr Vec3 ThrowForce{0.0f, 10000.0f, 0.0f};
   static constexpr Vec3 ThrowTorque{22000.0f, 43000.0f, 46000.0f};
 
-  // Shows the material, moves to the position and throws the body, which carries on with
-  // _keptVelocity of the runner's velocity.
-  void Initialize(std::shared_ptr<Engine::Material> material, const Vec3& position, const Vec3& runnerVelocity);
+  // Shows the material, moves to the position and throws the body.
+  void Initialize(std::shared_ptr<Engine::Material> material, const Vec3& position);
 
   Engine::Rigidbody& Body() const { return *_rigidbody; }
   Engine::MeshRenderer& Renderer() const { return *_renderer; }
@@ -38,7 +37,6 @@ class DeadPlayerUnit final : public Engine::Component {
  private:
   Engine::Ref<Engine::MeshRenderer> _renderer;
   Engine::Ref<Engine::Rigidbody> _rigidbody;
-  float _keptVelocity = 0.5f;
 };
 
 }  // namespace App::GameScene::Entities

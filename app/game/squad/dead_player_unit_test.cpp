@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/game/squad/squad_testing.h"
-#include "engine/cameras/virtual_camera.h"
 #include "engine/physics/physics_testing.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
@@ -13,16 +13,15 @@
 namespace App::GameScene::Entities {
 namespace {
 
-// Whether a point lies inside a portrait (9:16) view of the lens.
-bool InView(const Engine::CameraState& lens, const Vec3& point) {
-  const Vec3 local = glm::inverse(lens.Rotation) * (point - lens.Position);
-  if (local.z <= 0.3f) return false;
-  const float halfHeight = std::tan(lens.FieldOfView * 0.5f * 3.14159265f / 180.0f);
-  const float halfWidth = halfHeight * 9.0f / 16.0f;
-  return std::abs(local.y / local.z) < halfHeight && std::abs(local.x / local.z) < halfWidth;
+// The middle of the body's 1.72 high figure, about which it tumbles.
+constexpr float BodyCentre = 0.86f;
+Vec3 Centre(const DeadPlayerUnit& body) {
+  return body.GetNode().Position() + body.GetNode().Rotation() * Vec3(0.0f, BodyCentre, 0.0f);
 }
 
-TEST(DeadPlayerUnit, IsThrownUpTumblingAndStaysInTheTrackingCamerasViewForHalfASecond) {
+// The body starts at rest where the runner was: the runner's speed is the dolly's, and a body
+// that kept it would keep pace with the squad and rise into the camera's view of it.
+TEST(DeadPlayerUnit, IsThrownUpTumblingWhereTheRunnerWasAndLeftBehind) {
   Engine::Testing::TestRuntime env;
   Testing::CopySquadTemplates(env.assets);
   Engine::Testing::PhysicsClock clock(env.runtime);
@@ -33,7 +32,7 @@ TEST(DeadPlayerUnit, IsThrownUpTumblingAndStaysInTheTrackingCamerasViewForHalfAS
   for (int lane : {0, 2}) {
     SCOPED_TRACE(lane);
     PlayerUnit& runner = squad.Unit(lane);
-    const Vec3 from = runner.GetNode().Position();
+    const Vec3 from = runner.GetNode().Position() + Vec3(0.0f, BodyCentre, 0.0f);
     runner.ThrownAway();
     DeadPlayerUnit* body = nullptr;
     for (DeadPlayerUnit* d : env.runtime.Graph().FindAll<DeadPlayerUnit>()) {
@@ -43,13 +42,13 @@ TEST(DeadPlayerUnit, IsThrownUpTumblingAndStaysInTheTrackingCamerasViewForHalfAS
     float highest = from.y;
     for (int frame = 1; frame <= 30; ++frame) {
       env.runtime.RunFrames(1);
-      const Vec3 at = body->GetNode().Position() + body->GetNode().Rotation() * Vec3(0, 0.86f, 0);
-      EXPECT_TRUE(InView(squad.tracking->State(), at)) << "frame " << frame;
-      highest = std::max(highest, at.y);
+      highest = std::max(highest, Centre(*body).y);
     }
-    EXPECT_GT(highest - from.y, 2.0f) << "thrown visibly up";
+    const Vec3 at = Centre(*body);
+    EXPECT_GT(highest - from.y, 1.0f) << "thrown visibly up";
     EXPECT_NEAR(Math::Length(body->Body().AngularVelocity()), 7.0f, 0.5f) << "tumbling at its spin limit";
-    EXPECT_LT(body->GetNode().Position().z - squad.dolly->GetNode().Position().z, 0.0f) << "left behind the squad";
+    EXPECT_LT(std::abs(at.z - from.z), 0.25f) << "the body does not run on with the squad";
+    EXPECT_GT(squad.dolly->GetNode().Position().z - at.z, 9.0f) << "the squad runs on and leaves it behind";
   }
 }
 

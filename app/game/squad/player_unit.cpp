@@ -113,12 +113,11 @@ void PlayerUnit::Pause(bool pause) { _animator->SetSpeed(pause ? 0.0f : 1.0f); }
 void PlayerUnit::ThrownAway() {
   if (!IsAlive) return;
   const Vec3 position = GetNode().Position();
-  const Vec3 velocity = _rigidbody ? _rigidbody->Velocity() : Vec3(0.0f);
   // A broken body template costs the effect, not the game: the runner still leaves.
   try {
     DeadPlayerUnit& body = SpawnedComponent<DeadPlayerUnit>(Engine::Templates::Instantiate(_deadUnitTemplate),
                                                             _deadUnitTemplate.Path(), "DeadPlayerUnit");
-    body.Initialize(GetMaterial(), position, velocity);
+    body.Initialize(GetMaterial(), position);
   } catch (const Engine::AssetError& e) {
     Engine::Log::Errorf("PlayerUnit '{}': the thrown body cannot be spawned: {}", Owner().Name(), e.what());
   }

@@ -1,5 +1,7 @@
 #include "app/game/squad/player_unit_dolly.h"
 
+#include <glm/common.hpp>
+
 #include "app/game/squad/camera_follower.h"
 #include "engine/cameras/virtual_camera.h"
 #include "engine/core/component_registry.h"
@@ -44,7 +46,11 @@ void PlayerUnitDolly::Initialize(const IRunWay& runWay, float speed) {
   _playerUnitOffsets = {-pitch, Vec3(0.0f), pitch};
   _unitLookUpTable = {0, 1, 2};
   if (_trackingCamera) _trackingCamera->SetPriority(TrackingPriority);
-  if (_clearCamera) _clearCamera->SetPriority(ClearPriorityLow);
+  if (_clearCamera) {
+    _clearCamera->SetPriority(ClearPriorityLow);
+    _clearFollowOffset = _clearCamera->FollowOffset();
+    _clearLookAtOffset = _clearCamera->LookAtOffset();
+  }
 }
 
 void PlayerUnitDolly::LocatePlayerUnits(const PlayerUnits& units) {
@@ -72,6 +78,24 @@ void PlayerUnitDolly::Pause(bool pause) {
 
 void PlayerUnitDolly::EnableClearCamera(bool clear) {
   if (_clearCamera) _clearCamera->SetPriority(clear ? ClearPriorityHigh : ClearPriorityLow);
+}
+
+void PlayerUnitDolly::CentreClearCamera() {
+  if (!_clearCamera) return;
+  Vec3 low(0.0f), high(0.0f);
+  bool any = false;
+  for (int slot = 0; slot < 3; ++slot) {
+    const PlayerUnit* unit = UnitInSlot(slot);
+    if (unit == nullptr || !unit->IsAlive) continue;
+    // The slot's own offset: a runner still changing lanes at the goal ends there.
+    const Vec3& at = _playerUnitOffsets[static_cast<std::size_t>(slot)];
+    low = any ? glm::min(low, at) : at;
+    high = any ? glm::max(high, at) : at;
+    any = true;
+  }
+  const Vec3 centre = (low + high) * 0.5f;
+  _clearCamera->SetFollowOffset(_clearFollowOffset + centre);
+  _clearCamera->SetLookAtOffset(_clearLookAtOffset + centre);
 }
 
 void PlayerUnitDolly::FixedUpdate() {

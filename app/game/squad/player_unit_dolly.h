@@ -51,6 +51,9 @@ class PlayerUnitDolly final : public Engine::Component {
   void Pause(bool pause);
   // Puts the clear camera in front (50) or behind the tracking camera (1).
   void EnableClearCamera(bool clear);
+  // Moves the clear camera sideways, with the point it looks at, to the middle of the lanes
+  // of the living runners, so that the runners left stand in the middle of the clear screen.
+  void CentreClearCamera();
 
   // Bit i set when slot i holds a living runner.
   int GetPositionPattern() const;
@@ -90,6 +93,8 @@ class PlayerUnitDolly final : public Engine::Component {
   Engine::Ref<Engine::VirtualCamera> _trackingCamera;
   Engine::Ref<Engine::VirtualCamera> _clearCamera;
   Engine::Ref<CameraFollower> _follower;
+  Vec3 _clearFollowOffset{0.0f};  // the clear camera's offsets as the scene sets them
+  Vec3 _clearLookAtOffset{0.0f};
   bool _isRunning = false;
   bool _isPausing = false;
   const IRunWay* _runWay = nullptr;

@@ -23,6 +23,7 @@ const bool registered = [] {
   Engine::RenderAssets::RegisterMesh("Builtin/CloudB", [] { return StageArt::Cloud(1); });
   Engine::RenderAssets::RegisterTexture("Builtin/RunWayLanes", &StageArt::RunWayLanes);
   Engine::RenderAssets::RegisterTexture("Builtin/GoalChecker", &StageArt::GoalChecker);
+  Engine::RenderAssets::RegisterTexture("Builtin/GoalTiles", &StageArt::GoalTiles);
   Engine::RenderAssets::RegisterTexture("Builtin/Windows", &StageArt::Windows);
   return true;
 }();
@@ -235,6 +236,22 @@ std::shared_ptr<Engine::Texture> StageArt::GoalChecker() {
     for (int x = 0; x < width; ++x) Put(pixels, width, x, y, ((x / Square + y / Square) % 2 == 0) ? white : black);
   }
   return Engine::Texture::Create(width, height, std::move(pixels), "GoalChecker");
+}
+
+std::shared_ptr<Engine::Texture> StageArt::GoalTiles() {
+  constexpr int Size = 32;
+  constexpr int Joint = 2;  // pixels of the joint on each tile's low edges
+  auto pixels = Pixels(Size, Size);
+  for (int y = 0; y < Size; ++y) {
+    for (int x = 0; x < Size; ++x) {
+      const bool joint = x < Joint || y < Joint;
+      // Four slabs a tile, each a shade apart, so the platform does not read as one flat sheet.
+      const float slab = 0.94f + 0.03f * static_cast<float>(((x * 2 / Size) + 2 * (y * 2 / Size)) % 3);
+      const float shade = joint ? 0.8f : slab;
+      Put(pixels, Size, x, y, Rgba(shade, shade, shade, 1.0f));
+    }
+  }
+  return Engine::Texture::Create(Size, Size, std::move(pixels), "GoalTiles");
 }
 
 std::shared_ptr<Engine::Texture> StageArt::Windows() {

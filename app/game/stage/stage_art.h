@@ -4,7 +4,7 @@
 // triangle, red a square), coloured per vertex so that one white material serves all three.
 //   meshes   "Builtin/ObstacleRed", "Builtin/ObstacleYellow", "Builtin/ObstacleGreen",
 //            "Builtin/Storey", "Builtin/RoofCap", "Builtin/CloudA", "Builtin/CloudB"
-//   textures "Builtin/RunWayLanes", "Builtin/GoalChecker", "Builtin/Windows"
+//   textures "Builtin/RunWayLanes", "Builtin/GoalChecker", "Builtin/GoalTiles", "Builtin/Windows"
 #pragma once
 
 #include <memory>
@@ -47,6 +47,9 @@ class StageArt {
   static std::shared_ptr<Engine::Texture> RunWayLanes();
   // A checkered strip for the 2-unit goal line: 12 squares across, 4 along.
   static std::shared_ptr<Engine::Texture> GoalChecker();
+  // The goal floor's paving, one tile of it: light slabs a shade apart with darker joints,
+  // white at most, so the floor's material colour alone decides how bright it is lit.
+  static std::shared_ptr<Engine::Texture> GoalTiles();
   // A storey's facade: 4 columns and 3 rows of window panes.
   static std::shared_ptr<Engine::Texture> Windows();
 };

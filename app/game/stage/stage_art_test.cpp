@@ -87,7 +87,7 @@ TEST(StageArt, SceneryMeshesAreWellFormedAndRegistered) {
   const Engine::Bounds storey = Engine::RenderAssets::LoadMesh("Builtin/Storey")->GetBounds();
   EXPECT_EQ(storey.Min, Vec3(-5, 0, -5));
   EXPECT_EQ(storey.Max, Vec3(5, 12, 5));
-  for (const char* name : {"Builtin/RunWayLanes", "Builtin/GoalChecker", "Builtin/Windows"}) {
+  for (const char* name : {"Builtin/RunWayLanes", "Builtin/GoalChecker", "Builtin/GoalTiles", "Builtin/Windows"}) {
     EXPECT_GT(Engine::RenderAssets::LoadTexture(name)->Width(), 0) << name;
   }
 }

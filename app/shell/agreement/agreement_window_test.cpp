@@ -1,5 +1,7 @@
 #include "app/shell/agreement/agreement_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
 
 namespace App::Agreements {
 namespace {
@@ -82,7 +86,7 @@ TEST_F(AgreementWindowTest, TheTermsOpenAboveTheWindowAndCloseWithAClickLeavingI
   shell.Tap(ShellScene::Find("Agreement/Panel/Terms Row/Read Terms"));
   auto* text = shell.runtime.Graph().FindFirst<CommonTextWindow>();
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->Title(), "Agreement");
+  EXPECT_EQ(text->Title(), "Terms of Service") << "the title the button that opens it reads";
   EXPECT_EQ(ShellScene::Find("CommonTextWindow/Panel/Viewport/Content").GetComponent<Engine::Text>()->GetText(),
             *shell.runtime.Assets().Text(TermsOfServiceInfo::TextAsset));
   shell.RunSeconds(0.4);
@@ -95,6 +99,74 @@ TEST_F(AgreementWindowTest, TheTermsOpenAboveTheWindowAndCloseWithAClickLeavingI
   EXPECT_TRUE(ShellScene::Find("Agreement/Panel/Privacy Row").GetComponent<Engine::Toggle>()->IsOn());
 }
 
+TEST_F(AgreementWindowTest, TheDisabledOkIsPlainlyGreyAndTheHintAsksForBothBoxes) {
+  const auto shown = [this] {
+    const Engine::Image& image = *Ok().GetComponent<Engine::Image>();
+    return image.Color() * image.Tint();
+  };
+  const Engine::Text& hint = *ShellScene::Find("Agreement/Panel/Hint").GetComponent<Engine::Text>();
+  EXPECT_EQ(shown(), Rgba(0.7f, 0.71f, 0.74f, 1.0f));
+  EXPECT_EQ(hint.GetText(), "Tick both boxes to continue.");
+  TapRow("Terms Row");
+  TapRow("Privacy Row");
+  shell.runtime.RunFrames(1);
+  EXPECT_EQ(shown(), Rgba(0.2f, 0.72f, 0.35f, 1.0f));
+  EXPECT_EQ(hint.GetText(), "");
+}
+
+// A tap on the disabled OK with some boxes ticked: the hint names what is missing in red,
+// and each clear box's row shakes sideways and comes back to rest; nothing is stored.
+struct DisabledOkCase {
+  const char* name;
+  bool terms, privacy;  // the boxes ticked before the tap
+  const char* hint;
+};
+
+class AgreementDisabledOk : public AgreementWindowTest, public ::testing::WithParamInterface<DisabledOkCase> {};
+
+TEST_P(AgreementDisabledOk, SaysWhatIsMissingAndShakesTheClearBoxes) {
+  const DisabledOkCase& c = GetParam();
+  if (c.terms) TapRow("Terms Row");
+  if (c.privacy) TapRow("Privacy Row");
+  Engine::RectNode& terms = *ShellScene::Find("Agreement/Panel/Terms Row").GetComponent<Engine::RectNode>();
+  Engine::RectNode& privacy = *ShellScene::Find("Agreement/Panel/Privacy Row").GetComponent<Engine::RectNode>();
+  shell.pointer.Press(ShellScene::CentreOf(Ok().Owner()));
+  shell.pointer.Release(ShellScene::CentreOf(Ok().Owner()));
+  float termsSwing = 0.0f, privacySwing = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    shell.runtime.RunFrames(1);
+    termsSwing = std::max(termsSwing, std::abs(terms.AnchoredPosition().x));
+    privacySwing = std::max(privacySwing, std::abs(privacy.AnchoredPosition().x));
+  }
+  const Engine::Text& hint = *ShellScene::Find("Agreement/Panel/Hint").GetComponent<Engine::Text>();
+  EXPECT_EQ(hint.GetText(), c.hint);
+  EXPECT_EQ(hint.Color(), Rgba(0.78f, 0.18f, 0.16f, 1.0f));
+  EXPECT_EQ(termsSwing > 10.0f, !c.terms) << termsSwing;
+  EXPECT_EQ(privacySwing > 10.0f, !c.privacy) << privacySwing;
+  EXPECT_EQ(terms.AnchoredPosition(), Vec2(0, 40)) << "back at rest";
+  EXPECT_EQ(privacy.AnchoredPosition(), Vec2(0, -120));
+  EXPECT_FALSE(Engine::Store::HasKey(GameData::TermsOfServiceConfirmation));
+  EXPECT_TRUE(shell.runtime.Graph().FindFirst<AgreementWindow>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AgreementWindow, AgreementDisabledOk,
+    ::testing::Values(DisabledOkCase{"NoBoxTicked", false, false, "Tick both boxes above to play."},
+                      DisabledOkCase{"OnlyTheTermsTicked", true, false, "Tick the Privacy Policy box to play."},
+                      DisabledOkCase{"OnlyThePrivacyPolicyTicked", false, true,
+                                     "Tick the Terms of Service box to play."}),
+    Engine::Testing::CaseName{});
+
+TEST(AgreementWindowFade, ATapOnTheDisabledOkWhileTheWindowFadesInSaysNothing) {
+  ShellScene shell;
+  shell.Load("TitleScene");
+  Engine::SceneObject& ok = ShellScene::Find("Agreement/Panel/Ok Button");
+  ASSERT_FALSE(Engine::CanvasGroup::AllowsInteraction(ok)) << "still fading in";
+  shell.Tap(ok);
+  EXPECT_EQ(ShellScene::Find("Agreement/Panel/Hint").GetComponent<Engine::Text>()->GetText(),
+            "Tick both boxes to continue.");
+}
+
 TEST(AgreementWindowStart, ASecondStartAfterOkShowsNoWindowAndTheTapAreaIsLive) {
   auto data = std::make_unique<Engine::Testing::TempDir>();
   data->Write("settings.json", R"({"ints": {"Confirmation.TermsOfService": 1, "Confirmation.PrivacyPolicy": 5}})");
@@ -102,6 +174,26 @@ TEST(AgreementWindowStart, ASecondStartAfterOkShowsNoWindowAndTheTapAreaIsLive) 
   shell.Load("TitleScene");
   EXPECT_FALSE(shell.runtime.Graph().FindFirst<AgreementWindow>());
   EXPECT_TRUE(shell.runtime.Graph().FindFirst<TitleScene::Controllers::TitleSceneUiController>()->IsEnabled());
+}
+
+TEST(CommonTextWindowWheel, TheMouseWheelOverTheTextScrollsItAndBack) {
+  ShellScene shell;
+  shell.Load("TitleScene");
+  CommonTextWindow::Create("Terms of Service", TermsOfServiceInfo::TextAsset,
+                           &ShellScene::Find("Title Canvas/Windows").GetNode());
+  shell.RunSeconds(0.4);
+  const Engine::RectNode& content =
+      *ShellScene::Find("CommonTextWindow/Panel/Viewport/Content").GetComponent<Engine::RectNode>();
+  const float top = content.ScreenRect().Max.y;
+  const auto turn = [&](float notches) {
+    shell.pointer.Release(ShellScene::CentreOf(ShellScene::Find("CommonTextWindow/Panel/Viewport")));
+    shell.pointer.TurnWheel(notches);
+    shell.runtime.RunFrames(1);
+  };
+  turn(-3);  // three notches toward the player: the text moves up by 3 x 120 canvas units
+  EXPECT_NEAR(content.ScreenRect().Max.y - top, 360.0f, 1e-2f);
+  turn(5);
+  EXPECT_NEAR(content.ScreenRect().Max.y - top, 0.0f, 1e-2f) << "held at the text's start";
 }
 
 TEST(CommonTextWindowMissingText, OpensWithAnEmptyTextAndLogsThePath) {
