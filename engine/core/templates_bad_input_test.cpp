@@ -75,7 +75,10 @@ TEST_P(BadTemplate, IsRefusedByNameAndLeavesNothing) {
     ADD_FAILURE() << "accepted";
   } catch (const AssetError& e) {
     const std::string message = e.what();
-    EXPECT_EQ(message.rfind(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", 0), 0u) << message;
+    EXPECT_EQ(message.rfind(
+                  Testing::InAssets(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", env.assets.Path()), 0),
+              0u)
+        << message;
     for (const auto& fragment : c.expected) {
       EXPECT_NE(message.find(fragment), std::string::npos) << message << "\nmissing: " << fragment;
     }
@@ -220,6 +223,39 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase("IntAboveInt32", R"({"objects": [)" + WithGauge(R"("_count": 2147483648)") + "]}",
                               {"object 'Object'", "field '_count'", "outside"})),
     Testing::CaseName{});
+
+// n copies of an element, comma-separated.
+std::string Repeated(const std::string& element, std::size_t n) {
+  std::string text;
+  text.reserve((element.size() + 1) * n);
+  for (std::size_t i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + element;
+  return text;
+}
+
+// What a file may cost, not only its bytes: a few megabytes of "{}" would be millions of objects.
+INSTANTIATE_TEST_SUITE_P(
+    Costs, BadTemplate,
+    testing::Values(SceneCase("ManyEmptyObjects", R"({"objects": [)" + Repeated("{}", 300'000) + "]}",
+                              {"more than 250000 values"}),
+                    SceneCase("ThreeMillionEmptyObjects", R"({"objects": [)" + Repeated("{}", 3'000'000) + "]}",
+                              {"more than 250000 values"}),
+                    BadCase{"ManyNumbersInAField",
+                            WithGauge(R"("_weights": [)" + Repeated("0", 250'000) + "]"),
+                            {"Bad.json: more than 250000 values"}},
+                    BadCase{"ManyChildren",
+                            R"({"children": [)" + Repeated(R"({"name": "x"})", 130'000) + "]}",
+                            {"more than 250000 values"}}),
+    Testing::CaseName{});
+
+// The count is exact: a document of MaxJsonValues values loads (five are the template's own:
+// its object, the component list, the component, its type and the list of weights).
+TEST(BadTemplateCost, ADocumentOfTheMostValuesLoads) {
+  Testing::TestRuntime env;
+  env.assets.Write("Prefabs/Full.json", WithGauge(R"("_weights": [)" + Repeated("0", 249'995) + "]"));
+  EXPECT_EQ(Templates::Instantiate("Prefabs/Full").GetComponent<Gauge>()->weights.size(), 249'995u);
+  env.assets.Write("Prefabs/Over.json", WithGauge(R"("_weights": [)" + Repeated("0", 249'996) + "]"));
+  EXPECT_THROW(Templates::Instantiate("Prefabs/Over"), AssetError);
+}
 
 INSTANTIATE_TEST_SUITE_P(Paths, BadTemplate,
                          testing::Values(BadCase{"FieldTemplateOutside",

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/render/draw_plan.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
@@ -93,6 +94,7 @@ struct GlRenderer::State {
   GLuint InstanceBuffer = 0;
   GLuint ParticleBuffer = 0;
   float MaxAnisotropy = 1.0f;
+  GLint MaxTextureSide = 0;
   Framebuffer Multisampled;  // drawn into when Samples > 1
   Framebuffer Resolved;      // its finished picture, read by screenshots
   int Width = 0;
@@ -240,6 +242,14 @@ struct GlRenderer::State {
     GpuTexture& gpu = Textures[texture->Id()];
     if (gpu.Name != 0) return gpu.Name;
     gpu.Owner = texture;
+    if (std::max(texture->Width(), texture->Height()) > MaxTextureSide) {
+      // Drawn white instead, once told: the device cannot hold the picture.
+      Log::Errorf("{}: {} x {} pixels, more than the {} a side this display's textures hold; drawn blank",
+                  texture->Name(), texture->Width(), texture->Height(), MaxTextureSide);
+      static constexpr std::uint8_t White[4] = {255, 255, 255, 255};
+      gpu.Name = CreateTexture(1, 1, White);
+      return gpu.Name;
+    }
     gpu.Name = CreateTexture(texture->Width(), texture->Height(), texture->Pixels().data());
     return gpu.Name;
   }
@@ -443,6 +453,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   }
   state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
   state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state->MaxTextureSide);
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
   }
