@@ -1,11 +1,11 @@
 #include "engine/ui/outline.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
+#include "engine/ui/shifted_copies.h"
 
 namespace Engine {
 
@@ -42,21 +42,9 @@ void Outline::SetEffectDistance(Vec2 distance) {
 
 void Outline::ModifyMesh(UiMesh& mesh) {
   if (!IsActiveAndEnabled()) return;
-  const auto count = static_cast<std::ptrdiff_t>(mesh.Vertices.size());
-  // The rim goes first so that the graphic draws over it.
-  mesh.Vertices.resize(static_cast<std::size_t>(count) * (Copies + 1));
-  auto graphic = mesh.Vertices.begin() + Copies * count;
-  std::copy(mesh.Vertices.begin(), mesh.Vertices.begin() + count, graphic);
-  for (int copy = 0; copy < Copies; ++copy) {
-    const Vec2 shift = Shifts[static_cast<std::size_t>(copy)] * _effectDistance;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-      UiVertex& v = mesh.Vertices[static_cast<std::size_t>(copy * count + i)];
-      const UiVertex& own = graphic[i];
-      v = own;
-      v.Position += shift;
-      v.Color = Rgba(_effectColor.r, _effectColor.g, _effectColor.b, _effectColor.a * own.Color.a);
-    }
-  }
+  std::array<Vec2, Copies> shifts;
+  for (std::size_t i = 0; i < Copies; ++i) shifts[i] = Shifts[i] * _effectDistance;
+  PrependShiftedCopies(mesh, shifts, _effectColor);
 }
 
 }  // namespace Engine

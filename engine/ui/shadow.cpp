@@ -1,10 +1,10 @@
 #include "engine/ui/shadow.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
+#include "engine/ui/shifted_copies.h"
 
 namespace Engine {
 
@@ -32,16 +32,7 @@ void Shadow::SetEffectDistance(Vec2 distance) {
 
 void Shadow::ModifyMesh(UiMesh& mesh) {
   if (!IsActiveAndEnabled()) return;
-  const std::size_t count = mesh.Vertices.size();
-  // The shadow goes first so that the graphic draws over it.
-  mesh.Vertices.resize(2 * count);
-  std::copy(mesh.Vertices.begin(), mesh.Vertices.begin() + static_cast<std::ptrdiff_t>(count),
-            mesh.Vertices.begin() + static_cast<std::ptrdiff_t>(count));
-  for (std::size_t i = 0; i < count; ++i) {
-    UiVertex& v = mesh.Vertices[i];
-    v.Position += _effectDistance;
-    v.Color = Rgba(_effectColor.r, _effectColor.g, _effectColor.b, _effectColor.a * v.Color.a);
-  }
+  PrependShiftedCopies(mesh, std::span<const Vec2>(&_effectDistance, 1), _effectColor);
 }
 
 }  // namespace Engine
