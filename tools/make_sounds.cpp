@@ -296,8 +296,8 @@ Samples MakePlayLoop() {
     const int eighth = static_cast<int>(t / Eighth) % 8;
     const auto release = [](double left) { return std::min(1.0, left / 0.006); };
     const double bassPhase = TwoPi * hz(chord[0] - 24 + (eighth % 2 == 1 ? 12 : 0)) * inEighth;
-    const double bass = (std::sin(bassPhase) + 0.25 * std::sin(3.0 * bassPhase)) *
-                        std::min(1.0, inEighth / 0.003) * std::exp(-inEighth / 0.12) * release(Eighth - inEighth);
+    const double bass = (std::sin(bassPhase) + 0.25 * std::sin(3.0 * bassPhase)) * std::min(1.0, inEighth / 0.003) *
+                        std::exp(-inEighth / 0.12) * release(Eighth - inEighth);
     double lead = 0.0;
     if (Lead[eighth] >= 0) {
       const int tone = Lead[eighth];
