@@ -157,7 +157,7 @@ TEST_F(GameSceneFlowTest, AWrongSwipeInTheTutorialPulsesTheHandAndTheSquadWaits)
   const InGameTutorial::Info point = game.Tutorial()->Answers()[0];
   const float distance = Dolly().CurrentDistance();
   // Over the runner to move (slot 2 on the left, 0 on the right), first the other way.
-  const float x = 1080.0f * (point.From == 2 ? 1.0f / 6.0f : point.From == 1 ? 0.5f : 5.0f / 6.0f);
+  const float x = 1080.0f * Entities::LaneLayout::LaneX(point.From);
   const float toward = point.To < point.From ? 160.0f : -160.0f;
   pointer.Swipe({x, 700}, {x - toward, 700}, 4);
   RunUntil([&] { return Controller().Ui().Hand().IsPulsing(); }, 10);
