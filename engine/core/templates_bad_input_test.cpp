@@ -163,7 +163,8 @@ TEST_P(TemplateFanOut, OneSpawnMakesAtMostTwoHundredThousandObjects) {
     spawn();
     ADD_FAILURE() << "accepted";
   } catch (const AssetError& e) {
-    for (const auto& fragment : c.expected) {
+    for (const auto& written : c.expected) {
+      const std::string fragment = Testing::InAssets(written, env.assets.Path());
       EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what() << "\nmissing: " << fragment;
     }
   }
