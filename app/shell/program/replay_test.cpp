@@ -1,12 +1,13 @@
 // Exact replays: a mixed run (swaps, thrown runners, retries) recorded here through the real
 // pointer path and replayed by the program, headless, ends in the same state on the same
-// frame, and in the same state in every build (the literal below holds for Release and the
-// sanitizer build alike). A recording whose end was changed is told apart.
+// frame; in the sanitizer build the Release program replays it to that state too. A
+// recording whose end was changed is told apart.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,9 +29,9 @@ struct Result {
   std::string output;
 };
 
-Result Replay(const std::filesystem::path& recording) {
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + SQUADRUN_BINARY + " --replay " +
-                              recording.string() + " --headless 2>&1";
+Result Replay(const std::filesystem::path& recording, const std::string& program = SQUADRUN_BINARY) {
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 " + program + " --replay " + recording.string() + " --headless 2>&1";
   Result result{0, {}};
   FILE* pipe = ::popen(command.c_str(), "r");
   char buffer[4096];
@@ -73,14 +74,21 @@ TEST(Replay, AMixedRunReplaysHeadlessToTheSameStateInEveryBuild) {
   EXPECT_GT(trace.Swaps(), 0);
   EXPECT_GT(trace.Thrown(), 0);
   EXPECT_GT(trace.Retries(), 0);
-  EXPECT_EQ(trace.Summary(),
-            "frame 3600, scene GameScene, stage 1, score 0, slots 1 2 0, alive 0; 47 swaps, 39 thrown, 0 clears, 11 "
-            "retries; trace 56c346b284131dc7");
   const Result replay = Replay(path);
   EXPECT_EQ(replay.status, 0) << replay.output;
   EXPECT_NE(replay.output.find("replay: 3600 frames, state at the end as recorded: " + trace.Summary() + "\n"),
             std::string::npos)
       << replay.output;
+#ifdef SQUADRUN_SANITIZED
+  // The Release program beside this build (./dev test builds it first) replays what the
+  // sanitizer build recorded to the same state.
+  const auto release = std::filesystem::path(SQUADRUN_BINARY).parent_path().parent_path() / "release" / "squadrun";
+  if (!std::filesystem::exists(release)) GTEST_SKIP() << "no Release program at " << release;
+  const Result other = Replay(path, release.string());
+  EXPECT_EQ(other.status, 0) << release << " (built from other sources than this build?)\n" << other.output;
+  EXPECT_NE(other.output.find("state at the end as recorded: " + trace.Summary() + "\n"), std::string::npos)
+      << other.output;
+#endif
 }
 
 TEST(Replay, AnotherEndThanTheRecordedOneFailsNamingBoth) {
