@@ -96,21 +96,25 @@ TEST_F(FeedbackTest, PopsArePooledAndMakeNoObjectAfterTheWarmUp) {
   EXPECT_LE(ObjectCount(), objects) << "no object made for a pop";
 }
 
-TEST_F(FeedbackTest, AStackSmashedTogetherPopsOnceWithItsSumAndTheNextColumnPopsApart) {
+TEST_F(FeedbackTest, ALanesBlocksSmashedInTurnPopOnceWithTheirSumAndTheNextLanePopsApart) {
   StartPlay();
   ClearTheRoad();
   const Engine::Node& camera = MainCamera().GetNode();
+  const Vec3 up = camera.Rotation() * Vec3(0.0f, 0.6f, 0.0f);
   Entities::Obstacle::Smashed().Invoke(InView(), 100);
-  Entities::Obstacle::Smashed().Invoke(InView() + camera.Rotation() * Vec3(0.0f, 0.6f, 0.0f), 100);
+  Entities::Obstacle::Smashed().Invoke(InView() + up, 100);
   env.runtime.RunFrames(3);
-  Entities::Obstacle::Smashed().Invoke(InView() + camera.Rotation() * Vec3(0.0f, 1.2f, 0.0f), 100);
-  EXPECT_EQ(ShownLines(), std::vector<std::string>{"+300"}) << "one pop for the stack";
+  Entities::Obstacle::Smashed().Invoke(InView() + up * 2.0f, 100);
+  EXPECT_EQ(ShownLines(), std::vector<std::string>{"+300"}) << "one pop for the lane";
   Entities::Obstacle::Smashed().Invoke(InView(1.5f), 100);
   EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+300"})) << "the next lane's block pops apart";
-  env.runtime.RunFrames(10);
+  env.runtime.RunFrames(17);
   Entities::Obstacle::Smashed().Invoke(InView(), 100);
-  EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+100", "+300"}))
-      << "a later smash in the column pops anew";
+  EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+400"})) << "0.28 s after the last: it joins";
+  env.runtime.RunFrames(19);
+  EXPECT_EQ(ShownLines(), std::vector<std::string>{"+400"}) << "the other lane's pop ended";
+  Entities::Obstacle::Smashed().Invoke(InView(), 100);
+  EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+400"})) << "0.32 s after the last: a pop of its own";
 }
 
 TEST_F(FeedbackTest, APopHoldsWhilePaused) {

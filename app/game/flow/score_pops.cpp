@@ -78,7 +78,7 @@ void ScorePops::Pop(const Vec3& world, int points) {
   if (!toLocal) return;
   const Vec2 from = toLocal->Apply(Vec2(screen.x, screen.y)) - placement.Rect.Min + Vec2(0.0f, _lift);
   if (Item* joined = JoinedBy(from)) {
-    // The stack's pop stands over its highest block and starts again with the sum.
+    // The lane's pop stands over the highest of its blocks and starts again with the sum.
     joined->from.y = std::max(joined->from.y, from.y);
     Show(*joined, joined->points + points);
     return;

@@ -1,13 +1,13 @@
 // The "+100" that pops above a smashed block: it rises and fades over half a second (game
-// time, so it holds while paused). Blocks smashed together in one column (a stack) pop once
-// with their sum ("+300"), so their labels do not pile up. The pops are pooled: Capacity
+// time, so it holds while paused). The blocks of a lane, smashed one after another, pop once
+// with their running sum ("+300"), so their labels do not pile up on one screen point. The pops are pooled: Capacity
 // labels are made at the start and lent in turn; when all are out, the oldest is taken back,
 // so a pop never makes an object after the warm-up. The fade is a canvas group's alpha, so
 // a fading label keeps its vertices.
 //
 // Template fields of "ScorePops": "_pop" (required, the label template: a Text and a
 // CanvasGroup on a RectNode), "_capacity" [8], "_rise" [140] (interface units), "_lift" [60]
-// (above the block's screen point), "_joinSeconds" [0.15] and "_joinDistance" [90]
+// (above the block's screen point), "_joinSeconds" [0.3] and "_joinDistance" [90]
 // (interface units across the screen): a smash that soon after and that close to a showing
 // pop joins it. The object's RectNode should cover the screen.
 #pragma once
@@ -68,7 +68,7 @@ class ScorePops final : public Engine::Component {
   int _capacity = 8;
   float _rise = 140.0f;
   float _lift = 60.0f;
-  float _joinSeconds = 0.15f;
+  float _joinSeconds = 0.3f;
   float _joinDistance = 90.0f;
   std::vector<Item> _pops;
   std::uint64_t _lent = 0;
