@@ -115,7 +115,11 @@ void GameHost::ReportFrameTimes() const {
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   const WindowEvents& events = _window->PollEvents();
   if (events.Quit) return FrameResult::Closed;
-  if (events.Suspended) return FrameResult::Paused;
+  if (events.SuspendChanged) _runtime.SetFocused(!events.Suspended);
+  if (events.Suspended) {
+    if (events.SuspendChanged) StillFrame();
+    return FrameResult::Paused;
+  }
   if (events.SuspendChanged) _clock.Reset();
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
@@ -133,6 +137,12 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
                     scene, load, FrameEvents::Take());
   }
   return FrameResult::Drawn;
+}
+
+void GameHost::StillFrame() {
+  RenderSystem::Current().SetTarget(_window->Target());
+  _runtime.RunFrame(0.0);
+  if (_runtime.FrameDrawn()) _window->SwapBuffers();
 }
 
 #ifdef __EMSCRIPTEN__
