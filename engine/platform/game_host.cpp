@@ -82,9 +82,10 @@ void GameHost::Run() {
   }
   _clock.Reset();
 #ifdef __EMSCRIPTEN__
-  // The browser calls each frame from its animation frame; this call never returns, and
-  // the stack below it (the runtime, this host) lives on for the page's lifetime.
-  emscripten_set_main_loop_arg([](void* host) { static_cast<GameHost*>(host)->BrowserFrame(); }, this, 0, 1);
+  // The browser calls each frame from its animation frame. The call returns at once rather
+  // than unwinding the stack by a thrown exception: with WebAssembly's own exceptions that
+  // unwinding would run every destructor below it.
+  emscripten_set_main_loop_arg([](void* host) { static_cast<GameHost*>(host)->BrowserFrame(); }, this, 0, 0);
 #else
   while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());

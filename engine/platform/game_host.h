@@ -44,8 +44,8 @@ class GameHost {
   ~GameHost();
 
   // Draws the scene loaded by then once, unseen, then runs until the window closes, the screenshot is taken or game
-  // time reaches StopAfterSeconds. In a browser it hands the frames to the page and never returns, and the stack below
-  // it is reused: the runtime and the host must live on the heap there.
+  // time reaches StopAfterSeconds. In a browser it hands the frames to the page's animation frames and returns at once:
+  // the runtime and the host must then outlive their owner, for the page's lifetime.
   void Run();
   Window& GetWindow() { return *_window; }
 
