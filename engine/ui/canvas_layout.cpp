@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/pointer_input.h"
 #include "engine/ui/canvas.h"
@@ -25,13 +26,13 @@ void Visit(const SceneObject& object, const UiPlacement& placement, Inherited in
   Graphic* graphic = nullptr;
   for (const auto& c : object.Components()) {
     if (!c->Enabled() || c->IsDestroying()) continue;
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+    if (const auto* group = ComponentCast<const CanvasGroup>(c.get())) {
       inherited.Alpha *= group->Alpha();
       inherited.BlocksRaycasts = inherited.BlocksRaycasts && group->BlocksRaycasts();
-    } else if (dynamic_cast<const RectMask*>(c.get())) {
+    } else if (ComponentCast<const RectMask>(c.get())) {
       const UiRect bounds = placement.ToScreen.Bounds(placement.Rect);
       inherited.Clip = inherited.Clip ? inherited.Clip->Intersect(bounds) : bounds;
-    } else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !graphic) {
+    } else if (auto* g = ComponentCast<Graphic>(c.get()); g && !graphic) {
       graphic = g;
     }
   }
@@ -44,6 +45,13 @@ void Visit(const SceneObject& object, const UiPlacement& placement, Inherited in
     if (!next.ActiveSelf() || next.IsDestroying()) continue;
     Visit(next, CanvasLayout::PlaceChild(placement, next), inherited, hitsOnly, out);
   }
+}
+
+const RectNode* RectNodeOf(const SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    if (const auto* rect = ComponentCast<const RectNode>(c.get()); rect && !c->IsDestroying()) return rect;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ UiPlacement CanvasLayout::PlaceChild(const UiPlacement& parent, const SceneObjec
   linear[1] *= node.LocalScale().y;
   UiPlacement placed;
   Vec2 origin = offset;
-  if (const RectNode* rect = child.GetComponent<RectNode>()) {
+  if (const RectNode* rect = RectNodeOf(child)) {
     placed.Rect = rect->Anchoring().LocalRectIn(parent.Rect);
     origin += rect->Anchoring().PivotIn(parent.Rect);
   } else {
