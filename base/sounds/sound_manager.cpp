@@ -1,7 +1,6 @@
 #include "base/sounds/sound_manager.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -11,6 +10,7 @@
 #include "base/sounds/audio_clip_entity.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/runtime/runtime.h"
 
@@ -126,8 +126,8 @@ void SoundManager::Stop(SoundKind kind, float fadeOutSec) {
     case SoundKind::Ambient:
       return;
   }
-  throw std::out_of_range(
-      fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
+  Engine::Misuse("SoundManager::Stop",
+                 fmt::format("parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
 void SoundManager::Mute(bool isMute) {

@@ -58,7 +58,8 @@ class SoundManager final : public Engine::Component {
   // kind plays. False for Ambient.
   bool IsPlaying(SoundKind kind, std::string_view entityId);
   // Fades the kind out and stops it: music over fadeOutSec, effects and voice over 0.1 s.
-  // Ambient does nothing; a value outside the kinds throws std::out_of_range naming "kind".
+  // Ambient does nothing; a value outside the kinds is misuse naming "kind" (a release build
+  // logs it and stops nothing).
   void Stop(SoundKind kind, float fadeOutSec);
   // Sets and saves the mute flag.
   void Mute(bool isMute);
