@@ -137,7 +137,7 @@ void GameHost::BrowserFrame() {
     // No pacing of our own: the animation frame already follows the display.
     if (Frame(0) == FrameResult::Drawn) BrowserPage::FrameShown();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    std::fprintf(stderr, "squadrun: %s\n", Log::Printable(e.what()).c_str());
     emscripten_cancel_main_loop();
     BrowserPage::Stopped(e.what());
   }

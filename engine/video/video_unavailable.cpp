@@ -6,7 +6,7 @@ namespace Engine {
 
 bool VideoDecoder::Available() { return false; }
 
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options) {
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options, ReadFunction) {
   std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(path), options.Loop));
   decoder->_queue->Fail("cannot play \"" + decoder->_path + "\": " + UnavailableMessage);
   return decoder;

@@ -35,6 +35,9 @@ class AutoplayBot final : public Engine::Component {
   static AutoplayBot& Create(const Settings& settings);
 
   bool Done() const { return _cleared >= _settings.Stages; }
+  // Whether the swap to leave out came; the swaps made (or left out) outside the tutorial.
+  bool SkipUsed() const { return _skipUsed; }
+  int SwapsOutsideTutorial() const { return _swapsOutsideTutorial; }
   int Cleared() const { return _cleared; }
   int Attempts() const { return _attempts; }
 
