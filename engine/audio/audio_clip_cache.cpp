@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -17,6 +18,7 @@ Mix_Chunk* AudioClipCache::Get(const AudioClip& clip) {
     // SDL keeps the last error of any call: cleared first, so the message is this load's.
     SDL_ClearError();
     Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
+    FrameEvents::Note(FrameEvent::Sound);
     if (!chunk) {
       Log::Errorf("audio: cannot load the samples of \"{}\" from \"{}\": {}", clip.Name(), clip.Path(), Mix_GetError());
     }

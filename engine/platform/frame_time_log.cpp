@@ -15,12 +15,12 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 
 }  // namespace
 
-void FrameTimeLog::Add(double milliseconds, const std::string& scene, std::uint64_t load) {
+void FrameTimeLog::Add(double milliseconds, const std::string& scene, std::uint64_t load, std::string events) {
   if (_frames.empty()) {
     _firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
   }
   if (_scenes.empty() || _scenes.back().name != scene || _scenes.back().load != load) _scenes.push_back({scene, load});
-  _frames.push_back({milliseconds, _scenes.size() - 1});
+  _frames.push_back({milliseconds, _scenes.size() - 1, std::move(events)});
 }
 
 FrameTimeSummary FrameTimeLog::Summary() const {
@@ -30,7 +30,10 @@ FrameTimeSummary FrameTimeLog::Summary() const {
   s.FirstFrameSeconds = _firstFrameSeconds;
   std::vector<double> sorted;
   sorted.reserve(_frames.size());
-  for (const Entry& e : _frames) sorted.push_back(e.milliseconds);
+  for (const Entry& e : _frames) {
+    sorted.push_back(e.milliseconds);
+    s.OverBudget += e.milliseconds > BudgetMs;
+  }
   std::sort(sorted.begin(), sorted.end());
   const auto rank = [&](double p) {
     const auto k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
@@ -44,15 +47,16 @@ FrameTimeSummary FrameTimeLog::Summary() const {
   s.Worst = worst->milliseconds;
   s.WorstFrame = static_cast<std::size_t>(worst - _frames.begin());
   s.WorstScene = _scenes[worst->scene].name;
+  s.WorstEvents = worst->events;
   return s;
 }
 
 void FrameTimeLog::Write(const std::filesystem::path& file) const {
   std::ofstream out(file);
-  out << "frame,ms,scene,load\n";
+  out << "frame,ms,scene,load,events\n";
   for (std::size_t i = 0; i < _frames.size(); ++i) {
     const Scene& scene = _scenes[_frames[i].scene];
-    out << fmt::format("{},{:.3f},{},{}\n", i, _frames[i].milliseconds, scene.name, scene.load);
+    out << fmt::format("{},{:.3f},{},{},{}\n", i, _frames[i].milliseconds, scene.name, scene.load, _frames[i].events);
   }
   out.flush();
   if (!out) throw std::runtime_error(fmt::format("cannot write the frame times to \"{}\"", file.string()));

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_plan.h"
 #include "engine/render/gl_api.h"
@@ -197,6 +198,7 @@ struct GlRenderer::State {
       glGenBuffers(1, &gpu.Vertices);
       glGenBuffers(1, &gpu.Indices);
     }
+    FrameEvents::Note(FrameEvent::Mesh);
     gpu.Owner = mesh;
     gpu.Revision = mesh->Revision();
     const auto& positions = mesh->Vertices();
@@ -241,6 +243,7 @@ struct GlRenderer::State {
   GLuint Upload(const std::shared_ptr<Texture>& texture) {
     GpuTexture& gpu = Textures[texture->Id()];
     if (gpu.Name != 0) return gpu.Name;
+    FrameEvents::Note(FrameEvent::Texture);
     gpu.Owner = texture;
     if (std::max(texture->Width(), texture->Height()) > MaxTextureSide) {
       // Drawn white instead, once told: the device cannot hold the picture.
@@ -280,6 +283,7 @@ struct GlRenderer::State {
   void Collect() {
     for (auto it = Meshes.begin(); it != Meshes.end();) {
       if (it->second.Owner.expired()) {
+        FrameEvents::Note(FrameEvent::Collect);
         DeleteMesh(it->second);
         it = Meshes.erase(it);
       } else {
@@ -288,6 +292,7 @@ struct GlRenderer::State {
     }
     for (auto it = Textures.begin(); it != Textures.end();) {
       if (it->second.Owner.expired()) {
+        FrameEvents::Note(FrameEvent::Collect);
         glDeleteTextures(1, &it->second.Name);
         it = Textures.erase(it);
       } else {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
@@ -261,6 +262,7 @@ bool KeyValueStore::SaveInBackground() {
   }
   _written = text;
   _writer->Write(std::move(text));
+  FrameEvents::Note(FrameEvent::Save);
   return true;
 }
 

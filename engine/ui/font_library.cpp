@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 #include "engine/ui/ttf_library.h"
@@ -140,6 +141,7 @@ GlyphMetrics FontLibrary::Rasterise(TTF_Font* font, char32_t c) {
   SDL_FreeSurface(rendered);
   if (surface == nullptr) return glyph;
   ++_rasterised;
+  FrameEvents::Note(FrameEvent::Glyph);
   SDL_LockSurface(surface);
   auto alphaAt = [&](int x, int y) {
     const auto* row =

@@ -87,7 +87,7 @@ void AutoplayBot::Update() {
       Tap(Entities::LaneLayout::LaneX(1), KeyGestures::SwipeY);
     }
   } else if (const auto* play = dynamic_cast<GameState*>(state)) {
-    PlaySwaps(*controller, *play);
+    PlaySwaps(*play);
   } else if (const auto* clear = dynamic_cast<ClearState*>(state)) {
     if (_reported || clear->CurrentState() != ClearState::State::WaitTouch) return;
     if (!controller->Ui().NextButton().IsInteractable()) return;
@@ -104,14 +104,14 @@ void AutoplayBot::Update() {
   }
 }
 
-void AutoplayBot::PlaySwaps(GameSceneController& controller, const GameState& state) {
+void AutoplayBot::PlaySwaps(const GameState& state) {
   Context& context = *Context::Instance();
   if (_points.empty() && _next == 0) _points = InGameTutorial::Convert(context.Stage->Answer());
   if (_next >= _points.size()) return;
   const InGameTutorial::Info& point = _points[_next];
   const Entities::PlayerUnitDolly& dolly = *context.Dolly;
   if (dolly.CurrentDistance() < point.Distance || dolly.IsAnyUnitMoving()) return;
-  if (state.TutorialEnabled() && !controller.IsTutorialActive()) return;
+  if (state.TutorialEnabled() && !state.Tutorial()->CanAcceptInput()) return;
   ++_next;
   if (!state.TutorialEnabled() && ++_swapsOutsideTutorial == _settings.SkipSwap && !_skipUsed) {
     _skipUsed = true;
