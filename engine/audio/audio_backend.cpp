@@ -63,6 +63,7 @@ bool AudioBackend::Prepare(const AudioClip& clip) { return _open && PrepareClip(
 
 void AudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop) {
   if (const std::optional<int> index = Find(voice, "AudioBackend::Play", "play \"" + clip.Name() + "\"")) {
+    Unpause(*index);
     PlayVoice(*index, clip, loop);
   }
 }
@@ -75,11 +76,33 @@ void AudioBackend::PlayStream(VoiceId voice, std::shared_ptr<AudioStream> stream
            fmt::format("cannot play a stream that is not in the {} back end's output format", Name()));
     return;
   }
+  Unpause(*index);
   PlayStreamVoice(*index, std::move(stream));
 }
 
 void AudioBackend::Stop(VoiceId voice) {
-  if (const std::optional<int> index = Find(voice, "AudioBackend::Stop", "stop")) StopVoice(*index);
+  if (const std::optional<int> index = Find(voice, "AudioBackend::Stop", "stop")) {
+    Unpause(*index);
+    StopVoice(*index);
+  }
+}
+
+void AudioBackend::SetPaused(VoiceId voice, bool paused) {
+  const std::optional<int> index = Find(voice, "AudioBackend::SetPaused", paused ? "pause" : "resume");
+  if (!index || _slots[*index].paused == paused) return;
+  _slots[*index].paused = paused;
+  PauseVoice(*index, paused);
+}
+
+bool AudioBackend::IsPaused(VoiceId voice) const {
+  const std::optional<int> index = Find(voice, "AudioBackend::IsPaused", "ask whether it is paused");
+  return index && _slots[*index].paused;
+}
+
+void AudioBackend::Unpause(int index) {
+  if (!_slots[index].paused) return;
+  _slots[index].paused = false;
+  PauseVoice(index, false);
 }
 
 void AudioBackend::SetVolume(VoiceId voice, float volume) {
