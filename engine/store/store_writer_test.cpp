@@ -65,7 +65,7 @@ TEST(BackgroundSave, AGameSaveLandsWhenTheRuntimeEnds) {
   {
     Runtime runtime(RuntimeOptions{assets.Path(), data.Path(), true});
     Store::SetInt("Tutorial", 1);
-    ASSERT_TRUE(Store::Save());
+    ASSERT_TRUE(Store::SaveInBackground());
   }
   EXPECT_EQ(KeyValueStore(data.Path()).GetInt("Tutorial"), 1);
 }

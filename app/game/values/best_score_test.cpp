@@ -43,7 +43,7 @@ TEST_P(BestScoreRecord, KeepsTheHigherScoreAndWritesTheFileOnlyWhenBeaten) {
     Session first(data.Path());
     if (c.stored > 0) {
       Engine::Store::SetInt(BestScore::Key, c.stored);
-      Engine::Runtime::Current().Prefs().Save();
+      ASSERT_TRUE(Engine::Runtime::Current().Prefs().SaveAndWait());
     }
   }
   const std::string before = SettingsText(data);
