@@ -275,10 +275,10 @@ TEST_P(SettingsWithoutACopy, TheFileIsNeverSavedOver) {
   }
   EXPECT_EQ(log.Count(LogLevel::Warning, "so no save replaces it"), 1);
   store->SetInt("Tutorial", 1);
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(store->SaveAndWait());
   store->SetInt("Tutorial", 2);
   EXPECT_FALSE(store->SaveInBackground());
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(store->SaveAndWait());
   EXPECT_EQ(log.Count(LogLevel::Error, "is not replaced; they are kept in memory"), 1);
   EXPECT_EQ(store->GetInt("Tutorial"), 2);
   EXPECT_EQ(Testing::ReadFileText(dir.Path() / KeyValueStore::FileName), c.text);

@@ -46,10 +46,10 @@ TEST_P(BackgroundSaveEnd, PutsTheNewestValuesOnDisk) {
 INSTANTIATE_TEST_SUITE_P(Store, BackgroundSaveEnd,
                          testing::Values(EndCase{"Flush", [](auto& store) { ASSERT_TRUE(store->Flush()); }},
                                          EndCase{"Destruction", [](auto& store) { store.reset(); }},
-                                         EndCase{"AWaitingSave", [](auto& store) { ASSERT_TRUE(store->Save()); }},
+                                         EndCase{"AWaitingSave", [](auto& store) { ASSERT_TRUE(store->SaveAndWait()); }},
                                          EndCase{"AWaitingSaveThenMoreBackgroundSavesAndDestruction",
                                                  [](auto& store) {
-                                                   ASSERT_TRUE(store->Save());
+                                                   ASSERT_TRUE(store->SaveAndWait());
                                                    store->SetInt("Score", 49);
                                                    ASSERT_TRUE(store->SaveInBackground());
                                                    store->SetInt("Score", 50);
