@@ -46,7 +46,8 @@ TEST_P(BackgroundSaveEnd, PutsTheNewestValuesOnDisk) {
 INSTANTIATE_TEST_SUITE_P(Store, BackgroundSaveEnd,
                          testing::Values(EndCase{"Flush", [](auto& store) { ASSERT_TRUE(store->Flush()); }},
                                          EndCase{"Destruction", [](auto& store) { store.reset(); }},
-                                         EndCase{"AWaitingSave", [](auto& store) { ASSERT_TRUE(store->SaveAndWait()); }},
+                                         EndCase{"AWaitingSave",
+                                                 [](auto& store) { ASSERT_TRUE(store->SaveAndWait()); }},
                                          EndCase{"AWaitingSaveThenMoreBackgroundSavesAndDestruction",
                                                  [](auto& store) {
                                                    ASSERT_TRUE(store->SaveAndWait());
