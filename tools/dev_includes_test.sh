@@ -30,6 +30,14 @@ case $case in
   MathIncludingEngineFails) plant math/quat.h "engine/core/node.h" ; expect_fail "math/quat.h:1" ;;
   TestsMayIncludeAnyLayer) plant engine/core/node_test.cpp "app/game/values/context.h"
     plant engine/testing/runtime_fixture.h "kit/fader/fader.h"; expect_pass ;;
+  GameCodeIncludingTheRuntimeFails) plant app/game/stage/stage.cpp "engine/core/world.h" "engine/runtime/runtime.h"
+    expect_fail "app/game/stage/stage.cpp:2 includes \"engine/runtime/runtime.h\"" ;;
+  KitIncludingTheRuntimeFails) plant kit/effects/tap_effect.h "engine/runtime/runtime.h"
+    expect_fail "kit/effects/tap_effect.h:1 includes \"engine/runtime/runtime.h\"" ;;
+  EngineTestsAndTheProgramMayIncludeTheRuntime) plant engine/platform/game_host.h "engine/runtime/runtime.h"
+    plant app/game/stage/stage_test.cpp "engine/runtime/runtime.h"; plant base/sounds/sound_testing.h "engine/runtime/runtime.h"
+    plant app/shell/program/program.cpp "engine/runtime/runtime.h"
+    expect_pass ;;
   EngineFoldersInACycleFail) plant engine/render/mesh.h "engine/physics/body.h"; plant engine/physics/body.h "engine/render/mesh.h"
     expect_fail "cycle" ;;
   *) echo "unknown case $case" >&2; exit 2 ;;

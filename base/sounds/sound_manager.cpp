@@ -11,8 +11,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/misuse.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
-#include "engine/runtime/runtime.h"
 
 namespace Pavobase::Sounds {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 
 namespace Pavobox::Effects {
 

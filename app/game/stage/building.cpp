@@ -7,7 +7,6 @@
 #include "app/game/stage/spawned_component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {

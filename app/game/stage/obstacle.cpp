@@ -9,8 +9,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

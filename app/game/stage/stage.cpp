@@ -13,9 +13,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
-#include "engine/runtime/runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {

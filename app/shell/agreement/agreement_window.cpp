@@ -13,7 +13,6 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/rect_node.h"
 

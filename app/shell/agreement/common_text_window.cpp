@@ -10,8 +10,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::Agreements {
 
@@ -41,7 +41,7 @@ CommonTextWindow& CommonTextWindow::Create(std::string_view title, std::string_v
                                            Engine::Node* root) {
   std::string content;
   try {
-    Engine::Resources& assets = Engine::Runtime::Current().Assets();
+    Engine::Resources& assets = Engine::Assets::Current();
     const std::shared_ptr<const std::string> text = assets.Text(contentAssetName);
     const std::size_t cut = CutAfterCharacters(*text, MaxCharacters);
     if (cut < text->size()) {

@@ -14,7 +14,6 @@
 #include "engine/core/templates.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::Settings {
 
