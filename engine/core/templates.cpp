@@ -16,6 +16,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_graph.h"
 #include "engine/core/service.h"
+#include "engine/core/world.h"
 
 namespace Engine {
 namespace {
@@ -427,6 +428,13 @@ void Templates::RequireSceneName(std::string_view sceneName) {
       fmt::format("scene \"{}\" is not a scene name: a scene is a file of Scenes/ named by letters, "
                   "digits, '_', '-' and '.', without folders",
                   sceneName));
+}
+
+void Templates::RefuseRoot(SceneObject& object, std::string_view path, std::string_view typeName) {
+  World::Destroy(object);
+  throw AssetError(fmt::format("{}: the template's root has no {} component",
+                               Service<Resources>::Get().DisplayName(std::string(path) + ".json"),
+                               typeName.empty() ? std::string_view("expected") : typeName));
 }
 
 bool Templates::SceneExists(std::string_view sceneName) {

@@ -15,15 +15,11 @@ constexpr std::string_view NotCreated = "ScreenFader::Create must run (at start-
 }
 
 ScreenFader& ScreenFader::Create(std::string_view path, float span) {
-  Engine::SceneObject& object = Engine::Templates::Instantiate(path);
-  auto* fader = object.GetComponent<ScreenFader>();
-  if (fader == nullptr) {
-    throw Engine::AssetError(std::string(path) + ": the fader template has no ScreenFader on its root object");
-  }
-  fader->_span = span;
-  Engine::World::DontDestroyOnLoad(object);
-  _instance.Set(*fader);
-  return *fader;
+  ScreenFader& fader = Engine::Templates::Instantiate<ScreenFader>(path);
+  fader._span = span;
+  Engine::World::DontDestroyOnLoad(fader.Owner());
+  _instance.Set(fader);
+  return fader;
 }
 
 ScreenFader& ScreenFader::Instance() {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/game/stage/spawned_component.h"
 #include "app/shell/agreement/common_text_window.h"
 #include "app/shell/agreement/game_data.h"
 #include "app/shell/windows/ui_click.h"
@@ -35,8 +34,7 @@ void SaveAgreement() {
 }  // namespace
 
 AgreementWindow& AgreementWindow::Create(Engine::Node* parent, std::function<void()> onClick) {
-  auto* window = &GameScene::Entities::SpawnedComponent<AgreementWindow>(
-      Engine::Templates::Instantiate(Template, parent), Template, "AgreementWindow");
+  auto* window = &Engine::Templates::Instantiate<AgreementWindow>(Template, parent);
   window->Initialize(std::move(onClick));
   return *window;
 }

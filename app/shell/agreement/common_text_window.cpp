@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/game/stage/spawned_component.h"
 #include "app/shell/windows/ui_click.h"
 #include "app/shell/windows/window_fade.h"
 #include "engine/core/asset_error.h"
@@ -53,8 +52,7 @@ CommonTextWindow& CommonTextWindow::Create(std::string_view title, std::string_v
   } catch (const Engine::AssetError& e) {
     Engine::Log::Errorf("the text window \"{}\" opens without its text: {}", title, e.what());
   }
-  auto* window = &GameScene::Entities::SpawnedComponent<CommonTextWindow>(
-      Engine::Templates::Instantiate(Template, root), Template, "CommonTextWindow");
+  auto* window = &Engine::Templates::Instantiate<CommonTextWindow>(Template, root);
   window->SetTitle(std::string(title));
   window->SetContent(std::move(content));
   return *window;

@@ -1,6 +1,5 @@
 #include "app/shell/settings/setting_controller.h"
 
-#include "app/game/stage/spawned_component.h"
 #include "app/game/values/vibration_preference.h"
 #include "app/shell/agreement/agreement_window.h"
 #include "app/shell/agreement/common_text_window.h"
@@ -23,8 +22,7 @@ using Pavobase::Sounds::SoundManager;
 using Pavobox::UserInterfaces::PavoButton;
 
 SettingController& SettingController::Create(std::function<void()> onClose, Engine::Node* parent) {
-  auto* window = &GameScene::Entities::SpawnedComponent<SettingController>(
-      Engine::Templates::Instantiate(Template, parent), Template, "SettingController");
+  auto* window = &Engine::Templates::Instantiate<SettingController>(Template, parent);
   if (onClose) window->_onCloseEvent.AddListener(std::move(onClose));
   return *window;
 }
