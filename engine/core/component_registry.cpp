@@ -10,25 +10,10 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
   return factories;
 }
 
-std::map<std::type_index, std::string>& TypeNames() {
-  static std::map<std::type_index, std::string> names;
-  return names;
-}
-
 }  // namespace
 
 bool ComponentRegistry::Register(std::string name, Factory factory) {
   return Factories().emplace(std::move(name), std::move(factory)).second;
-}
-
-bool ComponentRegistry::Register(std::string name, Factory factory, std::type_index type) {
-  TypeNames().emplace(type, name);
-  return Register(std::move(name), std::move(factory));
-}
-
-std::string_view ComponentRegistry::NameOf(std::type_index type) {
-  auto it = TypeNames().find(type);
-  return it == TypeNames().end() ? std::string_view() : std::string_view(it->second);
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {

@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,27 +17,18 @@ class ComponentRegistry {
   using Factory = std::function<std::unique_ptr<Component>()>;
 
   static bool Register(std::string name, Factory factory);
-  // Also remembers the name the type goes by (NameOf).
-  static bool Register(std::string name, Factory factory, std::type_index type);
   // None for an unknown name.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);
   // The factory of a name, or none; the pointer stays valid for the process.
   static const Factory* Find(std::string_view name);
   static std::vector<std::string> Names();
-  // The name a type registered under, or "" for a type that registered none.
-  static std::string_view NameOf(std::type_index type);
-  template <typename T>
-  static std::string_view NameOf() {
-    return NameOf(std::type_index(typeid(T)));
-  }
 };
 
 template <typename T>
 struct ComponentRegistration {
   explicit ComponentRegistration(const char* name) {
-    ComponentRegistry::Register(
-        name, [] { return std::make_unique<T>(); }, std::type_index(typeid(T)));
+    ComponentRegistry::Register(name, [] { return std::make_unique<T>(); });
   }
 };
 

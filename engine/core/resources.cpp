@@ -6,7 +6,6 @@
 
 #include "engine/core/asset_error.h"
 #include "engine/core/regular_file.h"
-#include "engine/core/service.h"
 
 namespace Engine {
 namespace {
@@ -143,7 +142,5 @@ std::shared_ptr<const std::string> Resources::Text(std::string_view resourcePath
     return std::make_shared<const std::string>(ReadAsset(FileOf(relative), DisplayName(relative), "text asset"));
   });
 }
-
-Resources& Assets::Current() { return Service<Resources>::Get(); }
 
 }  // namespace Engine

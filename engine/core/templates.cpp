@@ -430,11 +430,24 @@ void Templates::RequireSceneName(std::string_view sceneName) {
                   sceneName));
 }
 
-void Templates::RefuseRoot(SceneObject& object, std::string_view path, std::string_view typeName) {
+namespace {
+
+// The name templates know a component type by; only an error asks, so the registry is searched.
+std::string RegisteredName(const std::type_info& type) {
+  for (const std::string& name : ComponentRegistry::Names()) {
+    const std::unique_ptr<Component> probe = ComponentRegistry::Create(name);
+    if (probe && typeid(*probe) == type) return name;
+  }
+  return "expected";
+}
+
+}  // namespace
+
+void Templates::RefuseRoot(SceneObject& object, std::string_view path, const std::type_info& type) {
   World::Destroy(object);
   throw AssetError(fmt::format("{}: the template's root has no {} component",
                                Service<Resources>::Get().DisplayName(std::string(path) + ".json"),
-                               typeName.empty() ? std::string_view("expected") : typeName));
+                               RegisteredName(type)));
 }
 
 bool Templates::SceneExists(std::string_view sceneName) {

@@ -12,9 +12,9 @@
 #pragma once
 
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
-#include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/scene_object.h"
 
@@ -35,7 +35,7 @@ class Templates {
     return Instantiate(ref.Path(), position, rotation, parent);
   }
   // Spawns a copy whose root must carry a T, and returns that component. Without one the copy
-  // is destroyed and an AssetError names the template and the type (as the registry names it).
+  // is destroyed and an AssetError names the template and the type (by its registered name).
   template <typename T>
   static T& Instantiate(std::string_view path, Node* parent = nullptr) {
     return RootComponent<T>(Instantiate(path, parent), path);
@@ -60,9 +60,9 @@ class Templates {
   template <typename T>
   static T& RootComponent(SceneObject& object, std::string_view path) {
     if (T* component = object.GetComponent<T>()) return *component;
-    RefuseRoot(object, path, ComponentRegistry::NameOf<T>());
+    RefuseRoot(object, path, typeid(T));
   }
-  [[noreturn]] static void RefuseRoot(SceneObject& object, std::string_view path, std::string_view typeName);
+  [[noreturn]] static void RefuseRoot(SceneObject& object, std::string_view path, const std::type_info& type);
 };
 
 }  // namespace Engine

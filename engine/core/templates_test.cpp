@@ -205,8 +205,6 @@ TEST_F(TemplatesTest, ASpawnOfATypeReturnsTheRootsComponentOrNamesTheTemplate) {
   }
   env.runtime.RunFrames(1);
   EXPECT_EQ(env.runtime.Graph().Count(), before) << "the refused copy stays";
-  EXPECT_EQ(ComponentRegistry::NameOf<Sample>(), "Sample");
-  EXPECT_EQ(ComponentRegistry::NameOf<Component>(), "");
 }
 
 TEST_F(TemplatesTest, BadTemplatesNameFileObjectAndField) {

@@ -3,7 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
+#include "engine/core/assets.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
 

@@ -1,6 +1,6 @@
 #include "app/game/stage/stage_color_config.h"
 
-#include "engine/core/resources.h"
+#include "engine/core/assets.h"
 #include "engine/render/render_assets.h"
 
 namespace App::GameScene::Entities {

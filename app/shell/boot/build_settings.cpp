@@ -2,7 +2,7 @@
 
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
+#include "engine/core/assets.h"
 
 namespace App::Shell {
 namespace {
