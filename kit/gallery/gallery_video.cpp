@@ -1,9 +1,9 @@
 #include "kit/gallery/gallery_video.h"
 
+#include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/assets.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
 

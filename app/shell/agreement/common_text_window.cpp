@@ -6,10 +6,10 @@
 #include "app/shell/windows/ui_click.h"
 #include "app/shell/windows/window_fade.h"
 #include "engine/core/asset_error.h"
+#include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/assets.h"
 #include "engine/core/templates.h"
 
 namespace App::Agreements {

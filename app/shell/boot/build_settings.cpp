@@ -1,8 +1,8 @@
 #include "app/shell/boot/build_settings.h"
 
 #include "engine/core/asset_error.h"
-#include "engine/core/log.h"
 #include "engine/core/assets.h"
+#include "engine/core/log.h"
 
 namespace App::Shell {
 namespace {
