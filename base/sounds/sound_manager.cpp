@@ -165,8 +165,8 @@ void SoundManager::Pause(SoundKind kind, bool paused) {
     case SoundKind::Ambient:
       return;
   }
-  throw std::out_of_range(
-      fmt::format("SoundManager::Pause: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
+  Engine::Misuse("SoundManager::Pause",
+                 fmt::format("parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
 void SoundManager::Mute(bool isMute) {

@@ -65,7 +65,8 @@ class SoundManager final : public Engine::Component {
   // looping as loopCount says; muted, it stays silent. Effects and Ambient start as Play does.
   void PlayFadingIn(SoundKind kind, const std::string& entityId, int loopCount, float seconds);
   // Holds what the kind plays where it is (a paused game's music), or goes on from there.
-  // Ambient does nothing.
+  // Ambient does nothing; a value outside the kinds is misuse naming "kind" (a release build
+  // logs it and pauses nothing).
   void Pause(SoundKind kind, bool paused);
   // Sets and saves the mute flag.
   void Mute(bool isMute);

@@ -16,7 +16,6 @@
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
 #include "engine/core/misuse.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
@@ -482,6 +481,22 @@ TEST_F(SoundManagerTest, StopOfAmbientDoesNothingAndAnUnknownKindIsMisuse) {
   Run(60);
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15"));
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Se, "coin_15"));
+}
+
+TEST_F(SoundManagerTest, PauseOfAnUnknownKindIsMisuseAndHoldsNothing) {
+  manager->Play(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite);
+  manager->Play(SoundKind::Voice, "coin_15", SoundManager::LoopInfinite);
+  Run(2);
+  constexpr const char* Message = "misuse of SoundManager::Pause: parameter \"kind\" is out of range: 5";
+  if constexpr (Engine::MisuseAborts) {
+    EXPECT_DEATH(manager->Pause(static_cast<SoundKind>(5), true), Message);
+  } else {
+    Engine::LogCapture log;
+    manager->Pause(static_cast<SoundKind>(5), true);
+    EXPECT_TRUE(log.Contains(Message));
+  }
+  EXPECT_FALSE(SourceOf(0).IsPaused());
+  EXPECT_FALSE(SourceOf(1).IsPaused());
 }
 
 TEST_F(SoundManagerTest, PlayOfAmbientIsIgnoredWithAReason) {

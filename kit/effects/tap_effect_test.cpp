@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/core/asset_error.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobox::Effects {

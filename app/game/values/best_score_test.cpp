@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
