@@ -1,8 +1,10 @@
 // Video files decoded on a decoding thread of their own (libavformat, libavcodec, libswscale,
 // libswresample): opening, decoding and conversion to RGBA pictures and to the audio back
 // end's sample format all happen there, and the results wait in a VideoFrameQueue for the
-// main thread. A build without FFmpeg (the web build, SQUADRUN_FFMPEG=OFF) keeps this
-// interface; its decoders fail at once with VideoDecoder::UnavailableMessage.
+// main thread. The libraries are opened at the first video, not at the program's start; when
+// they are missing every decoder fails with VideoDecoder::UnavailableMessage and the reason.
+// A build without FFmpeg (the web build, SQUADRUN_FFMPEG=OFF) keeps this interface; its
+// decoders fail at once with the same message.
 #pragma once
 
 #include <memory>
@@ -31,10 +33,13 @@ struct VideoDecoderOptions {
 
 class VideoDecoder {
  public:
-  static constexpr const char* UnavailableMessage = "video is not available in this build";
+  static constexpr const char* UnavailableMessage = "video is not available";
 
-  // Whether this build decodes video at all.
+  // Whether this build decodes video at all (the libraries may still be missing).
   static bool Available();
+  // Tests: while `folder` is set, the libraries are looked for there alone and not kept, so a
+  // missing folder stands for a machine without them; empty restores the usual search.
+  static void SetLibraryFolderForTesting(std::string folder);
   // Starts decoding `path` and returns at once; the queue tells when it is ready or failed.
   static std::unique_ptr<VideoDecoder> Open(std::string path, VideoDecoderOptions options);
   // Stops the decoding thread and waits for it; an open or a read in progress is interrupted.
