@@ -105,9 +105,9 @@ void GameHost::ReportFrameTimes() const {
   const FrameTimeSummary s = _frameTimes.Summary();
   std::printf(
       "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s); "
-      "first frame shown %.3f s after start; written to %s\n",
+      "first frame shown %.3f s after start, %.3f s after launch (at %.6f s of the steady clock); written to %s\n",
       s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), s.FirstFrameSeconds,
-      _options.FrameTimesPath.c_str());
+      s.FirstFrameSeconds + s.BeforeStartSeconds, s.FirstFrameClockSeconds, _options.FrameTimesPath.c_str());
 }
 
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
