@@ -79,7 +79,7 @@ void GameHost::Run() {
     RunScreenshot();
     return;
   }
-  _clock.Reset();
+  _clock.Reset(Time::TargetFrameRate());
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame from its animation frame; this call never returns, and
   // the stack below it (the runtime, this host) lives on for the page's lifetime.
@@ -114,7 +114,7 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   const WindowEvents& events = _window->PollEvents();
   if (events.Quit) return FrameResult::Closed;
   if (events.Suspended) return FrameResult::Paused;
-  if (events.SuspendChanged) _clock.Reset();
+  if (events.SuspendChanged) _clock.Reset(Time::TargetFrameRate());
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
   const double delta = _options.ExactFrames ? 1.0 / 60.0 : _clock.NextDelta(targetFrameRate);
