@@ -8,6 +8,7 @@
 // stage up to that stretch (so runners, smashed obstacles' debris and particles, and the HUD
 // are in the frame) with the game's own camera.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,10 @@ float BusiestDistance(const Stage& stage) {
   return best;
 }
 
-// Times the frame the runtime shows now, drawn into the window.
-void MeasureFrame(benchmark::State& state, Engine::Window& window, float distance) {
+// Times the frame the runtime shows now, drawn into the window. With SQUADRUN_BENCH_PICTURES
+// set to a folder, the frame is also saved there as NAME-N.png, so that two builds' pictures
+// can be compared (tools/picture_rmse.cpp).
+void MeasureFrame(benchmark::State& state, Engine::Window& window, float distance, const char* name) {
   auto renderer = Engine::GlRenderer::Create();
   Engine::RenderSystem& rendering = Engine::RenderSystem::Current();
   rendering.SetTarget(window.Target());
@@ -55,6 +58,10 @@ void MeasureFrame(benchmark::State& state, Engine::Window& window, float distanc
   const Engine::RenderTarget target = window.Target();
   Bench::TimeRenderedList(state, *renderer, list, target, 60);
   state.counters["distance"] = distance;
+  if (const char* folder = std::getenv("SQUADRUN_BENCH_PICTURES")) {
+    renderer->Render(list, target);
+    renderer->Screenshot(std::string(folder) + "/" + name + "-" + std::to_string(state.range(0)) + ".png");
+  }
 }
 
 void RenderFrame(benchmark::State& state) {
@@ -75,7 +82,7 @@ void RenderFrame(benchmark::State& state) {
   const float distance = BusiestDistance(*stage);
   flyover->JumpTo(distance);
   runtime.RunFrames(1);  // the camera takes its place over the busiest stretch
-  MeasureFrame(state, *window, distance);
+  MeasureFrame(state, *window, distance, "RenderFrame");
 }
 
 // One runtime for every stage: the fader and the sound manager are made once per process.
@@ -112,7 +119,7 @@ void RenderGameFrame(benchmark::State& state) {
     state.SkipWithError("the bot did not reach the busiest stretch");
     return;
   }
-  MeasureFrame(state, *window, distance);
+  MeasureFrame(state, *window, distance, "RenderGameFrame");
 }
 
 BENCHMARK(RenderGameFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,11 @@
 #include "engine/audio/audio_clip.h"
 #include "fuzz/fuzz_folder.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::SetMaxInputLength(argc, argv, Engine::AudioClip::MaxFileBytes);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = Fuzz::WriteFile("clip", data, size).string();
   try {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -31,6 +32,19 @@ std::filesystem::path WriteFile(std::string_view name, const std::uint8_t* data,
 
 void SilenceLog() {
   Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
+}
+
+void SetMaxInputLength(int* argc, char*** argv, std::size_t bytes) {
+  // Kept for the process: libFuzzer reads the arguments after this returns.
+  static std::string flag;
+  static std::vector<char*> arguments;
+  flag = "-max_len=" + std::to_string(bytes);
+  arguments.assign(*argv, *argv + *argc);
+  // Right after the program's name, so that a -max_len given later overrides it.
+  arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), flag.data());
+  arguments.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size()) - 1;
+  *argv = arguments.data();
 }
 
 }  // namespace Fuzz

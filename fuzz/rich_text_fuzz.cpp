@@ -6,7 +6,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/resources.h"
 #include "engine/ui/rich_text.h"
+#include "fuzz/fuzz_folder.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::SetMaxInputLength(argc, argv, Engine::Resources::MaxFileBytes);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,14 @@
 #include <cstdint>
 
 #include "engine/core/asset_error.h"
+#include "engine/core/resources.h"
 #include "engine/runtime/runtime.h"
 #include "fuzz/fuzz_folder.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::SetMaxInputLength(argc, argv, Engine::Resources::MaxFileBytes);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzz::SilenceLog();

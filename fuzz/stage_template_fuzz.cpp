@@ -6,7 +6,13 @@
 #include <sstream>
 
 #include "app/shell/program/course_printer.h"
+#include "engine/core/resources.h"
 #include "fuzz/fuzz_folder.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::SetMaxInputLength(argc, argv, Engine::Resources::MaxFileBytes);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzz::SilenceLog();

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 // SDL keeps a buffer for its error message from the first error on: made here, so the leak
 // checker does not take it for the first failing input's leak.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz::SetMaxInputLength(argc, argv, Engine::Texture::MaxFileBytes);
   const std::uint8_t notAnImage[] = {'x'};
   LLVMFuzzerTestOneInput(notAnImage, sizeof notAnImage);
   return 0;

@@ -158,8 +158,9 @@ class Reader {
     AppendText(row, _bytes.subspan(start, _position - start), !high);
   }
 
-  // Quoted field, after its opening quote, up to and with its closing quote. A zero byte is
-  // text here, and a field the input ends inside keeps what it read: neither loses bytes.
+  // Quoted field, after its opening quote, up to and with its closing quote and a zero byte
+  // right after that quote. A zero byte inside is text, and a field the input ends inside
+  // keeps what it read: neither loses bytes.
   // Fields without a doubled quote or CR come straight from the input, others via the buffer.
   void ReadQuotedChunk(CsvRow& row) {
     _buffer.Clear();
@@ -180,6 +181,10 @@ class Reader {
         continue;
       }
       if (!AtEnd()) {
+        ++_position;
+      }
+      // The closing quote's step takes a zero byte after it too, so the row goes on.
+      if (!AtEnd() && _bytes[_position] == 0) {
         ++_position;
       }
       if (_buffer.Empty()) {

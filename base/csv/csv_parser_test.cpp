@@ -117,12 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
     Engine::Testing::CaseName{});
 
 // Outside quotes a zero byte ends the row like a line end and is dropped; inside quotes it
-// is text.
+// is text; right after a closing quote it ends only the field.
 INSTANTIATE_TEST_SUITE_P(ZeroBytes, ParseRows,
                          testing::Values(RowsCase{"EndsUnquotedField", "a\0b,c"s, {{"a"}, {"b", "c"}}},
                                          RowsCase{"AtRowStart", "\0a"s, {{}, {"a"}}},
                                          RowsCase{"AfterComma", "a,\0b"s, {{"a", ""}, {"b"}}},
-                                         RowsCase{"AfterClosingQuote", "\"a\"\0,b"s, {{"a"}, {"", "b"}}},
+                                         RowsCase{"AfterClosingQuote", "\"a\"\0,b"s, {{"a", "b"}}},
+                                         RowsCase{"AfterClosingQuoteEndsNothingElse", "\"a\"\0\nb"s, {{"a"}, {"b"}}},
+                                         RowsCase{"AfterDoubledQuote", "\"a\"\"\0\",b"s, {{"a\"\0"s, "b"}}},
+                                         RowsCase{"AfterClosingQuoteAtEnd", "x,\"a\"\0"s, {{"x", "a"}}},
                                          RowsCase{"InsideQuotes", "\"a\0b,c\",d"s, {{"a\0b,c"s, "d"}}},
                                          RowsCase{"Last", "a\0"s, {{"a"}}}),
                          Engine::Testing::CaseName{});

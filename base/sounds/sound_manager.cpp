@@ -80,6 +80,15 @@ void SoundManager::Play(SoundKind kind, const std::string& entityId, int loopCou
     return;
   }
   const ISoundEntity& entity = GetEntity(entityId);
+  // Effects and voices are decoded whole to start at once; only music may be long enough to
+  // stream.
+  if (const auto clip = entity.GetSource<Engine::AudioClip>(); clip && clip->Streamed() && kind != SoundKind::Bgm) {
+    Engine::Log::Warningf(
+        "{}: {:.0f} s is too long for a {} sound, which is decoded whole (at most {} s; Bgm streams "
+        "longer ones); not played",
+        clip->Path(), clip->Length(), ToString(kind), Engine::AudioClip::MaxDecodedSeconds);
+    return;
+  }
   const float volume = Volumes().GetVolume(kind);
   channel->SetVolume(volume);
   channel->Play(entity, loopCount);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -131,6 +132,36 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, "hit_03", 7},
                       {0, "DM-CGS-01", 2}}}),
     Engine::Testing::CaseName{});
+
+// An effect or a voice of more than AudioClip::MaxDecodedSeconds would be decoded whole at
+// its first play; music of that length streams.
+TEST_F(SoundManagerTest, AnEffectTooLongToDecodeIsRefusedNamingTheFileAndMusicPlaysIt) {
+  Engine::Testing::TempDir dir;
+  const std::uint32_t frames = 8000 * (Engine::AudioClip::MaxDecodedSeconds + 1);
+  std::string wav = "RIFF____WAVEfmt ";
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav += static_cast<char>(value >> (8 * i));
+  };
+  put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(8000, 4), put(1, 2), put(8, 2);
+  wav += "data";
+  put(frames, 4);
+  wav.append(frames, static_cast<char>(128));
+  wav.replace(4, 4,
+              std::string{static_cast<char>((wav.size() - 8) & 0xFF), static_cast<char>((wav.size() - 8) >> 8 & 0xFF),
+                          static_cast<char>((wav.size() - 8) >> 16 & 0xFF), 0});
+  dir.Write("long.wav", wav);
+  env.runtime.Assets().MapFile("Sounds/long.wav", dir.Path() / "long.wav");
+  LogCapture log;
+  EXPECT_EQ(PlayAndFindChannel(SoundKind::Se, "long"), -1);
+  EXPECT_EQ(PlayAndFindChannel(SoundKind::Voice, "long"), -1);
+  const std::string file = (dir.Path() / "long.wav").string();
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning, file + ": 181 s is too long for a Se sound, which is decoded whole (at most 180 s"),
+      1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, file + ": 181 s is too long for a Voice sound"), 1);
+  EXPECT_EQ(PlayAndFindChannel(SoundKind::Bgm, "long"), 0);
+  EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "long"));
+}
 
 TEST(SoundManagerSelectSe, NeedsTheEffectChannels) {
   Engine::Testing::TestRuntime env;
@@ -433,7 +464,10 @@ TEST_F(SoundManagerTest, SoundWithoutAClipIsLoadedOnceAndEachPlayIsReported) {
   EXPECT_EQ(PlayAndFindChannel(SoundKind::Bgm, "nope"), -1);
   EXPECT_EQ(PlayAndFindChannel(SoundKind::Se, "nope"), -1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Unsupported Source Type"), 2);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "assets/Sounds/nope.wav (or .ogg): audio clip not found"), 1);
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning, Engine::Testing::InAssets("assets/Sounds/nope.wav (or .ogg): audio clip not found",
+                                                             env.runtime.Assets().Root())),
+      1);
   EXPECT_EQ(Channel(0).EntityId(), "coin_15");
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15")) << "the music goes on";
   EXPECT_FALSE(manager->IsPlaying(SoundKind::Se, "nope"));

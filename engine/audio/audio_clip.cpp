@@ -57,6 +57,7 @@ Decoded DecodeWav(const std::string& path, const Bytes& bytes) {
   SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 length = 0;
+  SDL_ClearError();  // the message must be this load's, not an earlier call's
   if (!SDL_LoadWAV_RW(source, 1, &format, &samples, &length)) Fail(path, SDL_GetError());
   SDL_FreeWAV(samples);
   const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;

@@ -14,6 +14,10 @@ class AudioClip {
   // far shorter, and a file claiming more is damaged or hostile.
   static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
   static constexpr int MaxSeconds = 3600;
+  // The longest clip decoded whole into memory (about 32 MB at 44.1 kHz stereo): effects
+  // and short loops. A longer clip, music, streams from its file as it plays, so an hour of
+  // Vorbis costs no more than a second of it; a device streams one such clip at a time.
+  static constexpr int MaxDecodedSeconds = 180;
 
   // Reads a WAV (any format SDL decodes) or an Ogg Vorbis file, told apart by content, not by
   // extension. Throws std::runtime_error whose message names the file and what is wrong
@@ -35,6 +39,8 @@ class AudioClip {
   int Frequency() const { return _frequency; }
   // Playing time in seconds.
   double Length() const { return static_cast<double>(_frames) / _frequency; }
+  // Longer than MaxDecodedSeconds: played from the file as it goes, never decoded whole.
+  bool Streamed() const { return _frames > static_cast<std::int64_t>(MaxDecodedSeconds) * _frequency; }
 
  private:
   std::string _name;

@@ -202,7 +202,8 @@ TEST_P(AudioSourceFields, AreReadFromTemplatesOrNamed) {
       Templates::Instantiate("Prefabs/Speaker");
       FAIL() << "expected an AssetError";
     } catch (const AssetError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.errorPart), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(Testing::InAssets(c.errorPart, env.assets.Path())), std::string::npos)
+          << e.what();
     }
     return;
   }

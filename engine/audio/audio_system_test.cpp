@@ -52,7 +52,8 @@ TEST_P(AudioSystemClips, LoadsWavOrOggOrNamesTheFile) {
       AudioSystem::LoadClip(c.resourcePath);
       FAIL() << "expected an AssetError";
     } catch (const AssetError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.errorPart), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(Testing::InAssets(c.errorPart, env.assets.Path())), std::string::npos)
+          << e.what();
     }
     return;
   }

@@ -54,6 +54,8 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
 }
 
 void MixerAudioBackend::CloseDevice() {
+  Mix_HaltMusic();
+  _musicVoice = -1;
   Mix_HaltChannel(-1);
   _cache.Clear();
   Mix_FreeChunk(_silentChunk);
@@ -62,20 +64,55 @@ void MixerAudioBackend::CloseDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudioBackend::SetVoiceCount(int count) { Mix_AllocateChannels(count); }
+void MixerAudioBackend::SetVoiceCount(int count) {
+  Mix_AllocateChannels(count);
+  _volumes.resize(static_cast<std::size_t>(count), 1.0f);
+}
 
 void MixerAudioBackend::PlayVoice(int index, const AudioClip& clip, bool loop) {
+  StopMusicOf(index);
+  if (clip.Streamed()) {
+    Mix_HaltChannel(index);
+    PlayMusicVoice(index, clip, loop);
+    return;
+  }
   Mix_Chunk* chunk = _cache.Get(clip);
   if (!chunk) {
     Mix_HaltChannel(index);
     return;
   }
+  SDL_ClearError();
   if (Mix_PlayChannel(index, chunk, loop ? -1 : 0) < 0) {
     Log::Errorf("audio: cannot play \"{}\": {}", clip.Name(), Mix_GetError());
   }
 }
 
+void MixerAudioBackend::PlayMusicVoice(int index, const AudioClip& clip, bool loop) {
+  Mix_Music* music = _cache.GetMusic(clip);
+  if (!music) return;
+  if (_musicVoice >= 0) {
+    Log::Warningf("audio: \"{}\" stops for \"{}\": clips longer than {} s stream, one at a time", _musicName,
+                  clip.Name(), AudioClip::MaxDecodedSeconds);
+  }
+  SDL_ClearError();
+  if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+    Log::Errorf("audio: cannot stream \"{}\": {}", clip.Name(), Mix_GetError());
+    _musicVoice = -1;
+    return;
+  }
+  _musicVoice = index;
+  _musicName = clip.Name();
+  Mix_VolumeMusic(static_cast<int>(std::lround(_volumes[static_cast<std::size_t>(index)] * MIX_MAX_VOLUME)));
+}
+
+void MixerAudioBackend::StopMusicOf(int index) {
+  if (_musicVoice != index) return;
+  Mix_HaltMusic();
+  _musicVoice = -1;
+}
+
 void MixerAudioBackend::PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) {
+  StopMusicOf(index);
   Mix_HaltChannel(index);
   if (_silentChunk == nullptr || Mix_PlayChannel(index, _silentChunk, -1) < 0) {
     Log::Errorf("audio: cannot play a stream: {}", Mix_GetError());
@@ -89,12 +126,20 @@ void MixerAudioBackend::PlayStreamVoice(int index, std::shared_ptr<AudioStream> 
   }
 }
 
-void MixerAudioBackend::StopVoice(int index) { Mix_HaltChannel(index); }
-
-void MixerAudioBackend::ApplyVolume(int index, float volume) {
-  Mix_Volume(index, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+void MixerAudioBackend::StopVoice(int index) {
+  StopMusicOf(index);
+  Mix_HaltChannel(index);
 }
 
-bool MixerAudioBackend::IsVoicePlaying(int index) const { return Mix_Playing(index) != 0; }
+void MixerAudioBackend::ApplyVolume(int index, float volume) {
+  _volumes[static_cast<std::size_t>(index)] = volume;
+  Mix_Volume(index, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  if (index == _musicVoice) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+bool MixerAudioBackend::IsVoicePlaying(int index) const {
+  if (index == _musicVoice) return Mix_PlayingMusic() != 0;
+  return Mix_Playing(index) != 0;
+}
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "engine/audio/audio_backend.h"
 
@@ -27,7 +28,9 @@ class MixerAudioBackend final : public AudioBackend {
   bool OpenDevice(std::string& error) override;
   void CloseDevice() override;
   void SetVoiceCount(int count) override;
-  bool PrepareClip(const AudioClip& clip) override { return _cache.Get(clip) != nullptr; }
+  bool PrepareClip(const AudioClip& clip) override {
+    return clip.Streamed() ? _cache.GetMusic(clip) != nullptr : _cache.Get(clip) != nullptr;
+  }
   void PlayVoice(int index, const AudioClip& clip, bool loop) override;
   void PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) override;
   void StopVoice(int index) override;
@@ -35,8 +38,16 @@ class MixerAudioBackend final : public AudioBackend {
   bool IsVoicePlaying(int index) const override;
 
  private:
+  // Plays a streamed clip as the mixer's music: one at a time, on the voice that holds it.
+  void PlayMusicVoice(int index, const AudioClip& clip, bool loop);
+  // Stops the music if the voice holds it.
+  void StopMusicOf(int index);
+
   AudioClipCache _cache;
   AudioFormat _format;
+  int _musicVoice = -1;  // the voice whose streamed clip is the mixer's music, or -1
+  std::string _musicName;
+  std::vector<float> _volumes;  // each voice's audible volume, for the music when it moves
   std::vector<std::uint8_t> _silence;
   Mix_Chunk* _silentChunk = nullptr;
 };

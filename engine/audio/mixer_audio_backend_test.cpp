@@ -42,6 +42,20 @@ int Peak(const Samples& samples) {
   return peak;
 }
 
+// The mean size of the samples louder than about -40 dBFS: a steady level however the device
+// resampled its edges.
+double MeanLoudLevel(const Samples& samples) {
+  double sum = 0.0;
+  std::size_t count = 0;
+  for (std::int16_t s : samples) {
+    if (std::abs(static_cast<int>(s)) > 330) {
+      sum += std::abs(static_cast<int>(s));
+      ++count;
+    }
+  }
+  return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
 // Seconds between the first and the last output frame louder than about -40 dBFS.
 double AudibleSeconds(const Samples& samples, int channels, int frequency) {
   const auto loud = [](std::int16_t s) { return std::abs(static_cast<int>(s)) > 330; };
@@ -216,6 +230,81 @@ TEST_F(DiskAudio, ClipWhoseFileIsGoneIsReportedOnceAndStaysSilent) {
   _audio.Play(voice, gone, false);
   EXPECT_FALSE(_audio.IsPlaying(voice));
   EXPECT_EQ(log.Count(LogLevel::Error, "/nonexistent/gone.wav"), 1);
+}
+
+// A WAV of mono 16-bit samples at 8000 Hz, each the same level.
+fs::path WriteSteadyWav(const std::string& name, double seconds, std::int16_t level) {
+  const fs::path path = AudioTest::UniqueTempPath(name).replace_extension(".wav");
+  const auto frames = static_cast<std::uint32_t>(seconds * 8000);
+  const std::uint32_t dataBytes = frames * 2;
+  std::ofstream out(path, std::ios::binary);
+  const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + dataBytes);
+  out << "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  out << "data";
+  u32(dataBytes);
+  const std::vector<std::int16_t> samples(frames, level);
+  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+  return path;
+}
+
+// A clip longer than MaxDecodedSeconds is never decoded whole: it streams from its file as
+// the mixer's music, at its voice's volume, and ends or stops like any clip.
+TEST_F(DiskAudio, ALongClipStreamsAtItsVoicesVolume) {
+  const fs::path file = WriteSteadyWav("long_level", AudioClip::MaxDecodedSeconds + 1, 16000);
+  const AudioClip clip = AudioClip::Load(file.string());
+  ASSERT_TRUE(clip.Streamed());
+  EXPECT_TRUE(_audio.Prepare(clip));
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.SetVolume(voice, 0.5f);
+  LogCapture log;
+  _audio.Play(voice, clip, false);
+  EXPECT_TRUE(_audio.IsPlaying(voice));
+  EXPECT_FALSE(WaitUntilEnded(voice, 0.4)) << "three minutes do not end in 0.4 s";
+  _audio.Stop(voice);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  const Samples output = CloseAndReadOutput();
+  EXPECT_NEAR(MeanLoudLevel(output), 8000, 200) << "half of the clip's level";
+  EXPECT_GT(AudibleSeconds(output, _channels, _frequency), 0.2);
+  fs::remove(file);
+}
+
+// The mixer streams one long clip at a time: a second one takes over, the first is said to
+// stop, and short clips play beside either.
+TEST_F(DiskAudio, ASecondLongClipTakesOverTheStream) {
+  const fs::path fileA = WriteSteadyWav("long_a", AudioClip::MaxDecodedSeconds + 1, 8000);
+  const fs::path fileB = WriteSteadyWav("long_b", AudioClip::MaxDecodedSeconds + 30, 8000);
+  const AudioClip a = AudioClip::Load(fileA.string());
+  const AudioClip b = AudioClip::Load(fileB.string());
+  const VoiceId first = _audio.CreateVoice();
+  const VoiceId second = _audio.CreateVoice();
+  const VoiceId click = _audio.CreateVoice();
+  LogCapture log;
+  _audio.Play(first, a, true);
+  _audio.Play(click, AudioClip::Load(Click), false);
+  _audio.Play(second, b, false);
+  EXPECT_FALSE(_audio.IsPlaying(first));
+  EXPECT_TRUE(_audio.IsPlaying(second));
+  EXPECT_TRUE(_audio.IsPlaying(click));
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning, "stops for \"" + b.Name() + "\": clips longer than 180 s stream, one at a time"), 1);
+  _audio.Stop(first);
+  EXPECT_TRUE(_audio.IsPlaying(second)) << "stopping a voice that lost the stream leaves the stream alone";
+  _audio.Play(first, AudioClip::Load(Click), false);
+  EXPECT_TRUE(_audio.IsPlaying(second));
+  EXPECT_TRUE(_audio.IsPlaying(first));
+  fs::remove(fileA);
+  fs::remove(fileB);
 }
 
 struct FactoryCase {

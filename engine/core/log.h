@@ -1,5 +1,7 @@
 // Debug and error log. Lines go to standard error unless a sink is installed
-// (tests install one with LogCapture to read what was reported).
+// (tests install one with LogCapture to read what was reported). Messages quote file
+// content (keys, names, paths), so every line is made printable before any sink sees it: a
+// key holding a terminal's escape sequence cannot retitle or clear the terminal.
 #pragma once
 
 #include <functional>
@@ -34,6 +36,12 @@ class Log {
   static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
     Error(fmt::format(f, std::forward<Args>(args)...));
   }
+
+  // The text with every control character (C0, DEL, C1) and every byte that is no UTF-8
+  // written as a visible escape (\x1B, \u009B); anything else, backslashes included, as it
+  // is. Making printable text printable again changes nothing. For text that reaches a
+  // terminal without the log (an error printed by main).
+  static std::string Printable(std::string_view text);
 
   // Replaces the sink; returns the previous one. An empty sink restores standard error.
   static Sink SetSink(Sink sink);

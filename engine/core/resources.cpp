@@ -10,6 +10,46 @@
 namespace Engine {
 namespace {
 
+// The most values (objects, arrays, strings, numbers, ...) a JSON document may hold. The
+// largest of the game's own holds about 1,300; 64 MiB of "{}," would hold 22 million, each a
+// document node and in a scene an object with its node: gigabytes.
+constexpr std::size_t MaxJsonValues = 250'000;
+
+// Builds the document as nlohmann's own parser does, counting the values on the way and
+// stopping past the limit. (nlohmann's parser callback would do the counting too, but it
+// searches each array it closes an object in: quadratic in a list of objects.)
+class CountingSax {
+ public:
+  using Json = nlohmann::json;
+  CountingSax(Json& root, std::size_t limit) : _dom(root, true), _limit(limit) {}
+
+  bool null() { return Count() && _dom.null(); }
+  bool boolean(bool value) { return Count() && _dom.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return Count() && _dom.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Count() && _dom.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return Count() && _dom.number_float(value, text);
+  }
+  bool string(Json::string_t& value) { return Count() && _dom.string(value); }
+  bool binary(Json::binary_t& value) { return Count() && _dom.binary(value); }
+  bool start_object(std::size_t size) { return Count() && _dom.start_object(size); }
+  bool key(Json::string_t& value) { return _dom.key(value); }
+  bool end_object() { return _dom.end_object(); }
+  bool start_array(std::size_t size) { return Count() && _dom.start_array(size); }
+  bool end_array() { return _dom.end_array(); }
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return _dom.parse_error(position, token, error);  // throws the parser's exception
+  }
+
+ private:
+  bool Count() { return ++_values <= _limit; }
+
+  nlohmann::detail::json_sax_dom_parser<Json> _dom;
+  std::size_t _limit;
+  std::size_t _values = 0;
+};
+
 // what: "file" or "text asset", for the message of a file that is not there.
 std::string ReadAsset(const std::filesystem::path& path, const std::string& displayName, std::string_view what) {
   RegularFile::Result file = RegularFile::Read(path, Resources::MaxFileBytes);
@@ -74,14 +114,22 @@ bool Resources::Exists(std::string_view relative) const {
 
 std::string Resources::DisplayName(std::string_view relative) const {
   if (auto it = _mapped.find(relative); it != _mapped.end()) return it->second.string();
-  return (std::filesystem::path("assets") / std::filesystem::path(relative)).string();
+  return (_root / std::filesystem::path(relative)).string();
 }
 
 std::shared_ptr<const nlohmann::json> Resources::Json(std::string_view relative) {
   return Load<const nlohmann::json>(relative, [&](Resources&) {
     const std::string text = ReadAsset(FileOf(relative), DisplayName(relative), "file");
+    // Each value read costs a node of the document and, in a template or scene, an object or
+    // a field: the count is bounded while parsing, before the memory is spent.
+    auto document = std::make_shared<nlohmann::json>();
     try {
-      return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+      CountingSax sax(*document, MaxJsonValues);
+      if (!nlohmann::json::sax_parse(text, &sax)) {  // only the count stops it: errors throw
+        throw AssetError(fmt::format("{}: more than {} values; a content file holds far fewer", DisplayName(relative),
+                                     MaxJsonValues));
+      }
+      return std::shared_ptr<const nlohmann::json>(std::move(document));
     } catch (const nlohmann::json::exception& e) {  // syntax, and numbers beyond double range
       throw AssetError(fmt::format("{}: not valid JSON: {}", DisplayName(relative), e.what()));
     }

@@ -35,7 +35,8 @@ class Resources {
   // Serves a resource file from elsewhere (a designer's stage template outside assets/).
   void MapFile(std::string relative, std::filesystem::path file);
   bool Exists(std::string_view relative) const;
-  // How a resource file is named in messages: the assets folder's name and the path.
+  // How a resource file is named in messages: the file itself, under the assets folder the
+  // program was given (or the mapped file), so the user finds the file the message means.
   std::string DisplayName(std::string_view relative) const;
 
   // A parsed JSON document, cached; AssetError if missing, not a regular file, too large or

@@ -1,6 +1,7 @@
 #include "engine/core/templates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ constexpr int MaxNesting = 16;
 // Levels of objects under a root, counting those of nested templates: the compiler, the
 // spawner and every walk up or down a node chain recurse once per level.
 constexpr int MaxDepth = 256;
+// Objects one spawn of a template or scene may make, instances of other templates counted
+// in: a few kilobytes of templates that include each other a hundred times a level would
+// otherwise ask for billions of objects before the first is made.
+constexpr std::int64_t MaxSpawnObjects = 200'000;
 
 // A template entry checked and decoded once, then spawned many times without looking at
 // its JSON again (only the components read their own fields).
@@ -57,6 +62,9 @@ struct TemplatePlan {
   std::map<std::string, int, std::less<>> pathIndex;
   int objectCount = 0;
   int depth = 0;  // levels of objects, the roots being level 1
+  // The objects one spawn makes, those of instances of other templates included (at most
+  // MaxSpawnObjects).
+  std::int64_t spawnCount = 0;
   // What one spawn of the plan holds, instances of other templates included: its spawner
   // reserves room for them once.
   int scopeCount = 1;
@@ -80,6 +88,7 @@ class PlanCompiler {
     ObjectPlan plan;
     plan.name = defaultName;
     plan.index = _target.objectCount++;
+    CountSpawned(1, displayPath, nullptr);
     _target.pathIndex.emplace(lookupPath, plan.index);
     plan.displayPath = displayPath;
     FieldReader reader(entry, _file, displayPath, "", nullptr);
@@ -101,6 +110,8 @@ class PlanCompiler {
                                       templatePath, reach, MaxDepth));
       }
       _target.depth = std::max(_target.depth, reach);
+      // The instance's root stands for this entry, counted above.
+      CountSpawned(plan.nested->spawnCount - 1, displayPath, &templatePath);
       _target.scopeCount += plan.nested->scopeCount;
       plan.name = plan.nested->roots.front().name;
     }
@@ -196,6 +207,16 @@ class PlanCompiler {
   }
 
  private:
+  void CountSpawned(std::int64_t objects, const std::string& displayPath, const std::string* templatePath) {
+    _target.spawnCount += objects;
+    if (_target.spawnCount <= MaxSpawnObjects) return;
+    if (templatePath == nullptr) {
+      Fail(displayPath, fmt::format("one spawn would make more than {} objects", MaxSpawnObjects));
+    }
+    Fail(displayPath, fmt::format("with template \"{}\" ({} objects a copy) one spawn would make more than {} objects",
+                                  *templatePath, objects + 1, MaxSpawnObjects));
+  }
+
   [[noreturn]] void Fail(const std::string& objectPath, const std::string& problem) const {
     throw AssetError(fmt::format("{}: object '{}': {}", _file, objectPath, problem));
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component_registry.h"
@@ -74,7 +75,10 @@ TEST_P(BadTemplate, IsRefusedByNameAndLeavesNothing) {
     ADD_FAILURE() << "accepted";
   } catch (const AssetError& e) {
     const std::string message = e.what();
-    EXPECT_EQ(message.rfind(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", 0), 0u) << message;
+    EXPECT_EQ(message.rfind(
+                  Testing::InAssets(c.scene ? "assets/Scenes/Bad.json: " : "assets/Prefabs/", env.assets.Path()), 0),
+              0u)
+        << message;
     for (const auto& fragment : c.expected) {
       EXPECT_NE(message.find(fragment), std::string::npos) << message << "\nmissing: " << fragment;
     }
@@ -115,6 +119,92 @@ INSTANTIATE_TEST_SUITE_P(
                 Chain(101)}),
     Testing::CaseName{});
 
+// A template whose root has `children` children, each an instance of `child` ("" for a
+// plain object).
+std::string FanOut(int children, const std::string& child) {
+  std::string text = R"({"children": [)";
+  for (int i = 0; i < children; ++i) {
+    text += i == 0 ? "" : ",";
+    text += child.empty() ? "{}" : R"({"template": ")" + child + R"("})";
+  }
+  return text + "]}";
+}
+
+struct FanOutCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // asset path, text
+  std::string spawn;                                       // a template's path, or "Scene:<name>"
+  std::vector<std::string> expected;                       // in the error; none: it builds
+  std::size_t objects = 0;                                 // made when it builds
+};
+
+void PrintTo(const FanOutCase& c, std::ostream* os) { *os << c.name; }
+
+class TemplateFanOut : public testing::TestWithParam<FanOutCase> {};
+
+// Counted before anything is made: a refused spawn costs the plans' compilation alone.
+TEST_P(TemplateFanOut, OneSpawnMakesAtMostTwoHundredThousandObjects) {
+  const FanOutCase& c = GetParam();
+  Testing::TestRuntime env;
+  for (const auto& [path, text] : c.files) env.assets.Write(path, text);
+  auto spawn = [&] {
+    if (c.spawn.rfind("Scene:", 0) == 0) {
+      Templates::SpawnScene(c.spawn.substr(6));
+    } else {
+      Templates::Instantiate(c.spawn);
+    }
+  };
+  if (c.expected.empty()) {
+    spawn();
+    EXPECT_EQ(env.runtime.Graph().Count(), c.objects);
+    return;
+  }
+  try {
+    spawn();
+    ADD_FAILURE() << "accepted";
+  } catch (const AssetError& e) {
+    for (const auto& written : c.expected) {
+      const std::string fragment = Testing::InAssets(written, env.assets.Path());
+      EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what() << "\nmissing: " << fragment;
+    }
+  }
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(env.runtime.Graph().Count(), 0u);
+}
+
+// Levels of templates, each with a hundred instances of the one below: 101, 10,101,
+// 1,010,101 objects (and 10^8 a level further).
+const std::vector<std::pair<std::string, std::string>> HundredFold = {
+    {"Prefabs/L0.json", "{}"},
+    {"Prefabs/L1.json", FanOut(100, "Prefabs/L0")},
+    {"Prefabs/L2.json", FanOut(100, "Prefabs/L1")},
+    {"Prefabs/L3.json", FanOut(100, "Prefabs/L2")},
+    {"Prefabs/L4.json", FanOut(100, "Prefabs/L3")},
+    {"Scenes/Crowd.json", R"({"objects": [)" + FanOut(20, "Prefabs/L2") + "]}"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateFanOut,
+    testing::Values(
+        FanOutCase{"FourLevelsOfAHundred",
+                   HundredFold,
+                   "Prefabs/L4",
+                   {"assets/Prefabs/L3.json: object 'L3/Object': ",
+                    "with template \"Prefabs/L2\" (10101 objects a copy)", "more than 200000 objects"}},
+        FanOutCase{"ThreeLevelsOfAHundredBuild", HundredFold, "Prefabs/L2", {}, 10'101},
+        FanOutCase{"ASceneOfManyInstances",
+                   HundredFold,
+                   "Scene:Crowd",
+                   {"assets/Scenes/Crowd.json: object 'Object/Object': ", "with template \"Prefabs/L2\"",
+                    "more than 200000 objects"}},
+        FanOutCase{
+            "PlainObjectsAtTheLimitBuild", {{"Prefabs/Flat.json", FanOut(199'999, "")}}, "Prefabs/Flat", {}, 200'000},
+        FanOutCase{"PlainObjectsOneOverTheLimit",
+                   {{"Prefabs/Flat.json", FanOut(200'000, "")}},
+                   "Prefabs/Flat",
+                   {"assets/Prefabs/Flat.json: object 'Flat/Object': one spawn would make more than 200000 objects"}}),
+    Testing::CaseName{});
+
 TEST(BadTemplateDepth, TheDeepestAllowedChainBuilds) {
   Testing::TestRuntime env;
   env.assets.Write("Prefabs/Helper.json", Chain(56));
@@ -134,6 +224,39 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase("IntAboveInt32", R"({"objects": [)" + WithGauge(R"("_count": 2147483648)") + "]}",
                               {"object 'Object'", "field '_count'", "outside"})),
     Testing::CaseName{});
+
+// n copies of an element, comma-separated.
+std::string Repeated(const std::string& element, std::size_t n) {
+  std::string text;
+  text.reserve((element.size() + 1) * n);
+  for (std::size_t i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + element;
+  return text;
+}
+
+// What a file may cost, not only its bytes: a few megabytes of "{}" would be millions of objects.
+INSTANTIATE_TEST_SUITE_P(
+    Costs, BadTemplate,
+    testing::Values(SceneCase("ManyEmptyObjects", R"({"objects": [)" + Repeated("{}", 300'000) + "]}",
+                              {"more than 250000 values"}),
+                    SceneCase("ThreeMillionEmptyObjects", R"({"objects": [)" + Repeated("{}", 3'000'000) + "]}",
+                              {"more than 250000 values"}),
+                    BadCase{"ManyNumbersInAField",
+                            WithGauge(R"("_weights": [)" + Repeated("0", 250'000) + "]"),
+                            {"Bad.json: more than 250000 values"}},
+                    BadCase{"ManyChildren",
+                            R"({"children": [)" + Repeated(R"({"name": "x"})", 130'000) + "]}",
+                            {"more than 250000 values"}}),
+    Testing::CaseName{});
+
+// The count is exact: a document of MaxJsonValues values loads (five are the template's own:
+// its object, the component list, the component, its type and the list of weights).
+TEST(BadTemplateCost, ADocumentOfTheMostValuesLoads) {
+  Testing::TestRuntime env;
+  env.assets.Write("Prefabs/Full.json", WithGauge(R"("_weights": [)" + Repeated("0", 249'995) + "]"));
+  EXPECT_EQ(Templates::Instantiate("Prefabs/Full").GetComponent<Gauge>()->weights.size(), 249'995u);
+  env.assets.Write("Prefabs/Over.json", WithGauge(R"("_weights": [)" + Repeated("0", 249'996) + "]"));
+  EXPECT_THROW(Templates::Instantiate("Prefabs/Over"), AssetError);
+}
 
 INSTANTIATE_TEST_SUITE_P(Paths, BadTemplate,
                          testing::Values(BadCase{"FieldTemplateOutside",

@@ -210,7 +210,8 @@ TEST_F(TemplatesTest, BadTemplatesNameFileObjectAndField) {
       Templates::Instantiate("Prefabs/Bad");
       ADD_FAILURE() << "no error for " << c.text;
     } catch (const AssetError& e) {
-      for (const auto& fragment : c.expected) {
+      for (const auto& expected : c.expected) {
+        const std::string fragment = Testing::InAssets(expected, fresh.assets.Path());
         EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what() << "\nmissing: " << fragment;
       }
     }
@@ -225,7 +226,7 @@ TEST_F(TemplatesTest, MissingTemplateAndSceneAreNamed) {
         try {
           Templates::Instantiate("Prefabs/Absent");
         } catch (const AssetError& e) {
-          EXPECT_STREQ(e.what(), "assets/Prefabs/Absent.json: file not found");
+          EXPECT_EQ(e.what(), Testing::InAssets("assets/Prefabs/Absent.json: file not found", env.assets.Path()));
           throw;
         }
       },
@@ -249,7 +250,7 @@ TEST(ResourcesTest, TextAssetsLoadOnceAndAMissingOneIsNamed) {
     env.runtime.Assets().Text("Text/absent");
     FAIL();
   } catch (const AssetError& e) {
-    EXPECT_STREQ(e.what(), "assets/Text/absent.txt: text asset not found");
+    EXPECT_EQ(e.what(), Testing::InAssets("assets/Text/absent.txt: text asset not found", env.assets.Path()));
   }
 }
 

@@ -27,14 +27,14 @@ const double beforeStart = RunSinceLaunch();
 
 }  // namespace
 
-void FrameTimeLog::Add(double milliseconds, const std::string& scene, std::uint64_t load) {
+void FrameTimeLog::Add(double milliseconds, const std::string& scene, std::uint64_t load, std::string events) {
   if (_frames.empty()) {
     const auto now = std::chrono::steady_clock::now();
     _firstFrameSeconds = std::chrono::duration<double>(now - programStart).count();
     _firstFrameClockSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
   }
   if (_scenes.empty() || _scenes.back().name != scene || _scenes.back().load != load) _scenes.push_back({scene, load});
-  _frames.push_back({milliseconds, _scenes.size() - 1});
+  _frames.push_back({milliseconds, _scenes.size() - 1, std::move(events)});
 }
 
 FrameTimeSummary FrameTimeLog::Summary() const {
@@ -46,7 +46,10 @@ FrameTimeSummary FrameTimeLog::Summary() const {
   s.FirstFrameClockSeconds = _firstFrameClockSeconds;
   std::vector<double> sorted;
   sorted.reserve(_frames.size());
-  for (const Entry& e : _frames) sorted.push_back(e.milliseconds);
+  for (const Entry& e : _frames) {
+    sorted.push_back(e.milliseconds);
+    s.OverBudget += e.milliseconds > BudgetMs;
+  }
   std::sort(sorted.begin(), sorted.end());
   const auto rank = [&](double p) {
     const auto k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
@@ -60,15 +63,16 @@ FrameTimeSummary FrameTimeLog::Summary() const {
   s.Worst = worst->milliseconds;
   s.WorstFrame = static_cast<std::size_t>(worst - _frames.begin());
   s.WorstScene = _scenes[worst->scene].name;
+  s.WorstEvents = worst->events;
   return s;
 }
 
 void FrameTimeLog::Write(const std::filesystem::path& file) const {
   std::ofstream out(file);
-  out << "frame,ms,scene,load\n";
+  out << "frame,ms,scene,load,events\n";
   for (std::size_t i = 0; i < _frames.size(); ++i) {
     const Scene& scene = _scenes[_frames[i].scene];
-    out << fmt::format("{},{:.3f},{},{}\n", i, _frames[i].milliseconds, scene.name, scene.load);
+    out << fmt::format("{},{:.3f},{},{},{}\n", i, _frames[i].milliseconds, scene.name, scene.load, _frames[i].events);
   }
   out.flush();
   if (!out) throw std::runtime_error(fmt::format("cannot write the frame times to \"{}\"", file.string()));

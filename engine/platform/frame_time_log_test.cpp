@@ -26,16 +26,19 @@ TEST(FrameTimeLogTest, PercentilesAreNearestRanks) {
   EXPECT_EQ((s.WorstFrame * 37) % 100 + 1, 100u);
 }
 
-TEST(FrameTimeLogTest, WorstFrameNamesItsScene) {
+TEST(FrameTimeLogTest, WorstFrameNamesItsSceneAndEvents) {
   FrameTimeLog log;
   log.Add(4.0, "BootScene", 1);
-  log.Add(30.0, "TitleScene", 2);
+  log.Add(30.0, "TitleScene", 2, "glyph:3 sound");
   log.Add(5.0, "TitleScene", 2);
-  log.Add(6.0, "GameScene", 3);
+  log.Add(16.7, "GameScene", 3);  // just over the 16.67 ms budget
+  log.Add(16.6, "GameScene", 3);
   const FrameTimeSummary s = log.Summary();
   EXPECT_EQ(s.WorstFrame, 1u);
   EXPECT_EQ(s.WorstScene, "TitleScene");
-  EXPECT_DOUBLE_EQ(s.P50, 5.0);  // ranks: 4, 5, 6, 30
+  EXPECT_EQ(s.WorstEvents, "glyph:3 sound");
+  EXPECT_EQ(s.OverBudget, 2u);
+  EXPECT_DOUBLE_EQ(s.P50, 16.6);  // ranks: 4, 5, 16.6, 16.7, 30
   EXPECT_GT(s.FirstFrameSeconds, 0.0);
 }
 
@@ -66,13 +69,15 @@ TEST(FrameTimeLogTest, FileHasOneLinePerFrame) {
   Testing::TempDir dir;
   FrameTimeLog log;
   log.Add(1.25, "GameScene", 1);
-  log.Add(16.5, "GameScene", 2);  // the scene loaded again
+  log.Add(16.5, "GameScene", 2, "load mesh:40");  // the scene loaded again
   log.Add(3.0, "GameScene", 2);
   log.Write(dir.Path() / "frames.csv");
   std::ifstream in(dir.Path() / "frames.csv");
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "frame,ms,scene,load\n0,1.250,GameScene,1\n1,16.500,GameScene,2\n2,3.000,GameScene,2\n");
+  EXPECT_EQ(text.str(),
+            "frame,ms,scene,load,events\n0,1.250,GameScene,1,\n1,16.500,GameScene,2,load mesh:40\n"
+            "2,3.000,GameScene,2,\n");
 }
 
 TEST(FrameTimeLogTest, UnwritableFileIsNamed) {

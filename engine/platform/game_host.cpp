@@ -10,6 +10,7 @@
 #include "engine/platform/browser_page.h"
 #endif
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -104,9 +105,11 @@ void GameHost::ReportFrameTimes() const {
   _frameTimes.Write(_options.FrameTimesPath);
   const FrameTimeSummary s = _frameTimes.Summary();
   std::printf(
-      "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s); "
-      "first frame shown %.3f s after start, %.3f s after launch (at %.6f s of the steady clock); written to %s\n",
-      s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), s.FirstFrameSeconds,
+      "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s%s%s), "
+      "%zu over %.1f ms; first frame shown %.3f s after start, %.3f s after launch (at %.6f s of the steady clock); "
+      "written to %s\n",
+      s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), s.WorstEvents.empty() ? "" : ": ",
+      s.WorstEvents.c_str(), s.OverBudget, FrameTimeLog::BudgetMs, s.FirstFrameSeconds,
       s.FirstFrameSeconds + s.BeforeStartSeconds, s.FirstFrameClockSeconds, _options.FrameTimesPath.c_str());
 }
 
@@ -122,11 +125,13 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   // The scene the frame began in: a frame that loads the next one counts for the old.
   const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();
   const std::uint64_t load = _runtime.SceneLoads();
+  // What happened between frames (a pause, the first frame's preparation) is not this frame's.
+  FrameEvents::Clear();
   _runtime.RunFrame(delta);
   if (_runtime.FrameDrawn()) _window->SwapBuffers();
   if (!_options.FrameTimesPath.empty()) {
     _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
-                    scene, load);
+                    scene, load, FrameEvents::Take());
   }
   return FrameResult::Drawn;
 }
@@ -137,7 +142,7 @@ void GameHost::BrowserFrame() {
     // No pacing of our own: the animation frame already follows the display.
     if (Frame(0) == FrameResult::Drawn) BrowserPage::FrameShown();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    std::fprintf(stderr, "squadrun: %s\n", Log::Printable(e.what()).c_str());
     emscripten_cancel_main_loop();
     BrowserPage::Stopped(e.what());
   }

@@ -1,5 +1,6 @@
 #include "engine/platform/window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/pointer_input.h"
+#include "engine/render/gl_api.h"
 
 namespace Engine {
 
@@ -104,6 +106,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(fmt::format("cannot start the video system: {}", SDL_GetError()));
   }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !options.Hidden && driver != nullptr &&
+      (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(fmt::format(
+        "no window can be shown: there is no display (DISPLAY and WAYLAND_DISPLAY are unset or unreachable, and "
+        "SDL's video driver is \"{}\"); run with --headless, or under a display such as xvfb-run",
+        driver));
+  }
 #ifdef __EMSCRIPTEN__
   // WebGL 2. The canvas's size comes from the page's style sheet, as a resizable window's.
   constexpr const char* contextName = "WebGL 2 (OpenGL ES 3.0)";
@@ -116,6 +127,20 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 #endif
+  // A window larger than any screen is never seen whole, and its frames cost memory by the
+  // pixel: 16384 x 16384 took 2.27 GB.
+  if (options.FitDisplay && !options.Hidden) {
+    SDL_Rect largest{0, 0, 0, 0};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 && bounds.w * bounds.h > largest.w * largest.h) largest = bounds;
+    }
+    if (largest.w > 0 && (options.Size.Width > largest.w || options.Size.Height > largest.h)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw WindowSizeError(fmt::format("--window {}x{}: larger than the largest display, {}x{}", options.Size.Width,
+                                        options.Size.Height, largest.w, largest.h));
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Without multisampling the renderer draws straight into the window, which needs a depth
   // buffer then; multisampled frames are drawn elsewhere and copied in.
@@ -143,6 +168,22 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   // The browser paces frames by its own refresh.
   SDL_GL_SetSwapInterval(options.Vsync ? 1 : 0);
 #endif
+  // The frame is drawn into textures and render buffers of the window's pixel size: a size
+  // the context cannot hold fails at the first frame, or takes gigabytes on the way.
+  int drawableWidth = 0, drawableHeight = 0;
+  SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+  GLint largest = 0, renderBuffer = 0, viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderBuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  const int limit = std::min({largest, renderBuffer, viewport[0], viewport[1]});
+  if (limit > 0 && std::max(drawableWidth, drawableHeight) > limit) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowSizeError(fmt::format("--window {}x{}: {}x{} pixels, more than the {} a side the display draws",
+                                      options.Size.Width, options.Size.Height, drawableWidth, drawableHeight, limit));
+  }
   return std::unique_ptr<Window>(new Window(window, context));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/platform/pointer_tracker.h"
@@ -15,10 +16,17 @@ struct SDL_Window;
 
 namespace Engine {
 
+// A window larger than the display can draw: the size asked for was wrong, not the machine.
+class WindowSizeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct WindowOptions {
   std::string Title = "Squad Run";
   PixelSize Size{720, 1280};  // in window coordinates; "--window WxH" (ScreenLayout::ParseSize)
   bool Hidden = false;        // never shown: benchmarks and screenshots
+  bool FitDisplay = false;    // a shown window larger than every display is refused (an asked-for size)
   bool Vsync = true;
 };
 
@@ -36,7 +44,11 @@ struct WindowEvents {
 class Window {
  public:
   // Opens the window and makes its GL context current; throws std::runtime_error when
-  // there is no display or no OpenGL 3.3 core context (SDL's reason in the message).
+  // there is no display or no OpenGL 3.3 core context (SDL's reason in the message), also
+  // when a shown window would go to a video driver that shows nothing (SDL's "offscreen" or
+  // "dummy", which it picks without a display), and WindowSizeError when the window's
+  // pixels exceed the largest texture or viewport the context draws, or (FitDisplay) a shown
+  // window is larger than the largest display.
   static std::unique_ptr<Window> Create(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;

@@ -1,4 +1,5 @@
 #include "engine/render/gl_program.h"
+#include "engine/core/frame_events.h"
 
 #include <stdexcept>
 #include <vector>
@@ -28,6 +29,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 GlProgram::GlProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource,
                      std::string_view defines)
     : _name(std::move(name)) {
+  FrameEvents::Note(FrameEvent::Program);
   const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines);
   GLuint fragment = 0;
   try {

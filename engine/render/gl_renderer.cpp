@@ -7,17 +7,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/frame_events.h"
+#include "engine/core/log.h"
 #include "engine/render/draw_plan.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/png_file.h"
 #include "engine/render/texture.h"
 
 namespace Engine {
@@ -93,6 +95,7 @@ struct GlRenderer::State {
   GLuint InstanceBuffer = 0;
   GLuint ParticleBuffer = 0;
   float MaxAnisotropy = 1.0f;
+  GLint MaxTextureSide = 0;
   Framebuffer Multisampled;  // drawn into when Samples > 1
   Framebuffer Resolved;      // its finished picture, read by screenshots
   int Width = 0;
@@ -195,6 +198,7 @@ struct GlRenderer::State {
       glGenBuffers(1, &gpu.Vertices);
       glGenBuffers(1, &gpu.Indices);
     }
+    FrameEvents::Note(FrameEvent::Mesh);
     gpu.Owner = mesh;
     gpu.Revision = mesh->Revision();
     const auto& positions = mesh->Vertices();
@@ -239,7 +243,16 @@ struct GlRenderer::State {
   GLuint Upload(const std::shared_ptr<Texture>& texture) {
     GpuTexture& gpu = Textures[texture->Id()];
     if (gpu.Name != 0) return gpu.Name;
+    FrameEvents::Note(FrameEvent::Texture);
     gpu.Owner = texture;
+    if (std::max(texture->Width(), texture->Height()) > MaxTextureSide) {
+      // Drawn white instead, once told: the device cannot hold the picture.
+      Log::Errorf("{}: {} x {} pixels, more than the {} a side this display's textures hold; drawn blank",
+                  texture->Name(), texture->Width(), texture->Height(), MaxTextureSide);
+      static constexpr std::uint8_t White[4] = {255, 255, 255, 255};
+      gpu.Name = CreateTexture(1, 1, White);
+      return gpu.Name;
+    }
     gpu.Name = CreateTexture(texture->Width(), texture->Height(), texture->Pixels().data());
     return gpu.Name;
   }
@@ -270,6 +283,7 @@ struct GlRenderer::State {
   void Collect() {
     for (auto it = Meshes.begin(); it != Meshes.end();) {
       if (it->second.Owner.expired()) {
+        FrameEvents::Note(FrameEvent::Collect);
         DeleteMesh(it->second);
         it = Meshes.erase(it);
       } else {
@@ -278,6 +292,7 @@ struct GlRenderer::State {
     }
     for (auto it = Textures.begin(); it != Textures.end();) {
       if (it->second.Owner.expired()) {
+        FrameEvents::Note(FrameEvent::Collect);
         glDeleteTextures(1, &it->second.Name);
         it = Textures.erase(it);
       } else {
@@ -443,6 +458,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   }
   state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
   state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state->MaxTextureSide);
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
   }
@@ -591,12 +607,9 @@ void GlRenderer::Screenshot(const std::string& path) {
   std::vector<std::uint8_t> flipped(pixels.size());
   for (int y = 0; y < h; ++y) std::memcpy(&flipped[row * (h - 1 - y)], &pixels[row * y], row);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) throw std::runtime_error(fmt::format("{}: {}", path, SDL_GetError()));
-  const int result = IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (result != 0) throw std::runtime_error(fmt::format("{}: cannot write PNG: {}", path, IMG_GetError()));
+  if (const std::string error = PngFile::Write(path, flipped, w, h); !error.empty()) {
+    throw std::runtime_error("screenshot not saved: " + error);
+  }
 }
 
 }  // namespace Engine

@@ -18,9 +18,11 @@ class Texture {
   // Black, opaque, ready for ReplacePixels; throws std::invalid_argument for a size that is
   // not positive.
   static std::shared_ptr<Texture> CreateStreamed(int width, int height, std::string name = {});
-  // The largest image file read, and the longest side of a PNG.
+  // The largest image file read, and the longest side of a PNG: a small file of a plain
+  // colour may claim a picture of 8192 x 8192, 256 MiB decoded and as much again on the GPU.
+  // A texture larger than the display's textures hold is drawn blank, with an error.
   static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
-  static constexpr std::uint32_t MaxSide = 8192;
+  static constexpr std::uint32_t MaxSide = 4096;
 
   // Reads a PNG (no other format) from a regular file of at most MaxFileBytes;
   // throws std::runtime_error naming the file (and a PNG's size when over MaxSide).

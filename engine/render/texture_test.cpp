@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <SDL2/SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/texture_factory.h"
+#include "engine/testing/case_name.h"
 
 namespace Engine {
 namespace {
@@ -56,8 +59,17 @@ TEST(TextureTest, LoadNamesAMissingOrBrokenFile) {
   std::filesystem::remove(broken);
 }
 
-// A PNG header claiming a huge picture is refused before the decoder allocates it.
-TEST(TextureTest, LoadRefusesAPngClaimingMoreThanMaxSide) {
+// A PNG header claiming a picture of more than MaxSide a side is refused before the decoder
+// allocates it; a picture of MaxSide a side is read.
+struct ClaimCase {
+  const char* name;
+  std::uint32_t width, height;
+};
+
+class TextureClaim : public testing::TestWithParam<ClaimCase> {};
+
+TEST_P(TextureClaim, IsRefusedBeforeDecoding) {
+  const ClaimCase& c = GetParam();
   const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_bomb.png").string();
   std::uint8_t pixels[] = {255, 0, 0, 255};
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32);
@@ -67,16 +79,39 @@ TEST(TextureTest, LoadRefusesAPngClaimingMoreThanMaxSide) {
   {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(16);
-    const char size[8] = {0, 1, static_cast<char>(0x86), static_cast<char>(0xA0),
-                          0, 1, static_cast<char>(0x86), static_cast<char>(0xA0)};  // 100000 x 100000
+    char size[8];
+    for (int i = 0; i < 4; ++i) {
+      size[i] = static_cast<char>(c.width >> (24 - 8 * i));
+      size[4 + i] = static_cast<char>(c.height >> (24 - 8 * i));
+    }
     f.write(size, sizeof size);
   }
   try {
     Texture::Load(path);
     ADD_FAILURE() << "loaded";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": cannot read image: 100000 x 100000 pixels, more than 8192 a side");
+    EXPECT_EQ(std::string(e.what()),
+              path + fmt::format(": cannot read image: {} x {} pixels, more than 4096 a side", c.width, c.height));
   }
+  std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextureClaim,
+                         testing::Values(ClaimCase{"HundredThousandSquared", 100000, 100000},
+                                         ClaimCase{"EightThousandSquared", 8192, 8192},
+                                         ClaimCase{"OneColumnTooWide", 4097, 1}, ClaimCase{"OneRowTooTall", 1, 4097}),
+                         Engine::Testing::CaseName{});
+
+TEST(TextureTest, APictureOfMaxSideIsRead) {
+  const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_side.png").string();
+  std::vector<std::uint8_t> pixels(4096 * 4, 200);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 4096, 1, 32, 4096 * 4, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  const auto texture = Texture::Load(path);
+  EXPECT_EQ(texture->Width(), 4096);
+  EXPECT_EQ(texture->Height(), 1);
   std::filesystem::remove(path);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/frame_events.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
@@ -57,6 +58,7 @@ void Runtime::SpawnScene(const std::string& name) {
   _graph.DestroySceneObjects();
   _sceneName = name;
   ++_sceneLoads;
+  FrameEvents::Note(FrameEvent::SceneLoad);
   Templates::SpawnScene(name);
   for (auto& slot : _systems) slot.System->AfterSceneLoad();
 }
@@ -67,6 +69,7 @@ void Runtime::StartScene() {
   constexpr int Generations = 4;
   for (int i = 0; i < Generations && _graph.Hooks().Starting() > 0; ++i) _graph.Hooks().RunStarts();
   for (auto& slot : _systems) slot.System->AfterSceneStart();
+  FrameEvents::Note(FrameEvent::SceneStart);
 }
 
 bool Runtime::SwapScene() {
@@ -112,7 +115,10 @@ void Runtime::RunFrame(double delta) {
   _tweens.Advance(_time.deltaTime);
   _graph.Hooks().RunLateUpdates();
   for (auto& slot : _systems) slot.System->LateFrame();
+  const std::size_t objects = _graph.Count();
   _graph.FlushDestroyed();
+  if (_graph.Count() < objects)
+    FrameEvents::Note(FrameEvent::Destroy, static_cast<std::uint32_t>(objects - _graph.Count()));
   // A load, the new scene's start (what its Starts build, the uploads and glyphs) and its
   // first draw would not fit in one frame: the frame that loads and the next one, which
   // starts the scene, draw nothing, and the screen keeps the picture before them, which the

@@ -9,10 +9,13 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "engine/core/frame_events.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 #include "engine/core/service.h"
 #include "engine/store/atomic_file.h"
+#include "engine/store/folder_lock.h"
 #include "engine/store/store_writer.h"
 
 namespace Engine {
@@ -46,10 +49,11 @@ std::string Described(const nlohmann::json& value) {
 }  // namespace
 
 void KeyValueStore::Load() {
+  TakeFolder();
   RegularFile::Result file = RegularFile::Read(_path, MaxFileBytes);
   if (file.status == RegularFile::Status::Missing) return;
   if (!file.Ok()) {
-    _unreadable = file.reason;
+    KeepInMemory(fmt::format("could not be read at start ({})", file.reason));
     Log::Warningf("settings file {} cannot be read ({}); starting with defaults, and the file is left as it is",
                   _path.string(), file.reason);
     return;
@@ -58,26 +62,38 @@ void KeyValueStore::Load() {
   std::string problem;
   try {
     doc = nlohmann::json::parse(file.bytes);
-    if (!doc.is_object()) problem = "the top level is not an object";
+    if (!doc.is_object()) {
+      problem = "the top level is not an object";
+    } else if (JsonDepth(doc, MaxDepth) > MaxDepth) {
+      // Keeping or writing back a deeper value would recurse past the stack.
+      problem = fmt::format("it nests deeper than {} levels", MaxDepth);
+    }
   } catch (const nlohmann::json::exception& e) {
     problem = e.what();
   }
+  const bool mayWrite = _inMemoryOnly.empty();  // another program's folder is only read
   if (!problem.empty()) {
-    const std::filesystem::path aside = KeepAside(file.bytes);
-    if (!aside.empty()) ::unlink(_path.c_str());
-    Log::Warningf("settings file {} is corrupt ({}); starting with defaults, the bad file is kept as {}",
-                  _path.string(), problem, aside.empty() ? std::string("(could not be kept aside)") : aside.string());
+    const std::filesystem::path aside = mayWrite ? KeepAside(file.bytes) : std::filesystem::path();
+    if (!aside.empty()) {
+      ::unlink(_path.c_str());
+      Log::Warningf("settings file {} is corrupt ({}); starting with defaults, the bad file is kept as {}",
+                    _path.string(), problem, aside.string());
+    } else {
+      if (mayWrite) KeepInMemory("is corrupt and could not be kept aside");
+      Log::Warningf("settings file {} is corrupt ({}); starting with defaults, and the file is left as it is{}",
+                    _path.string(), problem, mayWrite ? " (it could not be kept aside, so no save replaces it)" : "");
+    }
     return;
   }
   std::vector<std::string> problems;
-  for (const auto& [key, value] : doc.items()) {
+  for (auto& [key, value] : doc.items()) {
     std::vector<std::string> found;
     if (key == "ints") {
       found = ReadInts(value);
     } else if (key == "floats") {
       found = ReadFloats(value);
     } else {
-      _unknown[key] = value;
+      _unknown[key] = std::move(value);
       Log::Warningf("settings file {}: unknown key '{}' is kept as it is", _path.string(), key);
     }
     problems.insert(problems.end(), found.begin(), found.end());
@@ -88,9 +104,44 @@ void KeyValueStore::Load() {
   }
   std::string list;
   for (const std::string& p : problems) list += (list.empty() ? "" : "; ") + p;
-  const std::filesystem::path aside = KeepAside(file.bytes);
-  Log::Warningf("settings file {}: {}; those keys start from their defaults, and the file as it was is kept as {}",
-                _path.string(), list, aside.empty() ? std::string("(could not be copied)") : aside.string());
+  const std::filesystem::path aside = mayWrite ? KeepAside(file.bytes) : std::filesystem::path();
+  if (!aside.empty()) {
+    Log::Warningf("settings file {}: {}; those keys start from their defaults, and the file as it was is kept as {}",
+                  _path.string(), list, aside.string());
+    return;
+  }
+  if (mayWrite) KeepInMemory("holds values that could not be kept aside");
+  Log::Warningf("settings file {}: {}; those keys start from their defaults, and the file is left as it is{}",
+                _path.string(), list, mayWrite ? " (it could not be copied aside, so no save replaces it)" : "");
+}
+
+bool KeyValueStore::TakeFolder() {
+  const std::filesystem::path folder = _path.has_parent_path() ? _path.parent_path() : std::filesystem::path(".");
+  FolderLock::Result taken = FolderLock::Take(folder);
+  if (!taken.refusal.empty()) {
+    KeepInMemory("is in a data folder another program holds");
+    Log::Warningf("settings folder {}: {}; this run keeps its settings in memory and saves none", folder.string(),
+                  taken.refusal);
+    return false;
+  }
+  _folderLock = std::move(taken.lock);
+  if (taken.first) RemoveStaleTempFiles();
+  return true;
+}
+
+// Left by a program killed in the middle of a save. Only this program writes here while it
+// holds the folder's lock, so every temporary file of the store is stale.
+void KeyValueStore::RemoveStaleTempFiles() const {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(_path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (AtomicFile::IsTempFileOf(_path, it->path()) && it->is_regular_file(ec)) {
+      std::filesystem::remove(it->path(), ec);
+    }
+  }
+}
+
+void KeyValueStore::KeepInMemory(std::string reason) {
+  if (_inMemoryOnly.empty()) _inMemoryOnly = std::move(reason);
 }
 
 std::vector<std::string> KeyValueStore::ReadInts(const nlohmann::json& section) {
@@ -172,16 +223,28 @@ std::string KeyValueStore::Text() const {
   doc["ints"] = _ints;
   doc["floats"] = _floats;
   // Keys that are not UTF-8 are written with replacement characters rather than refused.
-  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // Indented for people who read it, unless that passes what a start reads (many keys of
+  // other builds, read from a compact file).
+  if (text.size() <= MaxFileBytes) return text;
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 bool KeyValueStore::Save() { return SaveInBackground() && Flush(); }
 
 bool KeyValueStore::SaveInBackground() {
   if (_path.empty()) return true;  // an in-memory store (tests) has nowhere to go
-  if (!_unreadable.empty()) {
-    Log::Errorf("settings not saved: {} could not be read at start ({}), and is not replaced", _path.string(),
-                _unreadable);
+  if (_inMemoryOnly.empty() && !_folderLock) {
+    // The folder did not exist at start: it is made and taken now.
+    std::error_code ec;
+    if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ec);
+    TakeFolder();
+  }
+  if (!_inMemoryOnly.empty()) {
+    if (!std::exchange(_refusalReported, true)) {
+      Log::Errorf("settings not saved: {} {}, and is not replaced; they are kept in memory for this run",
+                  _path.string(), _inMemoryOnly);
+    }
     return false;
   }
   if (!_writer) _writer = std::make_unique<StoreWriter>(_path);
@@ -189,8 +252,17 @@ bool KeyValueStore::SaveInBackground() {
   // a failed write the same values are written again.
   std::string text = Text();
   if (text == _written && !_writer->LastFailed()) return true;
+  if (text.size() > MaxFileBytes) {
+    // A start would refuse the file and run on defaults.
+    if (!std::exchange(_refusalReported, true)) {
+      Log::Errorf("settings not saved to {}: they take {} bytes, more than the {} a start reads", _path.string(),
+                  text.size(), MaxFileBytes);
+    }
+    return false;
+  }
   _written = text;
   _writer->Write(std::move(text));
+  FrameEvents::Note(FrameEvent::Save);
   return true;
 }
 

@@ -1,10 +1,13 @@
 // The persistent key-value store: integers and floats by key, kept in one JSON file and
 // written only when saved (atomically, by a StoreWriter off the caller's thread). A missing file gives defaults.
-// Nothing a file held is lost: an unparsable file is moved aside to "<file>.corrupt" (".corrupt.1",
-// ... when that is taken) and replaced by defaults; a value that cannot be used drops that
-// key alone, with a warning, and the file as it was is copied aside the same way; keys this
-// build does not know are written back as they were. A file that cannot be read (no
-// permission, not a regular file, over MaxFileBytes) is left alone and never replaced.
+// Nothing a file held is lost: an unparsable file (or one nested deeper than MaxDepth) is
+// moved aside to "<file>.corrupt" (".corrupt.1", ... when that is taken) and replaced by
+// defaults; a value that cannot be used drops that key alone, with a warning, and the file
+// as it was is copied aside the same way; keys this build does not know are written back as
+// they were. A file that cannot be read (no permission, not a regular file, over
+// MaxFileBytes), a bad file whose copy cannot be made, and a data folder another program
+// holds (FolderLock) are left alone: the settings live in memory and are never saved. No
+// save writes what a start would refuse to read.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +21,15 @@
 
 namespace Engine {
 
+class FolderLock;
 class StoreWriter;
 
 class KeyValueStore {
  public:
   static constexpr const char* FileName = "settings.json";
   static constexpr std::uintmax_t MaxFileBytes = 1u << 20;
+  // Levels of arrays and objects a file may nest, the top level included.
+  static constexpr int MaxDepth = 256;
 
   KeyValueStore();
   // Loads the store file of a data folder.
@@ -42,13 +48,14 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the file and waits for it; false (and an error on the log) if it could not be
-  // written, or if it could not be read at start. Values the file already holds (as loaded or
+  // Writes the file and waits for it; false (and an error on the log, once) if it could not
+  // be written, or if the store keeps its settings in memory only. Values the file already holds (as loaded or
   // last saved) are not written again.
   bool Save();
   // Hands the values to the writer and returns at once, for saves inside a frame; false (and
-  // an error on the log) only when the file could not be read at start. A failed write is
-  // logged by the writer, and the next save tries again.
+  // an error on the log, once) when the store keeps its settings in memory only, or when
+  // they would make a file larger than a start reads. A failed write is logged by the
+  // writer, and the next save tries again.
   bool SaveInBackground();
   // Waits for the saves handed over; false when the last write failed.
   bool Flush();
@@ -59,7 +66,14 @@ class KeyValueStore {
 
  private:
   void Load();
-  // The file's contents for the values held now.
+  // Takes the data folder's lock if the folder exists and it is not held yet; false when
+  // another program holds it (the store then keeps its settings in memory).
+  bool TakeFolder();
+  void RemoveStaleTempFiles() const;
+  // Saves are refused from now on, for this reason; the warning says so.
+  void KeepInMemory(std::string reason);
+  // The file's contents for the values held now: indented when that fits the reader's
+  // limit, else compact (which may still not fit).
   std::string Text() const;
   // Reads one section into the map; returns the problems found ("ints.a is ...").
   std::vector<std::string> ReadInts(const nlohmann::json& section);
@@ -72,8 +86,10 @@ class KeyValueStore {
   std::map<std::string, int> _ints;
   std::map<std::string, float> _floats;
   nlohmann::json _unknown = nlohmann::json::object();  // top-level keys of other builds
-  std::string _unreadable;                             // why the file could not be read
+  std::string _inMemoryOnly;                           // why no save may replace the file
+  bool _refusalReported = false;                       // the refused save has been logged
   std::string _written;                                // Text() the file holds or is being given
+  std::shared_ptr<FolderLock> _folderLock;             // taken at load, or at the first save
   std::unique_ptr<StoreWriter> _writer;                // made at the first save
 };
 

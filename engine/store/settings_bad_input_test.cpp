@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +21,7 @@
 #include "engine/store/atomic_file.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
+#include "engine/testing/file_size_limit.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Engine {
@@ -187,6 +192,161 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "more than the 1048576 allowed"}),
     Testing::CaseName{});
+
+// Nesting that the parser takes but that copying or writing the value back would recurse
+// through: refused as corrupt like any unparsable file, so the next start is clean.
+std::string Nested(int levels, const std::string& inner = "") {
+  return std::string(static_cast<std::size_t>(levels), '[') + inner +
+         std::string(static_cast<std::size_t>(levels), ']');
+}
+
+struct DepthCase {
+  const char* name;
+  std::string text;
+  bool loads;  // else kept aside as corrupt
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsDepth : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(SettingsDepth, ADeeperFileIsKeptAsideAndEveryLaterStartIsClean) {
+  const DepthCase& c = GetParam();
+  Testing::TempDir dir;
+  dir.Write(KeyValueStore::FileName, c.text);
+  {
+    LogCapture log;
+    KeyValueStore store(dir.Path());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "nests deeper than 256 levels"), c.loads ? 0 : 1);
+    store.SetInt("Tutorial", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  if (!c.loads) {
+    EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), c.text);
+  }
+  LogCapture log;
+  KeyValueStore again(dir.Path());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "corrupt"), 0);
+  EXPECT_EQ(again.GetInt("Tutorial"), 1);
+  if (c.loads) {
+    const auto saved = nlohmann::json::parse(Testing::ReadFileText(again.Path()));
+    EXPECT_EQ(saved["x"], nlohmann::json::parse(Nested(255, "7")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsDepth,
+                         testing::Values(
+                             // 100 KB: the parser takes it, a recursive copy or print of it overflows the stack.
+                             DepthCase{"FiftyThousandDeepUnderAnUnknownKey", R"({"x": )" + Nested(50'000) + "}", false},
+                             DepthCase{"OneLevelPastTheLimit", R"({"x": )" + Nested(256) + "}", false},
+                             DepthCase{"DeepInsideTheIntsSection", R"({"ints": {"a": )" + Nested(20'000) + "}}", false},
+                             DepthCase{"AtTheLimitLoadsAndIsWrittenBack", R"({"x": )" + Nested(255, "7") + "}", true}),
+                         Testing::CaseName{});
+
+struct NoCopyCase {
+  const char* name;
+  const char* text;
+  bool fillEveryCorruptName;  // else the disk has no room for the copy
+};
+
+void PrintTo(const NoCopyCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsWithoutACopy : public testing::TestWithParam<NoCopyCase> {};
+
+// A bad file is replaced only once a copy of it is safe: without the copy the store lives
+// in memory, says so once, and the file stays as it was however often the game saves.
+TEST_P(SettingsWithoutACopy, TheFileIsNeverSavedOver) {
+  const NoCopyCase& c = GetParam();
+  Testing::TempDir dir;
+  dir.Write(KeyValueStore::FileName, c.text);
+  if (c.fillEveryCorruptName) {
+    dir.Write("settings.json.corrupt", "taken 0");
+    for (int n = 1; n < 1000; ++n)
+      dir.Write("settings.json.corrupt." + std::to_string(n), "taken " + std::to_string(n));
+  }
+  const auto before = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+  LogCapture log;
+  std::optional<KeyValueStore> store;
+  if (c.fillEveryCorruptName) {
+    store.emplace(dir.Path());
+  } else {
+    Testing::FileSizeLimit noRoom(0);
+    store.emplace(dir.Path());
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning, "so no save replaces it"), 1);
+  store->SetInt("Tutorial", 1);
+  EXPECT_FALSE(store->Save());
+  store->SetInt("Tutorial", 2);
+  EXPECT_FALSE(store->SaveInBackground());
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(log.Count(LogLevel::Error, "is not replaced; they are kept in memory"), 1);
+  EXPECT_EQ(store->GetInt("Tutorial"), 2);
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() / KeyValueStore::FileName), c.text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsWithoutACopy,
+                         testing::Values(NoCopyCase{"UnparsableEveryCorruptNameTaken", "{broken", true},
+                                         NoCopyCase{"UnparsableNoRoomForTheCopy", "{broken", false},
+                                         NoCopyCase{"BadValueEveryCorruptNameTaken", R"({"ints": {"a": 1.5}})", true},
+                                         NoCopyCase{"BadValueNoRoomForTheCopy", R"({"ints": {"a": 1.5}})", false}),
+                         Testing::CaseName{});
+
+// 90,000 keys of another build in a compact file of 0.98 MB: indented they would take 1.34
+// MB, past what a start reads, so the file is written compactly and reads back whole.
+TEST(SettingsSize, AFileNearTheLimitIsWrittenBackWithinIt) {
+  Testing::TempDir dir;
+  std::string text = "{";
+  for (int k = 0; k < 90'000; ++k) text += fmt::format("{}\"k{:05}\":1", k == 0 ? "" : ",", k);
+  text += R"(,"ints":{"Tutorial":1}})";
+  ASSERT_GT(text.size(), 980'000u);
+  ASSERT_LT(text.size(), KeyValueStore::MaxFileBytes);
+  dir.Write(KeyValueStore::FileName, text);
+  {
+    KeyValueStore store(dir.Path());
+    store.SetFloat("MasterVolume.Bgm", 0.5f);
+    ASSERT_TRUE(store.Save());
+  }
+  const auto written = std::filesystem::file_size(dir.Path() / KeyValueStore::FileName);
+  EXPECT_LE(written, KeyValueStore::MaxFileBytes);
+  std::cout << text.size() << " bytes read, " << written << " written back\n";
+  LogCapture log;
+  KeyValueStore again(dir.Path());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "cannot be read"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "unknown key"), 90'000);
+  EXPECT_EQ(again.GetInt("Tutorial"), 1);
+  EXPECT_EQ(again.GetFloat("MasterVolume.Bgm"), 0.5f);
+}
+
+// Values that no file a start reads can hold are refused, and the last file stays.
+TEST(SettingsSize, ValuesTooLargeForAnyFileAreNotWritten) {
+  Testing::TempDir dir;
+  KeyValueStore store(dir.Path());
+  store.SetInt("Tutorial", 1);
+  ASSERT_TRUE(store.Save());
+  const std::string saved = Testing::ReadFileText(store.Path());
+  for (int k = 0; k < 60'000; ++k) store.SetInt(fmt::format("a.rather.long.key.name.{:06}", k), k);
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(log.Count(LogLevel::Error, "more than the 1048576 a start reads"), 1);
+  EXPECT_EQ(Testing::ReadFileText(store.Path()), saved);
+}
+
+// Left by a program killed while it saved: removed at the next start, and nothing else is.
+TEST(SettingsFile, TemporaryFilesOfAnEarlierSaveAreRemovedAtStart) {
+  Testing::TempDir dir;
+  dir.Write(KeyValueStore::FileName, R"({"ints": {"a": 1}})");
+  dir.Write("settings.json.tmp.a1B2c3", R"({"ints": {"a")");
+  dir.Write("settings.json.tmp.zzzzzz", "");
+  const char* others[] = {"settings.json.tmp.toolong", "other.json.tmp.a1B2c3", "settings.json.corrupt", "notes.txt"};
+  for (const char* other : others) dir.Write(other, "kept");
+  KeyValueStore store(dir.Path());
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.json.tmp.a1B2c3"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.json.tmp.zzzzzz"));
+  for (const char* other : others) EXPECT_EQ(Testing::ReadFileText(dir.Path() / other), "kept") << other;
+}
 
 // Two programs saving at once: every save lands whole, and a reader never sees a torn file.
 TEST(AtomicFileTest, ConcurrentWritersNeverTearTheFile) {

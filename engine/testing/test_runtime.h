@@ -56,4 +56,17 @@ class TestRuntime {
   Runtime runtime;
 };
 
+// The text with each "assets/" written as the runtime's assets folder, as messages name
+// files: "assets/Prefabs/X.json" becomes "/tmp/squadrun-test-.../Prefabs/X.json".
+inline std::string InAssets(std::string_view text, const std::filesystem::path& assetsDir) {
+  std::string out;
+  const std::string_view marker = "assets/";
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(marker, at);
+    if (found == std::string_view::npos) return out.append(text.substr(at));
+    out.append(text.substr(at, found - at)).append((assetsDir / "").string());
+    at = found + marker.size();
+  }
+}
+
 }  // namespace Engine::Testing

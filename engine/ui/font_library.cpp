@@ -1,36 +1,88 @@
 #include "engine/ui/font_library.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/ui/ttf_library.h"
 
 namespace Engine {
+namespace {
+
+// A font file is a few hundred kilobytes; anything far larger is not one.
+constexpr std::uintmax_t MaxFontFileBytes = 64u << 20;
+
+}  // namespace
 
 FontLibrary::~FontLibrary() {
   const TtfLibrary* ttf = TtfLibrary::Get();
-  for (auto& [key, font] : _fonts) {
-    if (font != nullptr && ttf != nullptr) ttf->CloseFont(font);
+  for (const OpenSize& open : _open) {
+    if (open.font != nullptr && ttf != nullptr) ttf->CloseFont(open.font);
   }
+}
+
+const std::string* FontLibrary::FaceBytes(bool bold) {
+  const int face = bold ? 1 : 0;
+  if (!_faceRead[face]) {
+    _faceRead[face] = true;
+    const char* file = bold ? BoldFile : RegularFile;
+    RegularFile::Result read = RegularFile::Read(file, MaxFontFileBytes);
+    if (read.Ok()) {
+      _faces[face] = std::make_unique<const std::string>(std::move(read.bytes));
+    } else {
+      Log::Errorf("text: cannot open the font {} ({}); its labels stay empty", file, read.reason);
+    }
+  }
+  return _faces[face].get();
 }
 
 TTF_Font* FontLibrary::FontFor(bool bold, int pixelSize) {
   const TtfLibrary* ttf = TtfLibrary::Get();
   if (ttf == nullptr) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
-  const auto key = std::make_pair(bold, pixelSize);
-  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-  const char* file = bold ? BoldFile : RegularFile;
-  TTF_Font* font = ttf->OpenFont(file, pixelSize);
-  if (font == nullptr) {
-    const bool reported = std::any_of(_fonts.begin(), _fonts.end(), [&](const auto& entry) {
-      return entry.first.first == bold && entry.second == nullptr;
-    });
-    if (!reported) Log::Errorf("text: cannot open the font {} ({}); its labels stay empty", file, SDL_GetError());
+  const SizeKey key{bold, pixelSize};
+  if (auto it = _openByKey.find(key); it != _openByKey.end()) {
+    _open.splice(_open.begin(), _open, it->second);  // used last
+    return it->second->font;
   }
-  _fonts.emplace(key, font);
+  const std::string* bytes = FaceBytes(bold);
+  if (bytes == nullptr) return nullptr;
+  if (_open.size() >= MaxOpenSizes) {
+    const OpenSize& oldest = _open.back();
+    if (oldest.font != nullptr) ttf->CloseFont(oldest.font);
+    _openByKey.erase(oldest.key);
+    _open.pop_back();
+  }
+  // The stream reads the face's bytes in place; closing the font closes the stream.
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  TTF_Font* font = stream == nullptr ? nullptr : ttf->OpenFontRW(stream, 1, pixelSize);
+  if (font == nullptr && !std::exchange(_openFailed[bold ? 1 : 0], true)) {
+    Log::Errorf("text: cannot open the font {} at {} pixels ({}); its labels stay empty", bold ? BoldFile : RegularFile,
+                pixelSize, SDL_GetError());
+  }
+  _open.push_front({key, font});
+  _openByKey[key] = _open.begin();
   return font;
+}
+
+void FontLibrary::BeginFrame() {
+  ++_frame;
+  const std::int64_t since = _frame - _lastStartOver;
+  if (_atlas.Full() && since >= StartOverFrames) {
+    // Full again soon after the last start-over: the text on screen alone does not fit, so
+    // its largest glyphs are drawn from smaller bitmaps. Full after a long while: many
+    // texts came and went, and the sizes are as asked again.
+    _rasterLimit = since <= 4 * StartOverFrames ? std::max(MinRasterLimit, _rasterLimit / 2) : MaxPixelSize;
+  } else if (_rasterLimit < MaxPixelSize && since >= RelaxFrames) {
+    _rasterLimit = std::min(MaxPixelSize, _rasterLimit * 2);  // the text that overflowed may be gone
+  } else {
+    return;
+  }
+  _atlas.StartOver();
+  _lastStartOver = _frame;
 }
 
 FontMetrics FontLibrary::Metrics(bool bold, int pixelSize) {
@@ -55,12 +107,24 @@ GlyphMetrics FontLibrary::Glyph(bool bold, int pixelSize, char32_t c) {
                             static_cast<std::uint64_t>(std::clamp(pixelSize, 1, MaxPixelSize)) << 21 |
                             static_cast<std::uint64_t>(bold) << 40;
   if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
-  TTF_Font* font = FontFor(bold, pixelSize);
-  const GlyphMetrics glyph = font == nullptr ? GlyphMetrics{} : Rasterise(font, c);
-  if (_atlas.Epoch() != _glyphsEpoch) {  // the atlas started over to make room for this one
-    _glyphs.clear();
-    _glyphsEpoch = _atlas.Epoch();
+  GlyphMetrics glyph;
+  if (TTF_Font* font = FontFor(bold, pixelSize)) {
+    const int size = std::clamp(pixelSize, 1, MaxPixelSize);
+    if (size <= _rasterLimit) {
+      glyph = Rasterise(font, c);
+    } else {
+      // The bitmap of the limit's size, shared by every larger size, scaled up.
+      int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+      if (TtfLibrary::Get()->GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        const GlyphMetrics smaller = Glyph(bold, _rasterLimit, c);
+        const float scale = static_cast<float>(size) / static_cast<float>(_rasterLimit);
+        glyph.Advance = static_cast<float>(advance);
+        glyph.Ink = {smaller.Ink.Min * scale, smaller.Ink.Max * scale};
+        glyph.Atlas = smaller.Atlas;
+      }
+    }
   }
+  // Kept also when it found no room in the atlas: it is tried again after the next start-over.
   _glyphs.emplace(key, glyph);
   return glyph;
 }
@@ -77,6 +141,7 @@ GlyphMetrics FontLibrary::Rasterise(TTF_Font* font, char32_t c) {
   SDL_FreeSurface(rendered);
   if (surface == nullptr) return glyph;
   ++_rasterised;
+  FrameEvents::Note(FrameEvent::Glyph);
   SDL_LockSurface(surface);
   auto alphaAt = [&](int x, int y) {
     const auto* row =
@@ -107,7 +172,7 @@ GlyphMetrics FontLibrary::Rasterise(TTF_Font* font, char32_t c) {
       const float top = static_cast<float>(ttf.FontAscent(font) - y0);
       glyph.Ink = {{left, top - static_cast<float>(h)}, {left + static_cast<float>(w), top}};
       glyph.Atlas = *place;
-    } else {
+    } else if (!_atlas.Fits(w, h)) {
       Log::Warningf("text: a glyph of {} x {} pixels does not fit the glyph atlas; it is left out", w, h);
     }
   }

@@ -8,13 +8,12 @@ namespace Engine {
 GlyphAtlas::GlyphAtlas() : _pixels(static_cast<std::size_t>(Width) * InitialHeight, 0) {}
 
 std::optional<AtlasRect> GlyphAtlas::Add(int w, int h, const std::uint8_t* coverage) {
-  if (w <= 0 || h <= 0 || w + 2 > Width || h + 2 > MaxHeight) return std::nullopt;
-  std::optional<AtlasRect> place = Place(w, h);
+  if (!Fits(w, h)) return std::nullopt;
+  const std::optional<AtlasRect> place = Place(w, h);
   if (!place) {
-    Reset();
-    place = Place(w, h);
+    _full = true;
+    return std::nullopt;
   }
-  if (!place) return std::nullopt;
   for (int row = 0; row < h; ++row) {
     std::memcpy(&_pixels[static_cast<std::size_t>(place->Y + row) * Width + place->X],
                 coverage + static_cast<std::size_t>(row) * w, static_cast<std::size_t>(w));
@@ -49,8 +48,9 @@ std::optional<AtlasRect> GlyphAtlas::Place(int w, int h) {
   return AtlasRect{1, y, w, h};
 }
 
-void GlyphAtlas::Reset() {
+void GlyphAtlas::StartOver() {
   ++_epoch;
+  _full = false;
   _shelves.clear();
   std::fill(_pixels.begin(), _pixels.end(), std::uint8_t{0});
   _changedFirst = 0;

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/ui/canvas_layout.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ttf_library.h"
@@ -127,6 +134,106 @@ TEST_F(FontTest, GlyphsAreRasterisedForTheScreenNotTheCanvas) {
   ASSERT_EQ(frame.Vertices.size(), 6u);
   const float screenHeight = frame.Vertices[1].Position.y - frame.Vertices[0].Position.y;
   EXPECT_NEAR(screenHeight, static_cast<float>(atForty.Atlas.H), 0.01f) << "one texel a pixel";
+}
+
+// Open descriptors of this process.
+long OpenDescriptors() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+}
+
+TEST_F(FontTest, EverySizeIsAViewOnOneReadOfItsFaceAndFewSizesStayOpen) {
+  const long before = OpenDescriptors();
+  FontLibrary fonts;
+  const FontMetrics first = fonts.Metrics(false, 40);
+  for (int size = 1; size <= 1000; ++size) {
+    fonts.Metrics(false, size);
+    fonts.Metrics(true, size);
+    fonts.Kerning(false, size, U'A', U'V');
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "a size holds a descriptor";
+  EXPECT_EQ(fonts.OpenSizes(), FontLibrary::MaxOpenSizes);
+  const FontMetrics again = fonts.Metrics(false, 40);  // closed since, and opened anew
+  EXPECT_EQ(again.Ascent, first.Ascent);
+  EXPECT_EQ(again.Descent, first.Descent);
+  EXPECT_EQ(again.LineSkip, first.LineSkip);
+}
+
+// The atlas rectangle of each quad of a mesh, in pixels of an atlas `height` rows high.
+std::vector<AtlasRect> QuadRects(const std::vector<UiVertex>& vertices, int height) {
+  std::vector<AtlasRect> rects;
+  const float w = static_cast<float>(GlyphAtlas::Width);
+  const float h = static_cast<float>(height);
+  for (std::size_t i = 0; i + 5 < vertices.size(); i += 6) {
+    const Vec2 min = vertices[i].Uv;      // bottom-left: (X, Y + H)
+    const Vec2 max = vertices[i + 2].Uv;  // top-right: (X + W, Y)
+    const int x = static_cast<int>(std::lround(min.x * w));
+    const int y = static_cast<int>(std::lround(max.y * h));
+    rects.push_back({x, y, static_cast<int>(std::lround(max.x * w)) - x, static_cast<int>(std::lround(min.y * h)) - y});
+  }
+  return rects;
+}
+
+bool Overlap(const AtlasRect& a, const AtlasRect& b) {
+  return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+}
+
+std::vector<std::uint8_t> Bitmap(const GlyphAtlas& atlas, const AtlasRect& r) {
+  std::vector<std::uint8_t> bitmap;
+  for (int y = r.Y; y < r.Y + r.H; ++y) {
+    const auto row = atlas.Pixels().begin() + static_cast<std::ptrdiff_t>(y) * GlyphAtlas::Width;
+    bitmap.insert(bitmap.end(), row + r.X, row + r.X + r.W);
+  }
+  return bitmap;
+}
+
+// A label of a thousand sizes overflows the atlas many times over. Before and after it on
+// the canvas are two small labels: in every frame each rectangle a quad uses belongs to one
+// glyph alone, the small labels show their own glyphs (no scraps of others), and within a
+// few start-overs every label shows whole.
+TEST_F(TextTest, AThousandSizesInOneLabelLeaveEveryLabelWhole) {
+  Text& before = Label("Hello", {600, 100});
+  before.SetFontSize(40);
+  std::string many;
+  for (int size = 1; size <= 1000; ++size) many += "<size=" + std::to_string(size) + ">W</size>";
+  Label(many, {1000, 1700}).SetFontSize(10);
+  Text& after = Label("World", {600, 100});
+  after.SetFontSize(40);
+  FontLibrary reference;
+  FontLibrary& fonts = UiSystem::Current().Fonts();
+  const long descriptors = OpenDescriptors();
+  auto shown = [&](Text& label) {
+    const UiMesh& mesh =
+        label.Mesh({CanvasLayout::PlacementOf(label.Owner()).Rect, CanvasLayout::ScaleFactorOf(label.Owner())});
+    return QuadRects(mesh.Vertices, fonts.Atlas().Height());
+  };
+  int frame = 0;
+  for (; frame < 8 * FontLibrary::StartOverFrames; ++frame) {
+    UiFrame gathered;
+    gathered.Gather();
+    std::vector<AtlasRect> rects = QuadRects(gathered.Vertices, fonts.Atlas().Height());
+    std::sort(rects.begin(), rects.end(), [](const AtlasRect& a, const AtlasRect& b) {
+      return std::tie(a.X, a.Y, a.W, a.H) < std::tie(b.X, b.Y, b.W, b.H);
+    });
+    rects.erase(std::unique(rects.begin(), rects.end()), rects.end());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects.size() && rects[j].X < rects[i].X + rects[i].W; ++j) {
+        ASSERT_FALSE(Overlap(rects[i], rects[j])) << "frame " << frame << ": two glyphs share atlas pixels";
+      }
+    }
+    for (Text* label : {&before, &after}) {
+      const std::vector<AtlasRect> quads = shown(*label);
+      const std::u32string text = label == &before ? U"Hello" : U"World";
+      for (std::size_t i = 0; i < quads.size() && quads.size() == text.size(); ++i) {
+        const GlyphMetrics own = reference.Glyph(false, 40, text[i]);
+        ASSERT_EQ(Bitmap(fonts.Atlas(), quads[i]), Bitmap(reference.Atlas(), own.Atlas))
+            << "frame " << frame << ": a quad of \"" << label->GetText() << "\" shows another glyph";
+      }
+    }
+    if (shown(before).size() == 5 && shown(after).size() == 5 && !fonts.Atlas().Full()) break;  // all placed
+  }
+  EXPECT_LT(frame, 8 * FontLibrary::StartOverFrames) << "a label stayed incomplete";
+  EXPECT_LT(fonts.RasterLimit(), FontLibrary::MaxPixelSize);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 // A result screen is hidden until the stage is cleared: its glyphs go into the atlas when the

@@ -13,7 +13,7 @@ std::optional<TtfLibrary> Start() {
     return std::nullopt;
   }
   TtfLibrary lib;
-  lib.OpenFont = &TTF_OpenFont;
+  lib.OpenFontRW = &TTF_OpenFontRW;
   lib.CloseFont = &TTF_CloseFont;
   lib.FontAscent = &TTF_FontAscent;
   lib.FontDescent = &TTF_FontDescent;

@@ -7,7 +7,7 @@
 namespace Engine {
 
 struct TtfLibrary {
-  decltype(&TTF_OpenFont) OpenFont = nullptr;
+  decltype(&TTF_OpenFontRW) OpenFontRW = nullptr;
   decltype(&TTF_CloseFont) CloseFont = nullptr;
   decltype(&TTF_FontAscent) FontAscent = nullptr;
   decltype(&TTF_FontDescent) FontDescent = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_layout.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/ui_system.h"
 
 namespace Engine {
@@ -42,6 +43,8 @@ void UiFrame::Gather() {
   Canvases = 0;
   Graphics = 0;
   ScreenSize = Input::ScreenSize();
+  // The glyph atlas starts over, if it must, before any label is built from it.
+  if (FontLibrary* fonts = UiSystem::Current().FontsInUse()) fonts->BeginFrame();
   std::vector<UiElement> elements;
   for (const Canvas* canvas : UiSystem::Current().RootCanvases()) {
     CanvasLayout::CollectGraphics(*canvas, elements);

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL_video.h>
 
+#include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
@@ -146,6 +147,7 @@ struct UiRenderPass::GlState {
       gpu.Name =
           CreateTexture(GL_RGBA8, GL_RGBA, texture->Width(), texture->Height(), bottomFirst, !texture->Streamed());
       ++stats.TexturesCreated;
+      FrameEvents::Note(FrameEvent::Texture);
     }
     gpu.Revision = texture->Revision();
     return gpu.Name;
@@ -168,6 +170,7 @@ struct UiRenderPass::GlState {
       AtlasHeight = atlas.Height();
       atlas.TakeChangedRows();
       ++stats.TexturesCreated;
+      FrameEvents::Note(FrameEvent::Texture);
     } else if (const auto rows = atlas.TakeChangedRows()) {
       glBindTexture(GL_TEXTURE_2D, Atlas);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

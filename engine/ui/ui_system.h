@@ -36,6 +36,8 @@ class UiSystem final : public IEngineSystem {
 
   // Opened on first use.
   FontLibrary& Fonts();
+  // The fonts if a label has used them, else none.
+  FontLibrary* FontsInUse() const { return _fonts.get(); }
 
   // Rasterises the glyphs of every label of the scene, hidden ones included (a result
   // screen, a window), while the load's frame draws nothing.

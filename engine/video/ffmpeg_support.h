@@ -24,6 +24,9 @@ namespace Engine::Ffmpeg {
 #define SQUADRUN_FFMPEG_FUNCTIONS(X)        \
   X(avutil, av_log_set_level)               \
   X(avutil, av_strerror)                    \
+  X(avutil, av_malloc)                      \
+  X(avutil, av_free)                        \
+  X(avutil, av_freep)                       \
   X(avutil, av_frame_alloc)                 \
   X(avutil, av_frame_free)                  \
   X(avutil, av_frame_unref)                 \
@@ -49,6 +52,8 @@ namespace Engine::Ffmpeg {
   X(avcodec, av_packet_alloc)               \
   X(avcodec, av_packet_free)                \
   X(avcodec, av_packet_unref)               \
+  X(avformat, avio_alloc_context)           \
+  X(avformat, avio_context_free)            \
   X(avformat, avformat_alloc_context)       \
   X(avformat, avformat_open_input)          \
   X(avformat, avformat_find_stream_info)    \

@@ -1,8 +1,11 @@
 // VideoDecoder over FFmpeg: one thread per video reads packets, decodes them, converts the
 // pictures to RGBA (scaled to the target) and the sound to the back end's format, and hands
 // both over through the queue. Errors end the thread with a message naming the file; so do
-// missing FFmpeg libraries, which the first decoding thread opens.
+// missing FFmpeg libraries, which the first decoding thread opens. The file is opened here,
+// checked as every asset is, and FFmpeg reads it through that descriptor: FFmpeg's own
+// opening would block on a FIFO.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -21,6 +24,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <unistd.h>
+
+#include "engine/core/regular_file.h"
+#include "engine/core/resources.h"
 #include "engine/video/ffmpeg_support.h"
 #include "engine/video/video_decoder.h"
 
@@ -30,8 +37,23 @@ namespace {
 // Sound decoded ahead of what is heard; enough to ride over a picture that is slow to decode.
 constexpr double SoundBufferSeconds = 1.0;
 
+// The bytes FFmpeg reads from the file at a time.
+constexpr int ReadBufferBytes = 64 << 10;
+
 struct FormatCloser {
   void operator()(AVFormatContext* c) const { Ffmpeg::Av().avformat_close_input(&c); }
+};
+struct IoFreer {
+  void operator()(AVIOContext* c) const {
+    Ffmpeg::Av().av_freep(&c->buffer);  // FFmpeg may have replaced the buffer given
+    Ffmpeg::Av().avio_context_free(&c);
+  }
+};
+struct FileCloser {
+  void operator()(const int* fd) const {
+    ::close(*fd);
+    delete fd;
+  }
 };
 
 // A failure that ends the decoding; its message goes to the player's error report.
@@ -41,8 +63,9 @@ struct DecodeFailure {
 
 class Decoding {
  public:
-  Decoding(std::string path, VideoDecoderOptions options, std::shared_ptr<VideoFrameQueue> queue)
-      : _path(std::move(path)), _options(std::move(options)), _queue(std::move(queue)) {}
+  Decoding(std::string path, VideoDecoderOptions options, VideoDecoder::ReadFunction read,
+           std::shared_ptr<VideoFrameQueue> queue)
+      : _path(std::move(path)), _options(std::move(options)), _read(std::move(read)), _queue(std::move(queue)) {}
 
   void Run() {
     try {
@@ -57,10 +80,56 @@ class Decoding {
   }
 
  private:
+  void OpenFile() {
+    const RegularFile::Opened file = RegularFile::Open(_path, Resources::MaxFileBytes);
+    switch (file.status) {
+      case RegularFile::Status::Read:
+        break;
+      case RegularFile::Status::Missing:
+        throw DecodeFailure{"no such file"};
+      case RegularFile::Status::NotRegular:
+        throw DecodeFailure{"not a regular file (" + file.reason + ")"};
+      case RegularFile::Status::TooLarge:
+        throw DecodeFailure{"too large (" + file.reason + ")"};
+      case RegularFile::Status::Unreadable:
+        throw DecodeFailure{"cannot be read (" + file.reason + ")"};
+    }
+    _file.reset(new int(file.fd));
+    _fileSize = static_cast<std::int64_t>(file.size);
+    auto* buffer = static_cast<unsigned char*>(_av.av_malloc(ReadBufferBytes));
+    if (buffer == nullptr) throw DecodeFailure{"out of memory"};
+    _io.reset(_av.avio_alloc_context(buffer, ReadBufferBytes, 0, this, &ReadPacket, nullptr, &Seek));
+    if (!_io) {
+      _av.av_free(buffer);
+      throw DecodeFailure{"out of memory"};
+    }
+  }
+
+  static int ReadPacket(void* opaque, std::uint8_t* data, int size) {
+    const Decoding& self = *static_cast<const Decoding*>(opaque);
+    for (;;) {
+      const ssize_t n = self._read ? self._read(*self._file, data, static_cast<std::size_t>(size))
+                                   : ::read(*self._file, data, static_cast<std::size_t>(size));
+      if (n < 0 && errno == EINTR && !self._queue->Closed()) continue;
+      if (n < 0) return AVERROR(errno);
+      return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+    }
+  }
+
+  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+    const Decoding& self = *static_cast<const Decoding*>(opaque);
+    if (whence & AVSEEK_SIZE) return self._fileSize;
+    const off_t at = ::lseek(*self._file, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : static_cast<std::int64_t>(at);
+  }
+
   void Open() {
+    OpenFile();
     AVFormatContext* format = _av.avformat_alloc_context();
     if (format == nullptr) throw DecodeFailure{"out of memory"};
     format->interrupt_callback = {&Interrupted, _queue.get()};
+    format->pb = _io.get();
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (const int e = _av.avformat_open_input(&format, _path.c_str(), nullptr, nullptr); e < 0) {
       throw DecodeFailure{e == AVERROR(ENOENT)       ? "no such file"
                           : e == AVERROR_INVALIDDATA ? "not a video file, or a damaged one"
@@ -267,7 +336,12 @@ class Decoding {
   const Ffmpeg::Library& _av = Ffmpeg::Av();
   std::string _path;
   VideoDecoderOptions _options;
+  VideoDecoder::ReadFunction _read;
   std::shared_ptr<VideoFrameQueue> _queue;
+  // Closed after the format that reads through them (members go in reverse order).
+  std::unique_ptr<const int, FileCloser> _file;
+  std::int64_t _fileSize = 0;
+  std::unique_ptr<AVIOContext, IoFreer> _io;
   std::unique_ptr<AVFormatContext, FormatCloser> _format;
   std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> _video;
   std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> _audio;
@@ -299,10 +373,15 @@ class Decoding {
 
 bool VideoDecoder::Available() { return true; }
 
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options) {
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options, ReadFunction read) {
   std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(path, options.Loop));
   decoder->_thread = std::thread(
-      [decoding = Decoding(std::move(path), std::move(options), decoder->_queue)]() mutable { decoding.Run(); });
+      [decoding = std::make_unique<Decoding>(std::move(path), std::move(options), std::move(read), decoder->_queue),
+       queue = decoder->_queue]() mutable {
+        decoding->Run();
+        decoding.reset();  // the file and FFmpeg's objects are let go before the thread counts as finished
+        queue->Finish();
+      });
   return decoder;
 }
 

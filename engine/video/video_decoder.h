@@ -7,10 +7,15 @@
 // decoders fail at once with the same message.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <sys/types.h>
 
 #include "engine/audio/audio_stream.h"
 #include "engine/video/video_frame_queue.h"
@@ -34,6 +39,9 @@ struct VideoDecoderOptions {
 class VideoDecoder {
  public:
   static constexpr const char* UnavailableMessage = "video is not available";
+  // How long letting go of a decoder waits for its thread; one that is still in a read of
+  // the file then ends on its own, later.
+  static constexpr std::chrono::milliseconds StopWait{1000};
 
   // Whether this build decodes video at all (the libraries may still be missing).
   static bool Available();
@@ -41,8 +49,14 @@ class VideoDecoder {
   // missing folder stands for a machine without them; empty restores the usual search.
   static void SetLibraryFolderForTesting(std::string folder);
   // Starts decoding `path` and returns at once; the queue tells when it is ready or failed.
-  static std::unique_ptr<VideoDecoder> Open(std::string path, VideoDecoderOptions options);
-  // Stops the decoding thread and waits for it; an open or a read in progress is interrupted.
+  // The file is opened as every asset is: a regular file of at most Resources::MaxFileBytes,
+  // so a FIFO or a device in its place fails at once instead of blocking the thread.
+  // `read` (same contract as ::read) reads the file's bytes; tests swap it to simulate a read
+  // that never returns.
+  using ReadFunction = std::function<ssize_t(int fd, void* data, std::size_t size)>;
+  static std::unique_ptr<VideoDecoder> Open(std::string path, VideoDecoderOptions options, ReadFunction read = {});
+  // Stops the decoding thread and waits for it, StopWait at most; an open or a read in
+  // progress is interrupted where FFmpeg allows.
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;

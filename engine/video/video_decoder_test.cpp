@@ -3,9 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/audio/audio_test_support.h"
@@ -151,6 +158,24 @@ std::string TextFile() {
 }
 std::string TruncatedFile() { return VideoTest::TruncatedClipPath(); }
 std::string SoundOnlyFile() { return std::string(SQUADRUN_ASSETS) + "/Sounds/coin_15.wav"; }
+// A FIFO with no writer: opened for a blocking read it would wait for ever.
+std::string FifoFile() {
+  const std::string path = VideoTest::TempFile("fifo.mp4").string();
+  std::filesystem::remove(path);
+  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  return path;
+}
+std::string LinkToADevice() {
+  const std::string path = VideoTest::TempFile("zeroes.mp4").string();
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink("/dev/zero", path);
+  return path;
+}
+std::string Folder() {
+  const std::string path = VideoTest::TempFile("folder.mp4").string();
+  std::filesystem::create_directories(path);
+  return path;
+}
 
 class VideoDecoderBadFile : public VideoDecoderTest, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -168,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoDecoderBadFile,
                                            BadFileCase{"Text", TextFile, "not a video file, or a damaged one"},
                                            BadFileCase{"Truncated", TruncatedFile,
                                                        "not a video file, or a damaged one"},
-                                           BadFileCase{"SoundOnly", SoundOnlyFile, "it has no picture track"}),
+                                           BadFileCase{"SoundOnly", SoundOnlyFile, "it has no picture track"},
+                                           BadFileCase{"Fifo", FifoFile, "not a regular file (a FIFO)"},
+                                           BadFileCase{"LinkToADevice", LinkToADevice, "not a regular file (a device)"},
+                                           BadFileCase{"Folder", Folder, "not a regular file (a folder)"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(VideoDecoderTest, WithoutTheLibrariesAVideoFailsSayingVideoIsNotAvailableAndPlaysOnceTheyAreThere) {
@@ -199,6 +227,43 @@ TEST_F(VideoDecoderTest, LettingGoOfABusyDecoderEndsItsThread) {
   // And one destroyed while it may still be opening.
   const auto opening = VideoDecoder::Open(VideoTest::SmallClipPath(), {});
   EXPECT_EQ(opening->Path(), VideoTest::SmallClipPath());
+}
+
+// A read of the file that never returns (a disk that hangs): letting go of the decoder
+// still returns within its bound, and the thread ends once the read does.
+TEST_F(VideoDecoderTest, LettingGoOfADecoderStuckInAReadWaitsAtMostItsBound) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  auto read = [gate](int fd, void* data, std::size_t size) -> ssize_t {
+    std::unique_lock lock(gate->mutex);
+    gate->entered = true;
+    gate->changed.notify_all();
+    gate->changed.wait(lock, [&] { return gate->open; });
+    return ::read(fd, data, size);
+  };
+  auto decoder =
+      VideoDecoder::Open(VideoTest::SmallClipPath(), {AudioFormat{44100, 2}, std::nullopt, false}, std::move(read));
+  {
+    std::unique_lock lock(gate->mutex);
+    ASSERT_TRUE(gate->changed.wait_for(lock, 20s, [&] { return gate->entered; }));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  decoder.reset();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, VideoDecoder::StopWait);
+  EXPECT_LT(waited, VideoDecoder::StopWait + 5s);
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->open = true;
+  }
+  gate->changed.notify_all();
+  // The thread holds the read function, and with it the gate, until it ends.
+  EXPECT_TRUE(WaitFor([&] { return gate.use_count() == 1; }));
 }
 
 }  // namespace

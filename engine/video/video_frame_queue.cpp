@@ -128,4 +128,17 @@ void VideoFrameQueue::EndContent() {
   _contentEnded = true;
 }
 
+void VideoFrameQueue::Finish() {
+  {
+    std::lock_guard lock(_mutex);
+    _finished = true;
+  }
+  _changed.notify_all();
+}
+
+bool VideoFrameQueue::WaitForFinish(std::chrono::milliseconds bound) {
+  std::unique_lock lock(_mutex);
+  return _changed.wait_for(lock, bound, [this] { return _finished; });
+}
+
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // takes what is there; it never waits for the decoder.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,11 @@ class VideoFrameQueue {
   bool WaitForRoom();
   void Push(VideoFrame frame);
   void EndContent();
+  // The decoding thread's last act: it holds nothing of the file any more.
+  void Finish();
+
+  // Waits at most `bound` for Finish; false when the decoding thread has not finished.
+  bool WaitForFinish(std::chrono::milliseconds bound);
 
  private:
   bool HasRoom() const;
@@ -83,6 +89,7 @@ class VideoFrameQueue {
   bool _loop;
   bool _closed = false;
   bool _contentEnded = false;
+  bool _finished = false;
 };
 
 }  // namespace Engine

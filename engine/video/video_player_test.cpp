@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -129,6 +133,13 @@ struct BadFileCase {
 
 std::string Missing() { return VideoTest::TempFile("missing.mp4").string(); }
 std::string Truncated() { return VideoTest::TruncatedClipPath(); }
+// The kit gallery's video replaced by a FIFO: the player reports it at once.
+std::string Fifo() {
+  const std::string path = VideoTest::TempFile("player_fifo.mp4").string();
+  std::filesystem::remove(path);
+  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  return path;
+}
 
 class VideoPlayerBadFile : public VideoPlayerTest, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -146,7 +157,8 @@ TEST_P(VideoPlayerBadFile, ReportsTheErrorAndStopsWithoutHoldingUpAFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoPlayerBadFile,
                          ::testing::Values(BadFileCase{"Missing", Missing, "no such file"},
-                                           BadFileCase{"Truncated", Truncated, "not a video file, or a damaged one"}),
+                                           BadFileCase{"Truncated", Truncated, "not a video file, or a damaged one"},
+                                           BadFileCase{"Fifo", Fifo, "not a regular file (a FIFO)"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/game/flow/istate_machine.h"
+#include "engine/core/time.h"
 
 namespace App::GameScene::Controllers::States {
 
@@ -23,6 +24,18 @@ class AbstractState {
 
   // Asks the machine for the next state; this state still finishes its current call.
   void SetNextState(std::unique_ptr<AbstractState> state) { _stateMachine.ChangeState(std::move(state)); }
+
+ protected:
+  // What a wait may have left and still count as over.
+  static constexpr float WaitSlack = 1e-5f;
+
+  // Counts a wait down by the frame's time; true from the first frame at or after its end.
+  // Frame times summed in float fall a hair short of the wait (sixty 1/60 s frames leave 1 s
+  // a little over zero), so a wait within WaitSlack of its end is over.
+  static bool CountDown(float& remaining) {
+    remaining -= Engine::Time::DeltaTime();
+    return remaining <= WaitSlack;
+  }
 
  private:
   IStateMachine& _stateMachine;

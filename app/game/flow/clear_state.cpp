@@ -10,7 +10,6 @@
 #include "app/game/values/global_var.h"
 #include "base/sounds/sound_manager.h"
 #include "engine/core/templates.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/routines/routine_scheduler.h"
@@ -43,8 +42,7 @@ void ClearState::RotateLightToUnit() {
 void ClearState::Update() {
   switch (_state) {
     case State::WaitSec: {
-      _duration -= Engine::Time::DeltaTime();
-      if (_duration > 0.0f) return;
+      if (!CountDown(_duration)) return;
       for (const auto& unit : _context.Units) {
         if (unit) unit->Dance();
       }

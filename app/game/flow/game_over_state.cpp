@@ -8,7 +8,6 @@
 #include "app/game/values/global_var.h"
 #include "base/sounds/sound_manager.h"
 #include "engine/core/templates.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
 #include "kit/fader/screen_fader.h"
@@ -24,8 +23,7 @@ void GameOverState::Start() { Context::Instance()->Dolly->Stop(); }
 void GameOverState::Update() {
   switch (_state) {
     case State::Wait:
-      _duration -= Engine::Time::DeltaTime();
-      if (_duration > 0.0f) return;
+      if (!CountDown(_duration)) return;
       Pavobase::Sounds::SoundManager::Instance().Play(Pavobase::Sounds::SoundKind::Se, JingleId, 0);
       _controller.ShowGameOverUI([this](bool doRetry) { OnRetryCancelSelected(doRetry); });
       _state = State::WaitInput;

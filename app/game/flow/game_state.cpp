@@ -42,7 +42,7 @@ void GameState::GestureEvent(Entities::Gesture::Kind kind, float x, float direct
     Engine::Log::Debug("swipe dropped: a runner is changing lanes");
     return;
   }
-  if (_enableTutorial && !_controller.IsTutorialActive()) return;
+  if (_enableTutorial && !_tutorial->CanAcceptInput()) return;
   int from = -1;
   int to = -1;
   _dolly.GetSwapIndex(x, direction, from, to);

@@ -5,8 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
 
-#include <utility>
-
 namespace App::GameScene::Controllers {
 
 bool InGameTutorial::ShouldEnableTutorial() {
@@ -15,11 +13,8 @@ bool InGameTutorial::ShouldEnableTutorial() {
   const bool wrongType = Engine::Store::HasKey(TutorialKey) && Engine::Store::GetInt(TutorialKey, -1) == -1 &&
                          Engine::Store::GetInt(TutorialKey, -2) == -2;
   if (wrongType) {
-    static bool warned = false;
-    if (!std::exchange(warned, true)) {
-      Engine::Log::Warningf("settings: \"{}\" is not an integer; the tutorial runs as if it had never been done",
-                            TutorialKey);
-    }
+    Engine::Log::Warningf("settings: \"{}\" is not an integer; the tutorial runs as if it had never been done",
+                          TutorialKey);
     return true;
   }
   return Engine::Store::GetInt(TutorialKey, 0) == 0;
@@ -50,8 +45,6 @@ std::vector<InGameTutorial::Info> InGameTutorial::Convert(std::span<const Entiti
 InGameTutorial::InGameTutorial(GameSceneController& controller, const Entities::Stage& stage)
     : _controller(controller), _answers(Convert(stage.Answer())) {}
 
-bool InGameTutorial::CanAcceptInput() const { return _controller.IsTutorialActive(); }
-
 void InGameTutorial::Update(Entities::PlayerUnitDolly& dolly) {
   if (_index >= static_cast<int>(_answers.size())) return;
   const Info& info = _answers[_index];
@@ -60,6 +53,7 @@ void InGameTutorial::Update(Entities::PlayerUnitDolly& dolly) {
   _controller.ShowTutorial(
       info.From, info.To < info.From ? TutorialHandIcon::Anim::SwipeRight : TutorialHandIcon::Anim::SwipeLeft);
   dolly.Pause(true);
+  _waiting = true;
 }
 
 bool InGameTutorial::MatchInput(int from, int to) const {
@@ -78,6 +72,7 @@ void InGameTutorial::Next(Entities::PlayerUnitDolly& dolly) {
     Engine::Log::Debugf("tutorial: swap {} of {} made, slot {} to {}", _index + 1, _answers.size(), made.From, made.To);
   }
   ++_index;
+  _waiting = false;
   dolly.Pause(false);
   _controller.HideTutorial();
 }

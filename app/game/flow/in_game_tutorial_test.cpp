@@ -56,13 +56,24 @@ TEST(TutorialFlagTest, RunsUntilFinishedAndFinishingIsSavedAtOnce) {
   EXPECT_FALSE(InGameTutorial::ShouldEnableTutorial()) << "the flag was saved";
 }
 
-TEST(TutorialFlagTest, AValueOfTheWrongTypeCountsAsNotDoneWithOneWarning) {
+TEST(TutorialFlagTest, AValueOfTheWrongTypeCountsAsNotDoneWithAWarningAtEachRead) {
   Engine::Testing::TestRuntime env;
   Engine::Store::SetFloat(InGameTutorial::TutorialKey, 1.0f);
   Engine::LogCapture log;
   EXPECT_TRUE(InGameTutorial::ShouldEnableTutorial());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "\"Tutorial\" is not an integer"), 1);
   EXPECT_TRUE(InGameTutorial::ShouldEnableTutorial());
-  EXPECT_LE(log.Count(Engine::LogLevel::Warning, "Tutorial"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "\"Tutorial\" is not an integer"), 2);
+}
+
+TEST(TutorialFlagTest, AnIntegerValueWarnsOfNothing) {
+  Engine::Testing::TestRuntime env;
+  Engine::LogCapture log;
+  Engine::Store::SetInt(InGameTutorial::TutorialKey, 0);
+  EXPECT_TRUE(InGameTutorial::ShouldEnableTutorial());
+  Engine::Store::SetInt(InGameTutorial::TutorialKey, 1);
+  EXPECT_FALSE(InGameTutorial::ShouldEnableTutorial());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Tutorial"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/game/flow/key_gestures.h"
 
+#include "app/game/squad/lane_layout.h"
 #include "engine/core/component_registry.h"
 #include "kit/button/key_shortcut.h"
 
@@ -24,11 +25,12 @@ void KeyGestures::QueueKeys(std::uint32_t keysDown, Engine::ScriptedPointer& ges
   const auto pressed = [keysDown](Engine::Key key) {
     return (keysDown & Engine::KeyBit(key)) != 0 && !Pavobox::UserInterfaces::KeyShortcut::Claims(key);
   };
-  if (pressed(Engine::Key::Left)) QueueSwipe(gestures, MiddleLaneX, -SwipeLength, KeySwipeFrames);
-  if (pressed(Engine::Key::Right)) QueueSwipe(gestures, MiddleLaneX, SwipeLength, KeySwipeFrames);
-  if (pressed(Engine::Key::A)) QueueSwipe(gestures, LeftLaneX, SwipeLength, KeySwipeFrames);
-  if (pressed(Engine::Key::D)) QueueSwipe(gestures, RightLaneX, -SwipeLength, KeySwipeFrames);
-  if (pressed(Engine::Key::Space) || pressed(Engine::Key::Enter)) QueueTap(gestures, MiddleLaneX);
+  using Entities::LaneLayout;
+  if (pressed(Engine::Key::Left)) QueueSwipe(gestures, LaneLayout::LaneX(1), -SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::Right)) QueueSwipe(gestures, LaneLayout::LaneX(1), SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::A)) QueueSwipe(gestures, LaneLayout::LaneX(2), SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::D)) QueueSwipe(gestures, LaneLayout::LaneX(0), -SwipeLength, KeySwipeFrames);
+  if (pressed(Engine::Key::Space) || pressed(Engine::Key::Enter)) QueueTap(gestures, LaneLayout::LaneX(1));
 }
 
 void KeyGestures::Awake() { Engine::Input::SetKeyHandler(this, QueueKeys); }

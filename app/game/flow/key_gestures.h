@@ -16,10 +16,7 @@ namespace App::GameScene::Controllers {
 
 class KeyGestures final : public Engine::Component {
  public:
-  // Screen x (fraction of the width) over the lanes of slots 2, 1 and 0, and the height of a swipe.
-  static constexpr float LeftLaneX = 1.0f / 6.0f;
-  static constexpr float MiddleLaneX = 0.5f;
-  static constexpr float RightLaneX = 5.0f / 6.0f;
+  // The height of a swipe, as a fraction of the screen's height; its x is a lane's (LaneLayout).
   static constexpr float SwipeY = 0.35f;
   static constexpr float SwipeLength = 0.12f;
   // Frames a key's swipe is held, and a finger's (as the autoplay bot swipes).

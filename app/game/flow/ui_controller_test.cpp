@@ -45,19 +45,31 @@ class UiControllerTest : public ::testing::Test {
   UiController* ui = nullptr;
 };
 
-TEST_F(UiControllerTest, AGainOf100CountsUpByHalfTheGap) {
+// The score the display shows, the score it counts toward, and what it shows frame by frame.
+struct CountUpCase {
+  const char* name;
+  int shown;
+  int score;
+  std::vector<int> frames;
+};
+
+class ScoreCountUp : public UiControllerTest, public testing::WithParamInterface<CountUpCase> {};
+
+TEST_P(ScoreCountUp, TheDisplayClosesHalfTheGapAtLeastTenAFrameAndADropJumps) {
   ASSERT_NE(ui, nullptr);
-  GlobalVar::Score = 100;
-  EXPECT_EQ(CountUp(6), (std::vector<int>{50, 75, 87, 97, 100, 100}));
+  ui->SetScore(GetParam().shown);
+  GlobalVar::Score = GetParam().score;
+  EXPECT_EQ(CountUp(static_cast<int>(GetParam().frames.size())), GetParam().frames);
 }
 
-TEST_F(UiControllerTest, SmallGainsShowInOneFrameAndADropJumps) {
-  GlobalVar::Score = 5;
-  EXPECT_EQ(CountUp(1), (std::vector<int>{5}));
-  ui->SetScore(500);
-  GlobalVar::Score = 200;
-  EXPECT_EQ(CountUp(1), (std::vector<int>{200}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    UiController, ScoreCountUp,
+    testing::Values(CountUpCase{"AGainOf100", 0, 100, {50, 75, 87, 97, 100, 100}},
+                    CountUpCase{"AGainOf1000", 0, 1000, {500, 750, 875, 937, 968, 984, 994, 1000}},
+                    CountUpCase{"AGainOf15StepsByTen", 0, 15, {10, 15}},
+                    CountUpCase{"ASmallGainInOneFrame", 0, 5, {5, 5}}, CountUpCase{"ADropJumps", 500, 200, {200, 200}},
+                    CountUpCase{"AGainFromACarriedScore", 12300, 12400, {12350, 12375, 12387, 12397, 12400}}),
+    Engine::Testing::CaseName{});
 
 TEST_F(UiControllerTest, TheHandStandsOverItsLane) {
   ui->ShowTutorial(1, TutorialHandIcon::Anim::Touch);

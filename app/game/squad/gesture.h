@@ -37,7 +37,7 @@ class Gesture {
   // Whether the pointer moved more than StillPixels from a to b.
   static bool DidMTouchPositionMove(const Vec3& a, const Vec3& b);
 
-  // The press path's helpers.
+  // The press path's helpers; nothing in play drives the press path.
   void ResetPressDetection(const Vec3& pos);
   // The slot under a screen x: 2 on the left two fifths, 1 in the middle fifth, 0 on the right.
   static int GetPlayerUnitIndex(const Vec3& position);

@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "app/game/squad/camera_follower.h"
+#include "app/game/squad/lane_layout.h"
 #include "engine/cameras/virtual_camera.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
@@ -145,30 +146,7 @@ void PlayerUnitDolly::GetSwapIndex(float x, float direction, int& from, int& to)
   }
   const int step = direction > 0.0f ? -1 : 1;
   const float width = Engine::Input::ScreenSize().x;
-  const float r = width > 0.0f ? x / width : 0.0f;
-  switch (pattern) {
-    case 1:
-      from = 0;
-      break;
-    case 2:
-      from = 1;
-      break;
-    case 3:
-      from = r < 0.666f ? 1 : 0;
-      break;
-    case 4:
-      from = 2;
-      break;
-    case 5:
-      from = r < 0.5f ? 2 : 0;
-      break;
-    case 6:
-      from = r < 0.333f ? 2 : 1;
-      break;
-    default:
-      from = r < 0.333f ? 2 : (r > 0.666f ? 0 : 1);
-      break;
-  }
+  from = LaneLayout::SlotAt(width > 0.0f ? x / width : 0.0f, pattern);
   to = from + step;
 }
 

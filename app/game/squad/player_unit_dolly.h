@@ -65,6 +65,7 @@ class PlayerUnitDolly final : public Engine::Component {
   void SwapUnitPosition(int from, int to);
 
   // The merge path: the runner in slot from joins the one in slot to, and leaves it again.
+  // Nothing in play drives it.
   void CombineUnits(int from, int to);
   void DecombineUnits(int from, int to);
 

@@ -11,6 +11,7 @@
 #include "app/game/stage/building.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/ui/text_layout.h"
 #include "math/quat.h"
 
 namespace App::GameScene {
@@ -61,12 +62,38 @@ std::vector<Vec3> SurfaceOutline(const Stage& stage) {
   return outline;
 }
 
+// Characters an XML document may hold: tab, line ends, and the rest of Unicode but the
+// other C0 controls, surrogates, U+FFFE and U+FFFF.
+bool IsXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 // Names come from template files: escaped for text and for attribute values alike, so no
-// name can end an element or open one.
+// name can end an element or open one, and every character XML does not allow (a control
+// character, U+FFFF, a byte that is no UTF-8) becomes U+FFFD, so the map stays well-formed.
 std::string XmlEscaped(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
+  for (const char32_t c : Engine::DecodeUtf8(text)) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -84,7 +111,7 @@ std::string XmlEscaped(const std::string& text) {
         out += "&apos;";
         break;
       default:
-        out += c;
+        AppendUtf8(out, IsXmlChar(c) ? c : U'\uFFFD');
     }
   }
   return out;

@@ -1,11 +1,14 @@
 #include "app/game/stage/course_report.h"
 
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/game/track/track_testing.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/testing/case_name.h"
+#include "engine/ui/text_layout.h"
 
 namespace App::GameScene {
 namespace {
@@ -110,6 +113,59 @@ TEST_F(CourseReportTest, SvgEscapesTheStagesNameSoItCannotAddElements) {
   EXPECT_EQ(Count(svg, "<text "), 1 + 3);
   EXPECT_EQ(Count(svg, "</text>"), 1 + 3);
 }
+
+// Every character of the map is one XML allows (the Char production of XML 1.0), in
+// well-formed UTF-8: what a parser needs to read the document at all.
+::testing::AssertionResult IsXmlText(const std::string& text) {
+  std::size_t at = 0;
+  for (const char32_t c : Engine::DecodeUtf8(text)) {
+    const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    if (!allowed) return ::testing::AssertionFailure() << "character U+" << std::hex << +c << " at " << at;
+    if (c == 0xFFFD && text.compare(at, 3, "\xEF\xBF\xBD") != 0) {
+      return ::testing::AssertionFailure() << "bytes that are no UTF-8 at " << at;
+    }
+    at += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct NameCase {
+  const char* name;
+  std::string stageName;
+  std::string shown;  // as the map's title writes it
+};
+
+class SvgName : public CourseReportTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(SvgName, KeepsTheMapWellFormed) {
+  Stage& stage = Build(49);
+  stage.Owner().SetName(GetParam().stageName);
+  const std::string svg = CourseReport::ToSvg(stage);
+  EXPECT_TRUE(IsXmlText(svg));
+  EXPECT_NE(svg.find(">" + GetParam().shown + " length 150 "), std::string::npos) << svg.substr(0, 400);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, SvgName,
+    testing::Values(NameCase{"StartOfHeading",
+                             "a\x01"
+                             "b",
+                             "a\uFFFDb"},
+                    NameCase{"Nul", "a\0b"s, "a\uFFFDb"}, NameCase{"Escape", "\x1B]0;x\x07", "\uFFFD]0;x\uFFFD"},
+                    NameCase{"UnitSeparator", "\x1F", "\uFFFD"}, NameCase{"NonCharacterFFFF", "a\uFFFF", "a\uFFFD"},
+                    NameCase{"NonCharacterFFFE", "\xEF\xBF\xBEz", "\uFFFDz"},
+                    NameCase{"StrayContinuationByte",
+                             "a\x80"
+                             "b",
+                             "a\uFFFDb"},
+                    NameCase{"EncodedSurrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+                    NameCase{"TabAndLineEndsStay", "a\tb\nc", "a\tb\nc"},
+                    NameCase{"DeleteAndC1Stay", "\x7F\xC2\x85", "\x7F\xC2\x85"},
+                    NameCase{"PlaneOneStays", "\U0001F600 \uE000 \uFFFD", "\U0001F600 \uE000 \uFFFD"}),
+    Engine::Testing::CaseName{});
 
 TEST_F(CourseReportTest, AnEmptyCourseStillGivesAReportAndAMap) {
   Testing::WriteCourseTemplates(env.assets);

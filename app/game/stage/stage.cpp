@@ -73,6 +73,12 @@ std::string Stage::PatternRatiosProblem(const std::vector<int>& ratios) {
   return {};
 }
 
+std::string Stage::SeedProblem(int seed) {
+  // A seed counts the generator's skipped steps, so a negative one would draw seed 0's course.
+  if (seed < 0) return fmt::format("must be 0 or more (the steps the generator skips), not {}", seed);
+  return {};
+}
+
 std::string Stage::SpanProblem(float span) {
   if (!std::isfinite(span) || span < 0.0f) return "must be a finite distance of zero or more";
   return {};
@@ -82,7 +88,9 @@ void Stage::ReadFields(Engine::FieldReader& reader) {
   reader.Read("_colorConfig", _colorConfig);
   reader.Require("_runWay", _runWay);
   if (!_runWay) reader.Fail("_runWay", "must refer to the stage's runway");
-  reader.Read("_seed", _seed);
+  if (reader.Read("_seed", _seed)) {
+    if (auto problem = SeedProblem(_seed); !problem.empty()) reader.Fail("_seed", problem);
+  }
   reader.Read("_cloudTemplates", _cloudTemplates);
   for (std::size_t i = 0; i < _cloudTemplates.size(); ++i) {
     if (!_cloudTemplates[i].IsSet()) reader.Fail("_cloudTemplates", fmt::format("element {} is not set", i));
@@ -98,6 +106,9 @@ void Stage::Override(const Overrides& overrides) {
     throw std::invalid_argument(fmt::format("Stage '{}': field '{}' {}", Owner().Name(), field, problem));
   };
   if (_initialized) throw std::logic_error("Stage '" + Owner().Name() + "': overrides must come before Initialize");
+  if (overrides.Seed) {
+    if (auto problem = SeedProblem(*overrides.Seed); !problem.empty()) fail("_seed", problem);
+  }
   if (overrides.PatternRatios) {
     if (auto problem = PatternRatiosProblem(*overrides.PatternRatios); !problem.empty())
       fail("_patternRatios", problem);

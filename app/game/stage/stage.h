@@ -84,6 +84,8 @@ class Stage final : public Engine::Component {
   static int RowsBelowLimit(int n, float d, float limit);
   // What is wrong with a set of pattern weights, or empty when they are usable.
   static std::string PatternRatiosProblem(const std::vector<int>& ratios);
+  // What is wrong with a seed (a negative one), or empty when it is usable.
+  static std::string SeedProblem(int seed);
   // What is wrong with a span, or empty when it is usable.
   static std::string SpanProblem(float span);
 

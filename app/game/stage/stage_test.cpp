@@ -327,6 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"_patternRatios", {1, 1, 1}}, {"_spanForSwap2Blocks", -40}},
                      "_spanForSwap2Blocks",
                      "zero or more"},
+        BadStageCase{"NegativeSeed", {{"_patternRatios", {1, 1, 1}}, {"_seed", -1}}, "_seed", "0 or more"},
+        BadStageCase{"LowestSeed", {{"_patternRatios", {1, 1, 1}}, {"_seed", -2147483648}}, "_seed", "0 or more"},
         BadStageCase{"NoRunWay", {{"_patternRatios", {1, 1, 1}}, {"_runWay", nullptr}}, "_runWay", "runway"},
         BadStageCase{"MissingCloudTemplate",
                      {{"_patternRatios", {1, 1, 1}}, {"_cloudTemplates", {"Prefabs/Clouds/Nope"}}},
@@ -370,7 +372,8 @@ TEST_P(BadOverride, IsRefusedNamingTheFieldAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, BadOverride,
-    testing::Values(BadOverrideCase{"NegativeWeight",
+    testing::Values(BadOverrideCase{"NegativeSeed", {-7, std::nullopt, std::nullopt, std::nullopt}, "_seed"},
+                    BadOverrideCase{"NegativeWeight",
                                     {7, std::vector<int>{1, -1, 0}, std::nullopt, std::nullopt},
                                     "_patternRatios"},
                     BadOverrideCase{"NoWeights", {7, std::vector<int>{}, std::nullopt, std::nullopt}, "_patternRatios"},

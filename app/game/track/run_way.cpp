@@ -144,23 +144,26 @@ void RunWay::ComputeLength() {
   _length = total;
 }
 
+RunWay::Place RunWay::Locate(float distance) const {
+  const std::size_t last = _distances.size() - 1;
+  if (!(distance < _length)) {
+    return {last, Ratio(distance - _length + _distances[last], _distances[last])};
+  }
+  // The first segment whose end is at or past the distance: a distance on a boundary stays
+  // in the earlier segment. Bounded at the last one, which serves what rounding leaves past
+  // the sums.
+  const std::size_t k =
+      std::min<std::size_t>(std::lower_bound(_starts.begin() + 1, _starts.end(), distance) - _starts.begin() - 1, last);
+  return {k, Ratio(distance - _starts[k], _distances[k])};
+}
+
 PositionInfo RunWay::GetPointAt(float distance) const {
   if (_distances.empty()) {
     const Engine::Node& node = GetNode();
     return {node.Position(), node.Forward(), node.Up()};
   }
-  const std::size_t last = _distances.size() - 1;
-  std::size_t k = last;
-  float d = distance - _length + _distances[last];
-  if (distance < _length) {
-    // The first segment whose end is at or past the distance: a distance on a boundary stays
-    // in the earlier segment. Bounded at the last one, which serves what rounding leaves
-    // past the sums.
-    k = std::min<std::size_t>(std::lower_bound(_starts.begin() + 1, _starts.end(), distance) - _starts.begin() - 1,
-                              last);
-    d = distance - _starts[k];
-  }
-  return SegmentAt(k).GetPosition(Ratio(d, _distances[k]));
+  const Place place = Locate(distance);
+  return SegmentAt(place.segment).GetPosition(place.ratio);
 }
 
 void RunWay::GetStartPoint(PositionInfo& info, Vec3& forward, Vec3& left) const {
@@ -168,10 +171,11 @@ void RunWay::GetStartPoint(PositionInfo& info, Vec3& forward, Vec3& left) const 
     info = GetPointAt(0.0f);
     forward = info.Position + info.Forward;
   } else {
-    const Bezier& bezier = SegmentAt(0);
-    const float t = Ratio(_startDistance, _distances[0]);
-    info = bezier.GetPosition(t);
-    forward = bezier.GetPosition(t + Step).Position;
+    // The segment the start distance lies in, and a point a short way ahead on it.
+    const Place place = Locate(_startDistance);
+    const Bezier& bezier = SegmentAt(place.segment);
+    info = bezier.GetPosition(place.ratio);
+    forward = bezier.GetPosition(place.ratio + Step).Position;
   }
   left = Math::Normalize(Math::Cross(forward - info.Position, info.Normal));
 }

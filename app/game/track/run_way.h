@@ -33,6 +33,8 @@ class RunWay final : public Engine::Component, public IRunWay {
   // Past Length the last segment's quadratic is extended; before 0 the first one. An
   // unmeasured runway answers with its own object's pose.
   PositionInfo GetPointAt(float distance) const override;
+  // The track at the start distance, in whichever segment it lies, and a point a short way
+  // (one measuring step) ahead on that segment.
   void GetStartPoint(PositionInfo& info, Vec3& forward, Vec3& left) const override;
 
   // Measures the path and builds the meshes and the goal floor; with fewer than 3 control
@@ -63,6 +65,13 @@ class RunWay final : public Engine::Component, public IRunWay {
     Vec3 _p0, _p1, _n0, _n1, _seg0, _seg1, _nseg0, _nseg1;
   };
 
+  // A distance as a segment and the parameter within it (past Length the last segment,
+  // before 0 the first, extrapolated). Needs a measured runway.
+  struct Place {
+    std::size_t segment;
+    float ratio;
+  };
+  Place Locate(float distance) const;
   const Bezier& SegmentAt(std::size_t k) const;
   // Half the width, to the runner's left of the sampled point.
   Vec3 SideOf(const PositionInfo& info) const;

@@ -233,6 +233,42 @@ TEST_F(RunWayTest, StartPointLooksAShortWayAheadWithLeftAcrossTheTrack) {
   ExpectNear(left, Vec3(-1, 0, 0), 1e-6f, "left");
 }
 
+// A track that turns: 10 units along +z, then 20 along +x. The squad starts on the track
+// wherever its start distance lies, with "forward" one measuring step further on the same
+// segment and "left" across the track there.
+struct StartCase {
+  const char* name;
+  float startDistance;
+  Vec3 position;
+  Vec3 ahead;
+  Vec3 left;
+};
+
+class RunWayStart : public RunWayTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(RunWayStart, LiesOnTheTrackAtTheStartDistance) {
+  const StartCase& c = GetParam();
+  RunWay& runWay = Spawn({{Vec3(0, 0, 0)}, {Vec3(0, 0, 5)}, {Vec3(0, 0, 10)}, {Vec3(10, 0, 10)}, {Vec3(20, 0, 10)}},
+                         {{"_startDistance", c.startDistance}});
+  runWay.ComputeLength();
+  PositionInfo info;
+  Vec3 ahead, left;
+  runWay.GetStartPoint(info, ahead, left);
+  ExpectNear(info.Position, c.position, 1e-4f, "position");
+  ExpectNear(ahead, c.ahead, 1e-4f, "ahead");
+  ExpectNear(left, c.left, 1e-5f, "left");
+  ExpectNear(info.Position, runWay.GetPointAt(c.startDistance).Position, 0.0f, "the sampled point");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Distances, RunWayStart,
+    testing::Values(StartCase{"InTheFirstSegment", 4.0f, Vec3(0, 0, 4), Vec3(0, 0, 4.5f), Vec3(-1, 0, 0)},
+                    StartCase{"AtTheFirstSegmentsEnd", 10.0f, Vec3(0, 0, 10), Vec3(0, 0, 10.5f), Vec3(-1, 0, 0)},
+                    StartCase{"InTheSecondSegment", 15.0f, Vec3(5, 0, 10), Vec3(6, 0, 10), Vec3(0, 0, 1)},
+                    StartCase{"PastTheGoal", 35.0f, Vec3(25, 0, 10), Vec3(26, 0, 10), Vec3(0, 0, 1)},
+                    StartCase{"BeforeTheStart", -2.0f, Vec3(0, 0, -2), Vec3(0, 0, -1.5f), Vec3(-1, 0, 0)}),
+    Engine::Testing::CaseName{});
+
 TEST_F(RunWayTest, LinePitchIsFixedWhateverTheWidth) {
   for (float width : {4.0f, 6.0f, 10.0f}) {
     Engine::Testing::TestRuntime local;
@@ -357,7 +393,9 @@ TEST_F(RunWayTest, AnEvenNumberOfControlPointsWarnsThatTheLastIsUnused) {
   RunWay& runWay = Spawn(points);
   Engine::LogCapture log;
   runWay.Create();
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "RunWay 'Track' in assets/Prefabs/Track.json has 4 control points"),
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      Engine::Testing::InAssets("RunWay 'Track' in assets/Prefabs/Track.json has 4 control points",
+                                                env.assets.Path())),
             1);
   EXPECT_NEAR(runWay.Length(), 50.0f, 1e-3f);
 }

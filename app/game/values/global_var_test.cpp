@@ -42,8 +42,13 @@ INSTANTIATE_TEST_SUITE_P(GlobalVar, AddScoreTable,
                                          AddCase{"PastTheIntRange", 99999950, INT_MAX, 99999999}),
                          Engine::Testing::CaseName{});
 
+// Read before main, so before any test has played: what every process starts with.
+const int StageNoAtStart = GlobalVar::StageNo;
+const int ScoreAtStart = GlobalVar::Score;
+
 TEST_F(GlobalVarTest, ProcessStartsWithNoGameAndANewGameIsStageOneScoreZero) {
-  EXPECT_EQ(GlobalVar::MaxStageNo, 7);
+  EXPECT_EQ(StageNoAtStart, 0) << "no game yet";
+  EXPECT_EQ(ScoreAtStart, 0);
   GlobalVar::StageNo = 5;
   GlobalVar::Score = 1200;
   GlobalVar::InitializeForNewGame();

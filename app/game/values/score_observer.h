@@ -12,7 +12,8 @@ class ScoreObserver {
   int Current() const { return _desired; }
   // Replaces the observer (an empty one removes it).
   void SetObserver(std::function<void(int)> observer) { _observer = std::move(observer); }
-  // Adds to the total, then reports the new total if an observer is set.
+  // Adds to the total, saturating at the int's limits, then reports the new total if an observer
+  // is set.
   void Add(int qt);
 
  private:

@@ -207,5 +207,47 @@ TEST(CommonTextWindowMissingText, OpensWithAnEmptyTextAndLogsThePath) {
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Text/missing_document.txt"), 1);
 }
 
+// A text asset longer than the window shows is cut at a character's boundary after
+// MaxCharacters characters, and the warning names the file.
+struct LongTextCase {
+  const char* name;
+  std::string piece;  // one character, repeated
+  std::size_t count;
+  std::size_t characters;  // of the whole text
+  std::size_t shownBytes;
+  bool warned;
+};
+
+class CommonTextWindowLongText : public testing::TestWithParam<LongTextCase> {};
+
+TEST_P(CommonTextWindowLongText, ShowsAtMostMaxCharacters) {
+  const LongTextCase& c = GetParam();
+  ShellScene shell;
+  shell.Load("TitleScene");
+  std::string text;
+  for (std::size_t i = 0; i < c.count; ++i) text += c.piece;
+  shell.data->Write("long.txt", text);
+  shell.runtime.Assets().MapFile("Text/long.txt", shell.data->Path() / "long.txt");
+  Engine::LogCapture log;
+  CommonTextWindow::Create("Long", "Text/long", &ShellScene::Find("Title Canvas/Windows").GetNode());
+  const std::string& shown =
+      ShellScene::Find("CommonTextWindow/Panel/Viewport/Content").GetComponent<Engine::Text>()->GetText();
+  EXPECT_EQ(shown.size(), c.shownBytes);
+  EXPECT_EQ(shown, text.substr(0, c.shownBytes));
+  const std::string warning = (shell.data->Path() / "long.txt").string() + ": " + std::to_string(c.characters) +
+                              " characters; the text window \"Long\" shows the first 50000";
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, warning), c.warned ? 1 : 0);
+  shell.RunSeconds(0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, CommonTextWindowLongText,
+    testing::Values(LongTextCase{"AtTheLimit", "a", 50'000, 50'000, 50'000, false},
+                    LongTextCase{"OnePast", "a", 50'001, 50'001, 50'000, true},
+                    LongTextCase{"TwoByteCharacters", "\xC3\xA9", 50'001, 50'001, 100'000, true},
+                    LongTextCase{"FourByteCharacters", "\xF0\x9F\x98\x80", 60'000, 60'000, 200'000, true},
+                    LongTextCase{"EightMegabytes", "abcdefg\n", 1'048'576, 8'388'608, 50'000, true}),
+    Engine::Testing::CaseName{});
+
 }  // namespace
 }  // namespace App::Agreements

@@ -1,5 +1,8 @@
 #include "app/shell/agreement/common_text_window.h"
 
+#include <memory>
+#include <string>
+
 #include "app/game/stage/spawned_component.h"
 #include "app/shell/windows/ui_click.h"
 #include "app/shell/windows/window_fade.h"
@@ -14,11 +17,39 @@ namespace App::Agreements {
 
 REGISTER_COMPONENT(CommonTextWindow, "CommonTextWindow");
 
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t CommonTextWindow::CountCharacters(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += IsContinuation(c) ? 0 : 1;
+  return count;
+}
+
+std::size_t CommonTextWindow::CutAfterCharacters(std::string_view text, std::size_t characters) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsContinuation(text[i]) && seen++ == characters) return i;
+  }
+  return text.size();
+}
+
 CommonTextWindow& CommonTextWindow::Create(std::string_view title, std::string_view contentAssetName,
                                            Engine::Node* root) {
   std::string content;
   try {
-    content = *Engine::Runtime::Current().Assets().Text(contentAssetName);
+    Engine::Resources& assets = Engine::Runtime::Current().Assets();
+    const std::shared_ptr<const std::string> text = assets.Text(contentAssetName);
+    const std::size_t cut = CutAfterCharacters(*text, MaxCharacters);
+    if (cut < text->size()) {
+      Engine::Log::Warningf("{}: {} characters; the text window \"{}\" shows the first {}",
+                            assets.DisplayName(std::string(contentAssetName) + ".txt"), CountCharacters(*text), title,
+                            MaxCharacters);
+    }
+    content = text->substr(0, cut);
   } catch (const Engine::AssetError& e) {
     Engine::Log::Errorf("the text window \"{}\" opens without its text: {}", title, e.what());
   }

@@ -6,6 +6,7 @@
 // Text), "_closeArea" (EventTrigger whose click closes the window), all required refs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,20 @@ class CommonTextWindow final : public Engine::Component {
  public:
   static constexpr const char* Template = "Prefabs/UI/CommonTextWindow";
   static constexpr float FadeSeconds = 0.3f;
+  // The most characters shown: each is laid out, meshed and kept, about 600 bytes apiece,
+  // so a text of megabytes would freeze the game for seconds and take gigabytes. Fifty
+  // thousand is some twenty pages.
+  static constexpr std::size_t MaxCharacters = 50'000;
 
-  // Spawns the window under root with the title and the whole text of the asset. A missing
-  // asset leaves the text empty and logs the path.
+  // Spawns the window under root with the title and the text of the asset, its first
+  // MaxCharacters when it is longer (with a warning naming the file). A missing asset
+  // leaves the text empty and logs the path.
   static CommonTextWindow& Create(std::string_view title, std::string_view contentAssetName, Engine::Node* root);
+
+  // Characters of UTF-8 text (bytes that do not continue a sequence), and the byte length of
+  // its first `characters` characters.
+  static std::size_t CountCharacters(std::string_view text);
+  static std::size_t CutAfterCharacters(std::string_view text, std::size_t characters);
 
   const std::string& Title() const { return _title->GetText(); }
   void SetTitle(std::string title) { _title->SetText(std::move(title)); }

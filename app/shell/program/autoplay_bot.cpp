@@ -9,6 +9,7 @@
 #include "app/game/flow/game_state.h"
 #include "app/game/flow/key_gestures.h"
 #include "app/game/flow/prepare_state.h"
+#include "app/game/squad/lane_layout.h"
 #include "app/game/squad/player_unit.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "app/game/values/context.h"
@@ -24,11 +25,6 @@ using namespace App::GameScene::Controllers;
 using namespace App::GameScene::Controllers::States;
 
 namespace {
-
-// The screen x over a slot's lane, as a fraction of the width (slot 0 is on the right).
-float LaneX(int slot) {
-  return slot == 2 ? KeyGestures::LeftLaneX : slot == 1 ? KeyGestures::MiddleLaneX : KeyGestures::RightLaneX;
-}
 
 bool Alive(const Entities::PlayerUnitDolly& dolly, int slot) {
   const Entities::PlayerUnit* unit = dolly.UnitInSlot(slot);
@@ -88,10 +84,10 @@ void AutoplayBot::Update() {
   if (const auto* prepare = dynamic_cast<PrepareState*>(state)) {
     // One tap: its release starts play, after which this state still shows for a frame.
     if (prepare->CurrentState() == PrepareState::State::WaitFirstTouch && !std::exchange(_tapped, true)) {
-      Tap(KeyGestures::MiddleLaneX, KeyGestures::SwipeY);
+      Tap(Entities::LaneLayout::LaneX(1), KeyGestures::SwipeY);
     }
   } else if (const auto* play = dynamic_cast<GameState*>(state)) {
-    PlaySwaps(*controller, *play);
+    PlaySwaps(*play);
   } else if (const auto* clear = dynamic_cast<ClearState*>(state)) {
     if (_reported || clear->CurrentState() != ClearState::State::WaitTouch) return;
     if (!controller->Ui().NextButton().IsInteractable()) return;
@@ -108,14 +104,14 @@ void AutoplayBot::Update() {
   }
 }
 
-void AutoplayBot::PlaySwaps(GameSceneController& controller, const GameState& state) {
+void AutoplayBot::PlaySwaps(const GameState& state) {
   Context& context = *Context::Instance();
   if (_points.empty() && _next == 0) _points = InGameTutorial::Convert(context.Stage->Answer());
   if (_next >= _points.size()) return;
   const InGameTutorial::Info& point = _points[_next];
   const Entities::PlayerUnitDolly& dolly = *context.Dolly;
   if (dolly.CurrentDistance() < point.Distance || dolly.IsAnyUnitMoving()) return;
-  if (state.TutorialEnabled() && !controller.IsTutorialActive()) return;
+  if (state.TutorialEnabled() && !state.Tutorial()->CanAcceptInput()) return;
   ++_next;
   if (!state.TutorialEnabled() && ++_swapsOutsideTutorial == _settings.SkipSwap && !_skipUsed) {
     _skipUsed = true;
@@ -125,7 +121,7 @@ void AutoplayBot::PlaySwaps(GameSceneController& controller, const GameState& st
   const int touch = Alive(dolly, point.From) ? point.From : point.To;
   const int other = touch == point.From ? point.To : point.From;
   if (!Alive(dolly, touch)) return;
-  KeyGestures::QueueSwipe(Engine::Input::Gestures(), LaneX(touch),
+  KeyGestures::QueueSwipe(Engine::Input::Gestures(), Entities::LaneLayout::LaneX(touch),
                           other < touch ? KeyGestures::SwipeLength : -KeyGestures::SwipeLength,
                           KeyGestures::FingerSwipeFrames);
 }

@@ -1,8 +1,8 @@
 // The autoplay bot: plays the game scene through the real input path. It taps to start,
 // performs each swap of the stage's answer as a finger swipe (down, moves, up over several
-// frames) at the distance the tutorial would ask for it (waiting for the hand while the
-// tutorial runs), presses Next after a clear and Retry after a game over, and prints one
-// line per attempt: "stage 3: perfect, score 12300, 2412 frames". With a swap to leave out
+// frames) at the distance the tutorial would ask for it (while the tutorial runs, once the
+// tutorial waits for it), presses Next after a clear and Retry after a game over, and prints
+// one line per attempt: "stage 3: perfect, score 12300, 2412 frames". With a swap to leave out
 // it skips that swap once (counted outside the tutorial, which would wait for it forever),
 // so that a runner is thrown away. Lives on a persistent object across scene loads.
 #pragma once
@@ -35,6 +35,9 @@ class AutoplayBot final : public Engine::Component {
   static AutoplayBot& Create(const Settings& settings);
 
   bool Done() const { return _cleared >= _settings.Stages; }
+  // Whether the swap to leave out came; the swaps made (or left out) outside the tutorial.
+  bool SkipUsed() const { return _skipUsed; }
+  int SwapsOutsideTutorial() const { return _swapsOutsideTutorial; }
   int Cleared() const { return _cleared; }
   int Attempts() const { return _attempts; }
 
@@ -42,8 +45,7 @@ class AutoplayBot final : public Engine::Component {
   void Update() override;
 
  private:
-  void PlaySwaps(GameScene::Controllers::GameSceneController& controller,
-                 const GameScene::Controllers::States::GameState& state);
+  void PlaySwaps(const GameScene::Controllers::States::GameState& state);
   void Report(const char* outcome);
   static void Tap(float xFraction, float yFraction);
 

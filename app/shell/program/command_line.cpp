@@ -1,5 +1,6 @@
 #include "app/shell/program/command_line.h"
 
+#include <climits>
 #include <cmath>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/templates.h"
+#include "engine/platform/screen_layout.h"
 
 namespace App::Shell {
 
@@ -24,10 +26,45 @@ std::string CheckSeconds(const std::string& text) {
   return fmt::format("--seconds takes a number of seconds from 1/60 to {}, not \"{}\"", MaxSeconds, text);
 }
 
+std::string CheckWindow(const std::string& text) {
+  if (Engine::ScreenLayout::ParseSize(text)) return {};
+  return fmt::format("--window takes WIDTHxHEIGHT, like 720x1280, each 1 to 16384, not \"{}\"", text);
+}
+
+// A seed counts the generator's skipped steps: 0 or more, as a stage template's _seed.
+std::string CheckSeed(const std::string& text) {
+  long long seed = -1;
+  std::istringstream in(text);
+  in >> seed;
+  if (in && in.peek() == std::char_traits<char>::eof() && seed >= 0 && seed <= INT_MAX) return {};
+  return fmt::format("--seed takes a seed from 0 to {}, not \"{}\"", INT_MAX, text);
+}
+
 std::string CheckSceneName(const std::string& name) {
   if (Engine::Templates::IsSceneName(name)) return {};
   return "--scene takes the name of a scene of assets/Scenes (letters, digits, '_', '-', '.'), not the path \"" + name +
          "\"";
+}
+
+// An option given where it would change nothing, or empty when every one given is used.
+std::string UnusedOption(const CLI::App& app, const ProgramOptions& o) {
+  if (o.Course) {
+    for (const char* option : {"--headless", "--autoplay", "--preview", "--scene", "--stage", "--seconds",
+                               "--screenshot", "--data-dir", "--window", "--frame-times"}) {
+      if (app.count(option) > 0)
+        return fmt::format("{} is not an option of course, which reads a stage and plays nothing", option);
+    }
+  }
+  if (o.Preview && app.count("--scene") > 0) return "--scene is not used with --preview, which has scenes of its own";
+  const bool stageScene = o.Scene == "GameScene" || o.Scene == "Preview" || o.Scene == "SquadPreview";
+  if (app.count("--stage") > 0 && !o.Preview && !o.Autoplay && !stageScene) {
+    return "--stage chooses the stage of --preview, --autoplay or --scene GameScene; a game started from the title "
+           "begins at stage 1";
+  }
+  if (app.count("--window") > 0 && o.Headless && o.Screenshot.empty()) {
+    return "--window sizes a window; --headless shows none unless --screenshot is given";
+  }
+  return {};
 }
 
 }  // namespace
@@ -37,11 +74,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{"Squad Run: swipe to swap the runners so that each meets only its own colour."};
   app.set_help_flag("-h,--help", "Show this help");
   app.add_flag("--headless", o.Headless, "No window: null renderer and audio");
-  app.add_flag("--autoplay", o.Autoplay,
-               "A bot plays the game scene through the real input path (watch it without --headless)");
-  app.add_option("--stages", o.Stages, "With --autoplay: how many stages the bot clears")->check(CLI::Range(1, 1000));
+  CLI::Option* autoplay = app.add_flag(
+      "--autoplay", o.Autoplay, "A bot plays the game scene through the real input path (watch it without --headless)");
+  app.add_option("--stages", o.Stages, "With --autoplay: how many stages the bot clears")
+      ->check(CLI::Range(1, 1000))
+      ->needs(autoplay);
   app.add_option("--skip-swap", o.SkipSwap, "With --autoplay: leave out the K-th swap once, so a runner is lost")
-      ->check(CLI::Range(1, 1000));
+      ->check(CLI::Range(1, 1000))
+      ->needs(autoplay);
   CLI::Option* preview = app.add_flag("--preview", o.Preview, "Fly the camera along a stage (--stage N)");
   app.add_flag("--squad", o.Squad, "With --preview: the squad runs the stage with the tracking camera and no input")
       ->needs(preview);
@@ -50,7 +90,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--seconds", o.Seconds, "Run this many seconds of game time, then stop")->check(CheckSeconds);
   app.add_option("--screenshot", o.Screenshot, "Render and save the last frame as PNG (with --seconds)");
   app.add_option("--data-dir", o.DataDir, "Where settings are kept");
-  app.add_option("--window", o.Window, "Window size WxH in window coordinates")->capture_default_str();
+  app.add_option("--window", o.Window,
+                 "Window size WxH in window coordinates (at most the largest texture the display draws)")
+      ->capture_default_str()
+      ->check(CheckWindow);
   app.add_option("--assets", o.AssetsDir, "The assets folder (defaults to the one the program was built with)");
   app.add_flag("-v,--verbose", o.Verbose,
                "Also print the debug lines (the hand's prompts, the tutorial's swaps, the audio driver chosen)");
@@ -64,7 +107,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CourseCommand& c = o.CourseArgs;
   course->add_option("--stage", c.Stage, "Stage number, 1 to 7");
   course->add_option("--template", c.TemplateFile, "A stage template file to read instead");
-  course->add_option("--seed", c.Seed, "Override the template's seed");
+  course->add_option("--seed", c.Seed, "Override the template's seed (0 or more)")->check(CheckSeed);
   course->add_option("--ratios", c.Ratios, "Override the pattern ratios: A,B,C")->delimiter(',')->expected(3);
   course->add_option("--spans", c.Spans, "Override the spans after one and two swaps: X,Y")
       ->delimiter(',')
@@ -106,6 +149,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         "(they run exact frames already)\n";
     return result;
   }
+  if (const std::string problem = UnusedOption(app, o); !problem.empty()) {
+    result.ExitCode = 2;
+    result.Output = "squadrun: " + problem + "\n";
+    return result;
+  }
+  o.WindowGiven = app.count("--window") > 0;
   if (!o.Screenshot.empty() && !o.Seconds) o.Seconds = 2.0;
   result.Options = o;
   return result;

@@ -35,6 +35,7 @@ struct ProgramOptions {
   std::string Screenshot;
   std::string DataDir;
   std::string Window = "720x1280";
+  bool WindowGiven = false;  // --window was on the command line (the default may not fit a screen)
   std::string AssetsDir;
   std::string FrameTimes;    // a CSV file for every frame's time, with a window
   bool Verbose = false;      // the log's debug lines too

@@ -6,6 +6,7 @@
 #include "app/game/stage/course_report.h"
 #include "app/game/stage/stage.h"
 #include "engine/core/asset_error.h"
+#include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/atomic_file.h"
@@ -48,16 +49,16 @@ int PrintCourse(const CourseCommand& command, const std::filesystem::path& asset
     if (!command.SvgFile.empty()) {
       const std::string error = Engine::AtomicFile::Write(command.SvgFile, GameScene::CourseReport::ToSvg(stage));
       if (!error.empty()) {
-        err << "squadrun course: map not written: " << error << "\n";
+        err << "squadrun course: map not written: " << Engine::Log::Printable(error) << "\n";
         return 1;
       }
     }
     return 0;
   } catch (const Engine::AssetError& e) {
-    err << "squadrun course: " << e.what() << "\n";
+    err << "squadrun course: " << Engine::Log::Printable(e.what()) << "\n";
     return 1;
   } catch (const std::invalid_argument& e) {
-    err << "squadrun course: " << e.what() << "\n";
+    err << "squadrun course: " << Engine::Log::Printable(e.what()) << "\n";
     return 2;
   }
 }

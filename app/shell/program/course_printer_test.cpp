@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shell/program/course_printer.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::Shell {
@@ -75,6 +77,51 @@ TEST(CoursePrinterTest, BadInputGivesAClearMessageAndAnErrorCode) {
     EXPECT_TRUE(out.str().empty());
   }
 }
+
+struct MapPathCase {
+  const char* name;
+  std::string (*make)(const std::filesystem::path& dir);  // the --svg path, made in the folder
+  const char* fragment;
+};
+
+void PrintTo(const MapPathCase& c, std::ostream* os) { *os << c.name; }
+
+class CourseMapPath : public testing::TestWithParam<MapPathCase> {};
+
+// The map goes only to a regular file or a new name in a folder that exists: a FIFO, a
+// device, a folder or a missing folder at the path is refused with exit code 1, and left as
+// it was.
+TEST_P(CourseMapPath, IsRefusedAndLeftAsItWas) {
+  Engine::Testing::TempDir dir;
+  CourseCommand command;
+  command.Stage = 1;
+  command.SvgFile = GetParam().make(dir.Path());
+  const auto kind = std::filesystem::symlink_status(command.SvgFile).type();
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintCourse(command, SQUADRUN_ASSETS, out, err), 1);
+  EXPECT_NE(err.str().find("squadrun course: map not written: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(GetParam().fragment), std::string::npos) << err.str();
+  EXPECT_EQ(std::filesystem::symlink_status(command.SvgFile).type(), kind);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "maps"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoursePrinter, CourseMapPath,
+    testing::Values(MapPathCase{"AFifo",
+                                [](const std::filesystem::path& dir) {
+                                  const std::string path = (dir / "map.svg").string();
+                                  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                                  return path;
+                                },
+                                "it is a FIFO, not a regular file"},
+                    MapPathCase{"TheNullDevice", [](const std::filesystem::path&) { return std::string("/dev/null"); },
+                                "cannot replace /dev/null: it is a device, not a regular file"},
+                    MapPathCase{"AFolder", [](const std::filesystem::path& dir) { return dir.string(); },
+                                "it is a folder, not a regular file"},
+                    MapPathCase{"AFolderThatDoesNotExist",
+                                [](const std::filesystem::path& dir) { return (dir / "maps" / "map.svg").string(); },
+                                "there is no folder"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::Shell

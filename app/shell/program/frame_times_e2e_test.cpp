@@ -37,15 +37,19 @@ TEST(FrameTimesEndToEnd, AWindowedRunLogsEveryFrameWithItsScene) {
   std::ifstream in(file);
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "frame,ms,scene,load");
+  EXPECT_EQ(line, "frame,ms,scene,load,events");
   int frames = 0;
   std::set<std::string> scenes;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    std::string index, ms, scene, load;
+    std::string index, ms, scene, load, events;
     ASSERT_TRUE(std::getline(fields, index, ',') && std::getline(fields, ms, ',') && std::getline(fields, scene, ',') &&
-                std::getline(fields, load))
+                std::getline(fields, load, ','))
         << line;
+    std::getline(fields, events);
+    // Only the events of the frame itself: the boot scene was loaded, started and drawn once
+    // before the first frame.
+    EXPECT_EQ(events.find("load"), std::string::npos) << line;
     EXPECT_EQ(load, "1") << line;
     EXPECT_EQ(std::stoi(index), frames);
     EXPECT_GT(std::stod(ms), 0.0) << line;

@@ -16,6 +16,7 @@
 #include "engine/core/templates.h"
 #include "engine/platform/game_host.h"
 #include "engine/platform/screen_layout.h"
+#include "engine/platform/window.h"
 #include "engine/runtime/runtime.h"
 
 namespace App::Shell {
@@ -31,8 +32,11 @@ int Program::Run() {
   if (_options.Course) return PrintCourse(_options.CourseArgs, Assets(), std::cout, std::cerr);
   try {
     return RunScene();
+  } catch (const Engine::WindowSizeError& e) {  // the --window size asked for
+    std::fprintf(stderr, "squadrun: %s\n", Engine::Log::Printable(e.what()).c_str());
+    return 2;
   } catch (const std::exception& e) {  // content errors (AssetError) and failures to start
-    std::fprintf(stderr, "squadrun: %s\n", e.what());
+    std::fprintf(stderr, "squadrun: %s\n", Engine::Log::Printable(e.what()).c_str());
     return 1;
   }
 }
@@ -66,6 +70,7 @@ int Program::RunScene() {
   std::unique_ptr<Engine::GameHost> gameHost;
   if (windowed) {
     host.Window.Size = *windowSize;
+    host.Window.FitDisplay = _options.WindowGiven;
     host.Window.Hidden = _options.Headless;
     if (!_options.Screenshot.empty()) {
       host.ScreenshotSeconds = _options.Seconds;
@@ -96,17 +101,34 @@ int Program::RunScene() {
     std::printf("squadrun: ran scene \"%s\" for %.2f s of game time, then stopped\n", scene.c_str(),
                 Engine::Time::Now());
   }
+  if (bot != nullptr && bot->Done()) return SkipSwapUnused(*bot);
   return 0;
+}
+
+int Program::SkipSwapUnused(const AutoplayBot& bot) const {
+  if (_options.SkipSwap == 0 || bot.SkipUsed()) return 0;
+  std::fprintf(
+      stderr, "squadrun: --skip-swap %d left nothing out: the %d stage(s) played had %d swap(s) outside the tutorial\n",
+      _options.SkipSwap, _options.Stages, bot.SwapsOutsideTutorial());
+  return 2;
 }
 
 int Program::RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot) {
   const auto started = std::chrono::steady_clock::now();
   std::int64_t frames = 0;
-  while (!bot.Done() && frames < AutoplayFrameLimit) {
+  // --seconds stops the bot as it stops a windowed run: by game time, as asked.
+  const std::int64_t stopAt = _options.Seconds ? static_cast<std::int64_t>(*_options.Seconds * 60.0 + 0.5)
+                                               : AutoplayFrameLimit(_options.Stages);
+  while (!bot.Done() && frames < stopAt) {
     runtime.RunFrame(1.0 / 60.0);
     ++frames;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!bot.Done() && _options.Seconds) {
+    std::printf("autoplay: stopped after %lld frames (%.1f s of game time), %d of %d stages cleared\n",
+                static_cast<long long>(frames), frames / 60.0, bot.Cleared(), _options.Stages);
+    return 0;
+  }
   if (!bot.Done()) {
     std::fprintf(stderr, "squadrun: autoplay cleared %d of %d stages in %lld frames and gave up\n", bot.Cleared(),
                  _options.Stages, static_cast<long long>(frames));
@@ -115,7 +137,7 @@ int Program::RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot) {
   std::printf("autoplay: %d stages in %d attempts, %lld frames (%.1f s of game time) in %.2f s, %.0f times real time\n",
               bot.Cleared(), bot.Attempts(), static_cast<long long>(frames), frames / 60.0, wall,
               wall > 0.0 ? frames / 60.0 / wall : 0.0);
-  return 0;
+  return SkipSwapUnused(bot);
 }
 
 int Program::RunSquadHeadless() {

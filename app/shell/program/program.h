@@ -23,8 +23,11 @@ class Program {
   static constexpr const char* PreviewScene = "Preview";
   static constexpr const char* GameScene = "GameScene";
   static constexpr const char* TitleScene = "TitleScene";
-  // An hour of game time: a bot that has not cleared its stages by then is stuck.
-  static constexpr std::int64_t AutoplayFrameLimit = 60 * 60 * 60;
+  // A minute of game time for each stage the bot clears, and one more: the longest stage
+  // takes under 53 s with its tutorial, so a bot that has not cleared its stages by then is
+  // stuck.
+  static constexpr std::int64_t AutoplayFramesPerStage = 60 * 60;
+  static std::int64_t AutoplayFrameLimit(int stages) { return AutoplayFramesPerStage * (stages + 1); }
   static constexpr const char* SquadPreviewScene = "SquadPreview";
 
   explicit Program(ProgramOptions options, std::filesystem::path defaultAssets);
@@ -33,6 +36,8 @@ class Program {
  private:
   int RunScene();
   int RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot);
+  // Exit code 2 and why, when --skip-swap asked for a swap the run never made.
+  int SkipSwapUnused(const AutoplayBot& bot) const;
   // Runs the squad preview headless until its run is over; prints how far it got.
   int RunSquadHeadless();
   std::filesystem::path Assets() const;

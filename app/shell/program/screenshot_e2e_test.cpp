@@ -14,6 +14,7 @@
 #include "app/shell/program/screenshot_testing.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::Shell {
@@ -102,6 +103,71 @@ TEST(ProgramEndToEnd, SecondsEndsAWindowedRun) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_NE(output.find("squadrun: ran scene \"GameScene\" for 1.0"), std::string::npos) << output;
 }
+
+struct UnwritableShotCase {
+  const char* name;
+  const char* shot;       // the --screenshot path; "PICTURES" stands for the folder holding shot.png
+  const char* fragment;   // in the program's message
+  bool fullDisk = false;  // the pictures' folder is a file system with no room left
+};
+
+void PrintTo(const UnwritableShotCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableScreenshot : public testing::TestWithParam<UnwritableShotCase> {};
+
+// A screenshot that cannot be written is a failure: exit code 1 with the reason, and the
+// picture there before stays whole, with nothing left beside it.
+TEST_P(UnwritableScreenshot, ExitsOneAndLeavesTheOldPictureWhole) {
+  if (!Testing::CanStartXServer()) GTEST_SKIP() << "no X server can be started here: xvfb-run is not installed";
+  const UnwritableShotCase& c = GetParam();
+  // A full disk is a 16 KB file system filled up, mounted in a mount namespace of the run's own.
+  if (c.fullDisk && std::system("unshare --mount true > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "a file system of its own cannot be mounted here (it needs root)";
+  }
+  Engine::Testing::TempDir dir;
+  const std::filesystem::path pictures = dir.Path() / "pictures";
+  dir.Write("pictures/shot.png", "the last picture");
+  std::string shot = c.shot;
+  if (const auto at = shot.find("PICTURES"); at != std::string::npos) shot.replace(at, 8, pictures.string());
+  const std::string log = (dir.Path() / "log.txt").string();
+  // An authority file of the run's own: xvfb-run then makes and removes no folder of its own,
+  // whose removal was seen to fail now and then while other runs start.
+  std::string run = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -f ") +
+                    (dir.Path() / "xauthority").string() + " -s \"-screen 0 1280x1600x24\" " + SQUADRUN_BINARY +
+                    " --window 180x320 --seconds 0.1 --screenshot " + shot + " --data-dir " + dir.Path().string() +
+                    " > " + log + " 2>&1";
+  if (c.fullDisk) {
+    const std::string p = pictures.string();
+    // The picture and what the folder holds afterwards are copied out before the file system goes.
+    run = "unshare --mount sh -c 'mount -t tmpfs -o size=16k tmpfs " + p + " && printf %s \"the last picture\" > " + p +
+          "/shot.png && { head -c 65536 /dev/zero > " + p + "/filler 2> /dev/null; true; } && " + run +
+          "; code=$?; rm " + p + "/filler; cp " + p + "/shot.png " + p + "/../after.png; ls -A " + p + " > " + p +
+          "/../listing.txt; exit $code'";
+  }
+  const int status = std::system(run.c_str());
+  std::ifstream in(log);
+  const std::string output(std::istreambuf_iterator<char>(in), {});
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_NE(output.find(std::string("screenshot not saved: ")), std::string::npos) << output;
+  EXPECT_NE(output.find(c.fragment), std::string::npos) << output;
+  EXPECT_EQ(output.find("written to"), std::string::npos) << output;
+  if (c.fullDisk) {
+    EXPECT_EQ(Engine::Testing::ReadFileText(dir.Path() / "after.png"), "the last picture");
+    EXPECT_EQ(Engine::Testing::ReadFileText(dir.Path() / "listing.txt"), "shot.png\n") << "something was left behind";
+  } else {
+    EXPECT_EQ(Engine::Testing::ReadFileText(pictures / "shot.png"), "the last picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures), {}), 1) << "something was left behind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenshotEndToEnd, UnwritableScreenshot,
+    testing::Values(UnwritableShotCase{"TheFullDevice", "/dev/full",
+                                       "cannot replace /dev/full: it is a device, not a regular file"},
+                    UnwritableShotCase{"AFullDisk", "PICTURES/shot.png", "No space left on device", true},
+                    UnwritableShotCase{"AFolderThatDoesNotExist", "PICTURES/new/shot.png", "there is no folder"}),
+    Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::Shell

@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/case_name.h"
+#include "engine/ui/text.h"
 
 namespace App::Settings {
 namespace {
@@ -135,15 +137,41 @@ TEST_F(SettingControllerTest, ATapOutsideClicksFadesOutAndRemovesTheWindowButATa
   EXPECT_FALSE(shell.runtime.Graph().FindFirst<SettingController>());
 }
 
-TEST_F(SettingControllerTest, TheButtonsOpenTheContactPageAndBothDocuments) {
+TEST_F(SettingControllerTest, TheContactButtonOpensTheContactPage) {
   Open();
   shell.Tap(ShellScene::Find("SettingScreen/Panel/Contact Button"));
   EXPECT_EQ(opened, std::vector<std::string>{Shell::BuildSettings::Read().ContactPageAddress});
-  shell.Tap(ShellScene::Find("SettingScreen/Panel/Privacy Button"));
-  ASSERT_TRUE(shell.runtime.Graph().FindFirst<Agreements::CommonTextWindow>());
-  EXPECT_EQ(shell.runtime.Graph().FindFirst<Agreements::CommonTextWindow>()->Title(), "Privacy Policy");
+}
+
+// A document button of the settings, and the window it opens: its title and the first line
+// of its text.
+struct DocumentCase {
+  const char* name;
+  const char* button;
+  const char* title;
+  const char* firstLine;
+};
+
+class DocumentButton : public SettingControllerTest, public testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(DocumentButton, OpensItsDocumentOverTheSettings) {
+  Open();
+  shell.Tap(ShellScene::Find(std::string("SettingScreen/Panel/") + GetParam().button));
+  const auto* window = shell.runtime.Graph().FindFirst<Agreements::CommonTextWindow>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->Title(), GetParam().title);
+  const std::string text =
+      ShellScene::Find("CommonTextWindow/Panel/Viewport/Content").GetComponent<Engine::Text>()->GetText();
+  EXPECT_EQ(text.substr(0, text.find('\n')), GetParam().firstLine);
   EXPECT_TRUE(shell.runtime.Graph().FindFirst<SettingController>()) << "the settings stay open underneath";
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, DocumentButton,
+                         testing::Values(DocumentCase{"Privacy", "Privacy Button", "Privacy Policy",
+                                                      "<b>Squad Run \u2014 Privacy Policy</b>"},
+                                         DocumentCase{"Terms", "Terms Button", "Terms of Service",
+                                                      "<b>Squad Run \u2014 Terms of Service</b>"}),
+                         Engine::Testing::CaseName{});
 
 // The browser's helper answers later: when it found no browser, the panel says so with the
 // address, and the window stays; a later press that opens hides the line again.

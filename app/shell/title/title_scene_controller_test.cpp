@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/game/values/global_var.h"
 #include "app/shell/agreement/agreement_window.h"
 #include "app/shell/shell_testing.h"
 #include "app/shell/title/title_scene_ui_controller.h"
+#include "engine/ui/text.h"
 #include "kit/fader/screen_fader.h"
 
 namespace App::TitleScene::Controllers {
@@ -79,6 +83,32 @@ TEST_F(TitleSceneTest, ATapWhileCoveredBetweenLapsLoadsTheGameAtOnceAndLaterTaps
   TapToStart();
   EXPECT_EQ(GameScene::GlobalVar::StageNo, 4) << "the second tap reaches a disabled tap area";
   EXPECT_LE(FramesToGameScene(), 1);
+}
+
+// The sign's alpha, a frame apart, from its first frame below full: it fades out over 17
+// frames, is clear for 34, comes back over 17 and stays full until its cycle of 360 / 3.5
+// frames brings it down again, 103 frames after the first time (the cycle is not a whole
+// number of frames, so the second dip starts a little lower).
+TEST_F(TitleSceneTest, TheSignPulsesFullClearAndFullAgainEveryCycle) {
+  const Engine::Text& sign = *ShellScene::Find("Title Canvas/Tap To Start").GetComponent<Engine::Text>();
+  std::vector<float> alpha;
+  for (int frame = 0; frame < 240; ++frame) {
+    shell.runtime.RunFrames(1);
+    alpha.push_back(sign.Color().a);
+  }
+  const auto dip = std::find_if(alpha.begin(), alpha.end(), [](float a) { return a < 1.0f; });
+  ASSERT_LT(dip - alpha.begin(), 40) << "the sign pulses from the first frames";
+  ASSERT_GT(alpha.end() - dip, 140);
+  const auto at = [&](int frames) { return *(dip + frames); };
+  EXPECT_NEAR(at(0), 0.95399f, 1e-4f);
+  EXPECT_NEAR(at(1), 0.89875f, 1e-4f);
+  EXPECT_NEAR(at(16), 0.01519f, 1e-4f);
+  for (int frames = 17; frames < 51; ++frames) EXPECT_EQ(at(frames), 0.0f) << frames;
+  EXPECT_NEAR(at(51), 0.02284f, 1e-4f);
+  EXPECT_NEAR(at(67), 0.96175f, 1e-4f);
+  for (int frames = 68; frames < 102; ++frames) EXPECT_EQ(at(frames), 1.0f) << frames;
+  EXPECT_NEAR(at(102), 1.0f, 1e-4f) << "at 60 degrees";
+  EXPECT_NEAR(at(103), 0.94620f, 1e-4f);
 }
 
 TEST(TitleSceneFirstLaunch, TapsDoNothingUntilTheAgreementIsAccepted) {
