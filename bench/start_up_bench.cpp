@@ -1,9 +1,9 @@
 // StartUp/boot, StartUp/title: from the program's launch to its first frame shown, timed from
 // outside. Each iteration launches the real program in a 720 x 1280 window (the player's
-// settings already agreed, so the boot scene leads on to the title) for one frame, and the
-// time is the launcher's steady clock from just before the launch to the program's report of
-// its frame times, which it prints right after that frame. Counters: in_process_s, the
-// program's own figure from its launch (its exec and dynamic loader included), and
+// settings already agreed, so the boot scene leads on to the title) for one frame of 1/60 s,
+// and the time is the launcher's steady clock from just before the launch to the program's
+// report of its frame times, which it prints right after that frame. Counters: in_process_s,
+// the program's own figure from its launch (its exec and dynamic loader included), and
 // after_start_s, from its static initialisation. With SQUADRUN_COMPARE_WITH set to another
 // build's program, every iteration launches that one too, alternately first, and reports
 // compare_s, its time taken the same way. Needs a display (under Xvfb: `./dev bench`).
