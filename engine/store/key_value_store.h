@@ -60,6 +60,9 @@ class KeyValueStore {
   // Waits for the saves handed over; false when the last write failed.
   bool Flush();
   const std::filesystem::path& Path() const { return _path; }
+  // Every value held, by key (what a recording of a run keeps of how it began).
+  const std::map<std::string, int>& Ints() const { return _ints; }
+  const std::map<std::string, float>& Floats() const { return _floats; }
 
   // The user's data folder: $XDG_DATA_HOME/squadrun, else ~/.local/share/squadrun.
   static std::filesystem::path DefaultDataDir();

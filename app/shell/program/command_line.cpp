@@ -50,7 +50,7 @@ std::string CheckSceneName(const std::string& name) {
 std::string UnusedOption(const CLI::App& app, const ProgramOptions& o) {
   if (o.Course) {
     for (const char* option : {"--headless", "--autoplay", "--preview", "--scene", "--stage", "--seconds",
-                               "--screenshot", "--data-dir", "--window", "--frame-times"}) {
+                               "--screenshot", "--data-dir", "--window", "--frame-times", "--record", "--replay"}) {
       if (app.count(option) > 0)
         return fmt::format("{} is not an option of course, which reads a stage and plays nothing", option);
     }
@@ -63,6 +63,26 @@ std::string UnusedOption(const CLI::App& app, const ProgramOptions& o) {
   }
   if (app.count("--window") > 0 && o.Headless && o.Screenshot.empty()) {
     return "--window sizes a window; --headless shows none unless --screenshot is given";
+  }
+  if (!o.Record.empty()) {
+    if (o.Headless || !o.Screenshot.empty())
+      return "--record records a player's input in a window: not with --headless or --screenshot, which take none";
+    if (o.Autoplay || o.Preview) {
+      return "--record records a player's input: not with --autoplay or --preview, whose gestures are made above "
+             "the input it records";
+    }
+    if (o.ExactFrames) return "--exact-frames is not needed with --record, which runs exact frames already";
+  }
+  if (!o.Replay.empty()) {
+    for (const char* option : {"--record", "--autoplay", "--preview", "--scene", "--stage", "--seconds", "--screenshot",
+                               "--data-dir", "--window", "--exact-frames"}) {
+      if (app.count(option) > 0) {
+        return fmt::format(
+            "{} is not an option of --replay: the recording holds the scene, stage, settings and length of its run, "
+            "and the window takes its screen size; a replay runs exact frames and saves no settings",
+            option);
+      }
+    }
   }
   return {};
 }
@@ -100,6 +120,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_flag("--exact-frames", o.ExactFrames,
                "In a window: every frame advances exactly 1/60 s of game time however long it takes, as headless "
                "runs do (a slow machine then plays in slow motion, frame for frame as a phone at 60 Hz)");
+  app.add_option("--record", o.Record,
+                 "In a window: write every pointer and key event with its frame to this file (frames are then exact "
+                 "1/60 s, as with --exact-frames), for --replay");
+  app.add_option("--replay", o.Replay,
+                 "Play a file made by --record instead of a player's input, from the settings it began with, "
+                 "headless with --headless; prints the run's state at the end and whether it is the recorded one");
   app.add_option("--frame-times", o.FrameTimes,
                  "In a window: write every frame's time to this CSV file and print its percentiles at the end");
 

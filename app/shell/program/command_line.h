@@ -40,6 +40,8 @@ struct ProgramOptions {
   std::string FrameTimes;    // a CSV file for every frame's time, with a window
   bool Verbose = false;      // the log's debug lines too
   bool ExactFrames = false;  // in a window: 1/60 s of game time a frame, however long it takes
+  std::string Record;        // in a window: write the player's input to this file
+  std::string Replay;        // play this recording's input instead of a player's
 };
 
 struct ParseResult {

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/shell/program/command_line.h"
 
 namespace Engine {
 class Runtime;
-}
+struct InputRecording;
+}  // namespace Engine
 
 namespace App::Shell {
 
@@ -33,8 +36,20 @@ class Program {
   explicit Program(ProgramOptions options, std::filesystem::path defaultAssets);
   int Run();
 
+  // A runtime set up as a recording's run began (its settings in memory, its stage and random
+  // seed, the start-up hooks run); the caller gives it the pointer source and loads the
+  // recording's scene. A replay starts here, and so does a run recorded to be replayed.
+  static std::unique_ptr<Engine::Runtime> StartRun(const Engine::InputRecording& beginning,
+                                                   const std::filesystem::path& assets, bool headless);
+
  private:
   int RunScene();
+  // Plays a recording (--replay) from the settings, stage and seed it began with, and
+  // compares the run's end with the recorded one.
+  int RunReplay();
+  // The header of a recording of this run: its scene, stage, settings and random seed.
+  static Engine::InputRecording Beginning(Engine::Runtime& runtime, const std::string& scene, std::uint32_t seed);
+  static bool IsRecordableKey(const std::string& key);
   int RunAutoplay(Engine::Runtime& runtime, const AutoplayBot& bot);
   // Exit code 2 and why, when --skip-swap asked for a swap the run never made.
   int SkipSwapUnused(const AutoplayBot& bot) const;
