@@ -88,9 +88,10 @@ void StartUp(benchmark::State& state, const char* scene) {
   Engine::Testing::TempDir dir;
   std::ofstream(dir.Path() / "settings.json")
       << R"({"ints": {"Confirmation.TermsOfService": 1, "Confirmation.PrivacyPolicy": 1}})";
-  std::vector<std::string> arguments{"--window",   "720x1280",         "--seconds",
-                                     "0.01",       "--frame-times",    (dir.Path() / "frames.csv").string(),
-                                     "--data-dir", dir.Path().string()};
+  std::vector<std::string> arguments{"--window",      "720x1280",
+                                     "--seconds",     "0.016666666666666666",
+                                     "--frame-times", (dir.Path() / "frames.csv").string(),
+                                     "--data-dir",    dir.Path().string()};
   if (scene != nullptr) {
     arguments.push_back("--scene");
     arguments.push_back(scene);
