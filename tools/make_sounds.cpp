@@ -172,6 +172,25 @@ Samples MakeHit3() {
                  {800.0, 3500.0, 0.008, 1.2});
 }
 
+// A runner thrown off the course: a rising whoosh of filtered noise under a "boing" that
+// falls away, so it reads as being flung rather than as a smash.
+Samples MakeThrown() {
+  Phase spring;
+  Noise noise(0x70550u);
+  LowPass airLow(900.0);
+  LowPass airHigh(300.0);
+  Samples s = Render(0.42, [&](double t) {
+    const double wobble = 1.0 + 0.06 * std::sin(TwoPi * 14.0 * t) * std::exp(-t / 0.15);
+    const double frequency = (620.0 * std::exp(-t / 0.16) + 140.0) * wobble;
+    const double boing = std::sin(spring.Next(frequency)) * std::min(1.0, t / 0.004) * std::exp(-t / 0.14);
+    const double band = airLow.Next(noise.Next()) - airHigh.Next(noise.Next());
+    const double swell = std::sin(std::numbers::pi * std::min(1.0, t / 0.3));
+    return 0.8 * boing + 1.6 * band * swell * swell;
+  });
+  FadeEdges(s, 0.002, 0.06);
+  return s;
+}
+
 // A melody of soft bell-like notes (fundamental, octave and fifth above, each decaying);
 // notes overlap as they ring out. Frequencies in Hz, times in seconds.
 struct Note {
@@ -255,6 +274,49 @@ Samples MakeTitleLoop() {
   return s;
 }
 
+// Music of play: four bars of D minor, B flat, F and C at 160 beats a minute, driving eighth
+// notes of bass under a syncopated square-ish lead, a kick on every beat and a snare of noise
+// on two and four. As in the title music every note dies within its step, so the loop is
+// seamless.
+Samples MakePlayLoop() {
+  constexpr double Beat = 60.0 / 160.0;
+  constexpr double Eighth = Beat / 2.0;
+  constexpr int Bars = 4;
+  // Semitones above C4 of each bar's chord: root, third, fifth.
+  constexpr int Chords[Bars][3] = {{2, 5, 9}, {-2, 2, 5}, {-7, -3, 0}, {0, 4, 7}};
+  // The lead's chord tone for each eighth, -1 for a rest; 3 is the root an octave up.
+  constexpr int Lead[8] = {0, -1, 2, 1, -1, 3, 2, -1};
+  const auto hz = [](double semitones) { return 261.63 * std::pow(2.0, semitones / 12.0); };
+  Noise noise(0x5A5Au);
+  LowPass snareTone(3500.0);
+  Samples s = Render(Bars * 4 * Beat, [&](double t) {
+    const int bar = static_cast<int>(t / (4 * Beat));
+    const int* chord = Chords[bar];
+    const double inEighth = std::fmod(t, Eighth);
+    const int eighth = static_cast<int>(t / Eighth) % 8;
+    const auto release = [](double left) { return std::min(1.0, left / 0.006); };
+    const double bassPhase = TwoPi * hz(chord[0] - 24 + (eighth % 2 == 1 ? 12 : 0)) * inEighth;
+    const double bass = (std::sin(bassPhase) + 0.25 * std::sin(3.0 * bassPhase)) * std::min(1.0, inEighth / 0.003) *
+                        std::exp(-inEighth / 0.12) * release(Eighth - inEighth);
+    double lead = 0.0;
+    if (Lead[eighth] >= 0) {
+      const int tone = Lead[eighth];
+      const double leadPhase = TwoPi * hz((tone == 3 ? chord[0] + 12 : chord[tone]) + 12) * inEighth;
+      // Odd harmonics only: a soft square.
+      lead = (std::sin(leadPhase) + 0.33 * std::sin(3.0 * leadPhase) + 0.2 * std::sin(5.0 * leadPhase)) *
+             std::min(1.0, inEighth / 0.004) * std::exp(-inEighth / 0.1) * release(Eighth - inEighth);
+    }
+    const double inBeat = std::fmod(t, Beat);
+    const int beat = static_cast<int>(t / Beat) % 4;
+    const double kickHz = 48.0 + 110.0 * std::exp(-inBeat / 0.018);
+    const double kick = std::sin(TwoPi * kickHz * inBeat) * std::exp(-inBeat / 0.08) * release(Beat - inBeat);
+    const double grit = snareTone.Next(noise.Next());
+    const double snare = (beat % 2 == 1) ? grit * std::exp(-inBeat / 0.05) * release(Beat - inBeat) : 0.0;
+    return 0.42 * bass + 0.3 * lead + 0.62 * kick + 0.55 * snare;
+  });
+  return s;
+}
+
 void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -312,6 +374,8 @@ int main(int argc, char** argv) {
       {"title_loop", MakeTitleLoop, -6.0},
       {"jingle_clear", MakeClearJingle},
       {"jingle_gameover", MakeGameOverJingle},
+      {"thrown_01", MakeThrown},
+      {"play_loop", MakePlayLoop, -7.0},
   };
   for (const auto& sound : sounds) {
     Samples samples = sound.make();

@@ -4,7 +4,9 @@
 # The header-only libraries are Debian's, seen through a folder that holds only them, so no
 # other system header can shadow Emscripten's.
 # Exceptions are off by default in Emscripten; the game reports content errors with them.
-add_compile_options(-fexceptions)
+# WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2) cost nothing until one is
+# thrown; Emscripten's JavaScript ones send every call that may throw through JavaScript.
+add_compile_options(-fwasm-exceptions)
 # Its libc++ has coroutines only under std::experimental (engine/routines/std_coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Its clang resumes a routine that hands over to another by a guaranteed tail call, which

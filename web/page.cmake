@@ -61,7 +61,7 @@ set(squadrun_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
 file(WRITE ${CMAKE_BINARY_DIR}/library-functions.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
 target_link_options(squadrun PRIVATE
-  -fexceptions
+  -fwasm-exceptions
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1

@@ -47,6 +47,12 @@ void AudioClipChannel::Play(const ISoundEntity& entity, int loopCount) {
   _entityId = entity.Id();
 }
 
+void AudioClipChannel::SetPaused(bool paused) {
+  for (const auto& ref : _sources) {
+    if (Engine::AudioSource* source = ref.Get()) source->SetPaused(paused);
+  }
+}
+
 void AudioClipChannel::Stop() {
   for (const auto& ref : _sources) {
     if (Engine::AudioSource* source = ref.Get()) {

@@ -31,6 +31,7 @@ class AudioClipChannel final : public ISoundChannel {
   void Play(const ISoundEntity& entity, int loopCount) override;
   // Mutes, stops and clears every source; EntityId and StartTime stay.
   void Stop() override;
+  void SetPaused(bool paused) override;
 
  private:
   // None once the manager's object (and so the source) has been destroyed.

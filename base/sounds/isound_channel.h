@@ -26,6 +26,8 @@ class ISoundChannel {
   // Starts the entity; a negative loopCount loops it until stopped, any other plays it once.
   virtual void Play(const ISoundEntity& entity, int loopCount) = 0;
   virtual void Stop() = 0;
+  // Holds the sound where it is, or goes on from there; a Play or Stop ends the pause.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace Pavobase::Sounds

@@ -96,6 +96,18 @@ void SoundManager::Play(SoundKind kind, const std::string& entityId, int loopCou
   if (channel->EntityId() == entityId) _fader.SetFade(channel, volume, 0.0f);
 }
 
+void SoundManager::PlayFadingIn(SoundKind kind, const std::string& entityId, int loopCount, float seconds) {
+  Play(kind, entityId, loopCount);
+  if (kind != SoundKind::Bgm && kind != SoundKind::Voice) return;
+  const std::shared_ptr<ISoundChannel>& channel = GetChannels()[kind == SoundKind::Bgm ? BgmChannel : VoiceChannel];
+  if (channel->EntityId() != entityId || !channel->IsPlaying()) return;
+  const float volume = Volumes().GetVolume(kind);
+  // Muted, it already plays silently; a fade to silence would end it and stop the channel.
+  if (!(volume > 0.0f)) return;
+  channel->SetVolume(0.0f);
+  _fader.SetFade(channel, volume, seconds);
+}
+
 void SoundManager::Preload(std::initializer_list<std::string_view> entityIds) {
   Engine::AudioBackend& backend = Engine::AudioSystem::Current().Backend();
   for (const std::string_view id : entityIds) {
@@ -137,6 +149,24 @@ void SoundManager::Stop(SoundKind kind, float fadeOutSec) {
   }
   throw std::out_of_range(
       fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
+}
+
+void SoundManager::Pause(SoundKind kind, bool paused) {
+  switch (kind) {
+    case SoundKind::Bgm:
+      GetChannels()[BgmChannel]->SetPaused(paused);
+      return;
+    case SoundKind::Se:
+      for (int i = FirstSeChannel; i < FirstSeChannel + SeChannelCount; ++i) GetChannels()[i]->SetPaused(paused);
+      return;
+    case SoundKind::Voice:
+      GetChannels()[VoiceChannel]->SetPaused(paused);
+      return;
+    case SoundKind::Ambient:
+      return;
+  }
+  throw std::out_of_range(
+      fmt::format("SoundManager::Pause: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
 void SoundManager::Mute(bool isMute) {

@@ -60,6 +60,12 @@ class SoundManager final : public Engine::Component {
   // Fades the kind out and stops it: music over fadeOutSec, effects and voice over 0.1 s.
   // Ambient does nothing; a value outside the kinds throws std::out_of_range naming "kind".
   void Stop(SoundKind kind, float fadeOutSec);
+  // Plays the music (or voice) from silence up to its kind's master volume over the seconds,
+  // looping as loopCount says; muted, it stays silent. Effects and Ambient start as Play does.
+  void PlayFadingIn(SoundKind kind, const std::string& entityId, int loopCount, float seconds);
+  // Holds what the kind plays where it is (a paused game's music), or goes on from there.
+  // Ambient does nothing.
+  void Pause(SoundKind kind, bool paused);
   // Sets and saves the mute flag.
   void Mute(bool isMute);
 

@@ -340,6 +340,38 @@ TEST_F(SoundManagerTest, SameMusicGoesOnWithoutARestart) {
   EXPECT_EQ(PlayAndFindChannel(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite), -1);
 }
 
+TEST_F(SoundManagerTest, PausedMusicHoldsItsPlaceAndTheEffectsGoOn) {
+  manager->Play(SoundKind::Bgm, "coin_15", 0);  // 25.2 frames long
+  manager->Play(SoundKind::Se, "hit_02", 0);
+  Run(10);
+  manager->Pause(SoundKind::Bgm, true);
+  Run(60);
+  EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15")) << "held where it was";
+  EXPECT_TRUE(SourceOf(0).IsPaused());
+  EXPECT_FALSE(manager->IsPlaying(SoundKind::Se, "hit_02")) << "effects are not paused";
+  manager->Pause(SoundKind::Bgm, false);
+  Run(14);
+  EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15"));
+  Run(2);
+  EXPECT_FALSE(manager->IsPlaying(SoundKind::Bgm, "coin_15")) << "it ended after the rest of its length";
+}
+
+TEST_F(SoundManagerTest, MusicFadingInRisesFromSilenceToItsMasterVolumeAndStaysSilentWhenMuted) {
+  manager->PlayFadingIn(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite, 0.5f);
+  EXPECT_FLOAT_EQ(Channel(0).Volume(), 0.0f);
+  Run(15);
+  EXPECT_NEAR(Channel(0).Volume(), BgmLevel * 0.5f, 0.02f);
+  Run(20);
+  EXPECT_FLOAT_EQ(Channel(0).Volume(), BgmLevel);
+  manager->Stop(SoundKind::Bgm, 0.0f);
+  manager->Mute(true);
+  manager->PlayFadingIn(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite, 0.5f);
+  Run(40);
+  EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15"));
+  EXPECT_FLOAT_EQ(Channel(0).Volume(), 0.0f);
+  manager->Mute(false);
+}
+
 TEST_F(SoundManagerTest, OtherMusicReplacesTheCurrentOnChannelZero) {
   manager->Play(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite);
   Run(10);

@@ -61,6 +61,7 @@ bool AudioBackend::Prepare(const AudioClip& clip) { return _open && PrepareClip(
 
 void AudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop) {
   if (const std::optional<int> index = Find(voice, "play \"" + clip.Name() + "\"")) {
+    Unpause(*index);
     PlayVoice(*index, clip, loop);
   }
 }
@@ -72,11 +73,33 @@ void AudioBackend::PlayStream(VoiceId voice, std::shared_ptr<AudioStream> stream
     Log::Errorf("audio: cannot play a stream that is not in the {} back end's output format", Name());
     return;
   }
+  Unpause(*index);
   PlayStreamVoice(*index, std::move(stream));
 }
 
 void AudioBackend::Stop(VoiceId voice) {
-  if (const std::optional<int> index = Find(voice, "stop")) StopVoice(*index);
+  if (const std::optional<int> index = Find(voice, "stop")) {
+    Unpause(*index);
+    StopVoice(*index);
+  }
+}
+
+void AudioBackend::SetPaused(VoiceId voice, bool paused) {
+  const std::optional<int> index = Find(voice, paused ? "pause" : "resume");
+  if (!index || _slots[*index].paused == paused) return;
+  _slots[*index].paused = paused;
+  PauseVoice(*index, paused);
+}
+
+bool AudioBackend::IsPaused(VoiceId voice) const {
+  const std::optional<int> index = Find(voice, "ask whether it is paused");
+  return index && _slots[*index].paused;
+}
+
+void AudioBackend::Unpause(int index) {
+  if (!_slots[index].paused) return;
+  _slots[index].paused = false;
+  PauseVoice(index, false);
 }
 
 void AudioBackend::SetVolume(VoiceId voice, float volume) {

@@ -70,6 +70,10 @@ class AudioBackend {
   bool IsMuted(VoiceId voice) const;
   // True from Play until the clip has ended or the voice was stopped (muted or not).
   bool IsPlaying(VoiceId voice) const;
+  // A paused voice holds its place (and counts as playing) until resumed, and goes on from
+  // there; a Play or Stop ends the pause.
+  void SetPaused(VoiceId voice, bool paused);
+  bool IsPaused(VoiceId voice) const;
 
   // Called once per frame with the engine's game time in seconds.
   virtual void Update(double engineTime) = 0;
@@ -91,6 +95,7 @@ class AudioBackend {
   // The audible volume: 0 while muted, else the voice's volume.
   virtual void ApplyVolume(int index, float volume) = 0;
   virtual bool IsVoicePlaying(int index) const = 0;
+  virtual void PauseVoice(int index, bool paused) = 0;
 
  private:
   struct Slot {
@@ -98,11 +103,13 @@ class AudioBackend {
     bool inUse = false;
     float volume = 1.0f;
     bool mute = false;
+    bool paused = false;
   };
 
   // The slot index of a live handle, or none after logging what `action` was refused.
   std::optional<int> Find(VoiceId voice, std::string_view action) const;
   void ApplySlotVolume(int index);
+  void Unpause(int index);
 
   std::vector<Slot> _slots;
   std::vector<int> _freeSlots;

@@ -70,6 +70,17 @@ void AudioSource::Stop() {
   if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) system->Backend().Stop(*_voice);
 }
 
+void AudioSource::SetPaused(bool paused) {
+  if (AudioSystem* system = ExistingSystem(); system && HasLiveVoice(*system)) {
+    system->Backend().SetPaused(*_voice, paused);
+  }
+}
+
+bool AudioSource::IsPaused() const {
+  AudioSystem* system = ExistingSystem();
+  return system && HasLiveVoice(*system) && system->Backend().IsPaused(*_voice);
+}
+
 bool AudioSource::IsPlaying() const {
   AudioSystem* system = ExistingSystem();
   return system && HasLiveVoice(*system) && system->Backend().IsPlaying(*_voice);

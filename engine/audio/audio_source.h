@@ -40,6 +40,10 @@ class AudioSource final : public Component {
   void PlayStream(std::shared_ptr<AudioStream> stream);
   void Stop();
   bool IsPlaying() const;
+  // Holds what plays where it is (it still counts as playing) or goes on from there; the next
+  // Play or Stop ends a pause.
+  void SetPaused(bool paused);
+  bool IsPaused() const;
   // Game time (Time::Now) of the last Play that started a clip; none before the first.
   std::optional<double> StartTime() const { return _startTime; }
 

@@ -52,6 +52,7 @@ class RecordingBackend final : public AudioBackend {
   void StopVoice(int index) override { voices[index].playing = false; }
   void ApplyVolume(int index, float volume) override { voices[index].audible = volume; }
   bool IsVoicePlaying(int index) const override { return voices[index].playing; }
+  void PauseVoice(int, bool) override {}
 };
 
 class AudioSourceTest : public ::testing::Test {

@@ -87,6 +87,7 @@ class SilentBackend : public AudioBackend {
   void StopVoice(int) override {}
   void ApplyVolume(int, float) override {}
   bool IsVoicePlaying(int) const override { return false; }
+  void PauseVoice(int, bool) override {}
 };
 
 // A back end whose device never opens.

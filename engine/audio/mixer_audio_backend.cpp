@@ -142,4 +142,13 @@ bool MixerAudioBackend::IsVoicePlaying(int index) const {
   return Mix_Playing(index) != 0;
 }
 
+// SDL_mixer counts a paused channel as playing, as the back end's interface does.
+void MixerAudioBackend::PauseVoice(int index, bool paused) {
+  if (paused) {
+    Mix_Pause(index);
+  } else {
+    Mix_Resume(index);
+  }
+}
+
 }  // namespace Engine

@@ -36,6 +36,7 @@ class MixerAudioBackend final : public AudioBackend {
   void StopVoice(int index) override;
   void ApplyVolume(int index, float volume) override;
   bool IsVoicePlaying(int index) const override;
+  void PauseVoice(int index, bool paused) override;
 
  private:
   // Plays a streamed clip as the mixer's music: one at a time, on the voice that holds it.

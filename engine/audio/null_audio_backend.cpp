@@ -19,8 +19,14 @@ void NullAudioBackend::PlayVoice(int index, const AudioClip& clip, bool loop) {
 }
 
 void NullAudioBackend::Update(double engineTime) {
+  const double passed = engineTime - _now;
   _now = engineTime;
   for (Voice& voice : _voices) {
+    if (voice.paused) {
+      voice.endTime += passed;
+      voice.streamStart += passed;
+      continue;
+    }
     if (!voice.stream) continue;
     const AudioFormat format = voice.stream->Format();
     const auto due = static_cast<std::int64_t>(std::floor((_now - voice.streamStart) * format.Frequency));

@@ -1,7 +1,7 @@
 // The back end for headless runs and tests: no sound, but honest state. A voice plays from the
 // game time of the last Update before Play until that time plus the clip's length; a looping
-// voice plays until stopped. A stream is read, and dropped, as fast as a device would play it
-// by the times given. Everything follows from those times, so runs repeat exactly.
+// voice plays until stopped; a paused voice's end moves on with the time it is paused. A stream is read, and dropped,
+// as fast as a device would play it by the times given. Everything follows from those times, so runs repeat exactly.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +28,13 @@ class NullAudioBackend final : public AudioBackend {
   void StopVoice(int index) override;
   void ApplyVolume(int, float) override {}
   bool IsVoicePlaying(int index) const override;
+  void PauseVoice(int index, bool paused) override { _voices[index].paused = paused; }
 
  private:
   struct Voice {
     bool started = false;
     bool endless = false;
+    bool paused = false;  // its time stands still
     double endTime = 0.0;
     std::shared_ptr<AudioStream> stream;
     double streamStart = 0.0;

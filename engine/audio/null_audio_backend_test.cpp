@@ -57,6 +57,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, NullAudioTiming,
                                            TimingCase{"EmptyClipLooped", 0.0, true, 1.0, 1.0, false}),
                          Engine::Testing::CaseName{});
 
+TEST_F(NullAudio, APausedVoiceHoldsItsPlaceAndGoesOnFromThere) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Update(1.0);
+  _audio.Play(voice, ClipOf(0.5), false);
+  _audio.Update(1.2);
+  _audio.SetPaused(voice, true);
+  _audio.Update(30.0);
+  EXPECT_TRUE(_audio.IsPlaying(voice)) << "a paused voice still counts as playing";
+  EXPECT_TRUE(_audio.IsPaused(voice));
+  _audio.SetPaused(voice, false);
+  _audio.Update(30.25);
+  EXPECT_TRUE(_audio.IsPlaying(voice)) << "0.3 s of the clip were left";
+  _audio.Update(30.31);
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+}
+
+TEST_F(NullAudio, PlayingOrStoppingEndsAPause) {
+  const VoiceId voice = _audio.CreateVoice();
+  _audio.Play(voice, ClipOf(0.5), false);
+  _audio.SetPaused(voice, true);
+  _audio.Play(voice, ClipOf(0.5), false);
+  EXPECT_FALSE(_audio.IsPaused(voice));
+  _audio.Update(1.0);
+  EXPECT_FALSE(_audio.IsPlaying(voice)) << "the new sound plays from the start and ends";
+  _audio.Play(voice, ClipOf(0.5), true);
+  _audio.SetPaused(voice, true);
+  _audio.Stop(voice);
+  EXPECT_FALSE(_audio.IsPaused(voice));
+  EXPECT_FALSE(_audio.IsPlaying(voice));
+}
+
 TEST_F(NullAudio, AStreamIsReadAtThePaceOfTheTimeGivenUntilStopped) {
   const auto stream = std::make_shared<AudioStream>(_audio.OutputFormat(), 44100);
   const std::vector<std::int16_t> second(44100 * 2, 1000);

@@ -22,7 +22,7 @@
 namespace Engine {
 
 // The desktop keys the game answers.
-enum class Key : std::uint32_t { Left, Right, A, D, Space, Enter, Escape };
+enum class Key : std::uint32_t { Left, Right, A, D, Space, Enter, Escape, P };
 constexpr std::uint32_t KeyBit(Key key) { return 1u << static_cast<std::uint32_t>(key); }
 
 struct PointerSample {

@@ -82,9 +82,10 @@ void GameHost::Run() {
   }
   _clock.Reset(Time::TargetFrameRate());
 #ifdef __EMSCRIPTEN__
-  // The browser calls each frame from its animation frame; this call never returns, and
-  // the stack below it (the runtime, this host) lives on for the page's lifetime.
-  emscripten_set_main_loop_arg([](void* host) { static_cast<GameHost*>(host)->BrowserFrame(); }, this, 0, 1);
+  // The browser calls each frame from its animation frame. The call returns at once rather
+  // than unwinding the stack by a thrown exception: with WebAssembly's own exceptions that
+  // unwinding would run every destructor below it.
+  emscripten_set_main_loop_arg([](void* host) { static_cast<GameHost*>(host)->BrowserFrame(); }, this, 0, 0);
 #else
   while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());
@@ -116,7 +117,11 @@ void GameHost::ReportFrameTimes() const {
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   const WindowEvents& events = _window->PollEvents();
   if (events.Quit) return FrameResult::Closed;
-  if (events.Suspended) return FrameResult::Paused;
+  if (events.SuspendChanged) _runtime.SetFocused(!events.Suspended);
+  if (events.Suspended) {
+    if (events.SuspendChanged) StillFrame();
+    return FrameResult::Paused;
+  }
   if (events.SuspendChanged) _clock.Reset(Time::TargetFrameRate());
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
@@ -134,6 +139,12 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
                     scene, load, FrameEvents::Take());
   }
   return FrameResult::Drawn;
+}
+
+void GameHost::StillFrame() {
+  RenderSystem::Current().SetTarget(_window->Target());
+  _runtime.RunFrame(0.0);
+  if (_runtime.FrameDrawn()) _window->SwapBuffers();
 }
 
 #ifdef __EMSCRIPTEN__

@@ -1,6 +1,8 @@
 // Runs a runtime in a window: SDL events feed the primary pointer, the OpenGL renderer draws
 // every frame into the window's picture (ScreenLayout), and while the window is minimised or unfocused
 // no frame advances and game time stands still (as a phone game pauses in the background).
+// The runtime hears of each change (Runtime::SetFocused), and a loss is followed by one frame
+// without time, so the game can show its own pause before the frames stop.
 // In a browser the frames are driven by its animation frame instead of a loop, and a hidden
 // tab pauses the same way. A screenshot run renders a fixed span of game time at exact 1/60 s frames, as fast as it
 // can, and saves the last frame.
@@ -42,14 +44,16 @@ class GameHost {
   ~GameHost();
 
   // Draws the scene loaded by then once, unseen, then runs until the window closes, the screenshot is taken or game
-  // time reaches StopAfterSeconds. In a browser it hands the frames to the page and never returns, and the stack below
-  // it is reused: the runtime and the host must live on the heap there.
+  // time reaches StopAfterSeconds. In a browser it hands the frames to the page's animation frames and returns at once:
+  // the runtime and the host must then outlive their owner, for the page's lifetime.
   void Run();
   Window& GetWindow() { return *_window; }
 
  private:
   enum class FrameResult { Drawn, Paused, Closed };
   FrameResult Frame(int targetFrameRate);
+  // A frame of no time, drawn: what the game shows as the player leaves.
+  void StillFrame();
   void ShowFirstFrame();
   void RunScreenshot();
   void ReportFrameTimes() const;

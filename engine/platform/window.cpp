@@ -92,6 +92,8 @@ std::uint32_t KeyBitOf(SDL_Keycode key) {
       return KeyBit(Key::Enter);
     case SDLK_ESCAPE:
       return KeyBit(Key::Escape);
+    case SDLK_p:
+      return KeyBit(Key::P);
     default:
       return 0;
   }

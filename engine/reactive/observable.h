@@ -50,9 +50,11 @@ class Observable {
   Observable ThrottleFirst(double seconds) const {
     return Narrow([seconds] {
       return [seconds, windowEnd = std::optional<double>()](Args...) mutable {
-        // Game time is summed from frame deltas; allow for the rounding of that sum.
+        // Real time, not game time: the window is for the player's fingers, and a paused
+        // game (time scale 0) still takes clicks. The time is summed from frame deltas; allow
+        // for the rounding of that sum.
         constexpr double Tolerance = 1e-7;
-        const double now = Time::Now();
+        const double now = Time::UnscaledNow();
         if (windowEnd && now + Tolerance < *windowEnd) return false;
         windowEnd = now + seconds;
         return true;

@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Windows, ThrottleFirstTest,
                              ThrottleCase{"ClicksInOneFramePassOnce", 0.25, {5, 5, 5}, {5}}),
                          [](const ::testing::TestParamInfo<ThrottleCase>& info) { return info.param.name; });
 
+TEST_F(ObservableTest, ThrottleFirstCountsRealTimeSoAPausedGameStillTakesClicks) {
+  Subscription s = Clicks().ThrottleFirst(0.25).Subscribe(Record());
+  ClickAtFrames({1});
+  Time::SetTimeScale(0.0f);
+  ClickAtFrames({10, 17, 40});
+  Time::SetTimeScale(1.0f);
+  EXPECT_THAT(seen, ElementsAre(1, 17, 40));
+}
+
 TEST_F(ObservableTest, TakeUntilDestroyedDeliversNothingOnceTheObjectGoes) {
   SceneObject& holder = World::Create("Holder");
   Subscription s = Clicks().TakeUntilDestroyed(holder).Subscribe(Record());

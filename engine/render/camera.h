@@ -31,6 +31,9 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(const Vec3& screen, Vec2 screenSize) const {
     return View(screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f).ScreenToWorldPoint(screen, screenSize);
   }
+  Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const {
+    return View(screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f).WorldToScreenPoint(world, screenSize);
+  }
   void ReadFields(FieldReader& reader) override;
 
  protected:

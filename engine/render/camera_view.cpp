@@ -21,4 +21,15 @@ Vec3 CameraView::ScreenToWorldPoint(const Vec3& screen, Vec2 pictureSize) const 
   return Position + Forward() * screen.z + Right() * (ndcX * halfHeight * aspect) + Up() * (ndcY * halfHeight);
 }
 
+Vec3 CameraView::WorldToScreenPoint(const Vec3& world, Vec2 pictureSize) const {
+  const Vec3 d = world - Position;
+  const float z = Math::Dot(d, Forward());
+  if (z <= 0.0f || pictureSize.x <= 0.0f || pictureSize.y <= 0.0f) return {0.0f, 0.0f, z};
+  const float halfHeight = z * std::tan(glm::radians(FieldOfView) * 0.5f);
+  const float aspect = pictureSize.x / pictureSize.y;
+  const float ndcX = Math::Dot(d, Right()) / (halfHeight * aspect);
+  const float ndcY = Math::Dot(d, Up()) / halfHeight;
+  return {(ndcX + 1.0f) * 0.5f * pictureSize.x, (ndcY + 1.0f) * 0.5f * pictureSize.y, z};
+}
+
 }  // namespace Engine

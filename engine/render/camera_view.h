@@ -30,6 +30,9 @@ struct CameraView {
   // The world point under a screen point: x and y in pixels from the picture's bottom-left
   // corner of a picture of that size, z the distance in front of the camera along its forward.
   Vec3 ScreenToWorldPoint(const Vec3& screen, Vec2 pictureSize) const;
+  // The screen point of a world point, the inverse: pixels from the picture's bottom-left
+  // corner, z the distance in front of the camera (0 or less: the point is not in front).
+  Vec3 WorldToScreenPoint(const Vec3& world, Vec2 pictureSize) const;
 };
 
 }  // namespace Engine

@@ -131,5 +131,21 @@ INSTANTIATE_TEST_SUITE_P(Camera, CameraFieldOfView,
                                            FieldOfViewCase{"Square", 1.0f, 60.0f, 60.0f}),
                          Testing::CaseName{});
 
+TEST(CameraViewTest, WorldPointsProjectToTheScreenPointsTheProjectionGives) {
+  CameraView camera;
+  camera.Position = Vec3(3.0f, 2.0f, -10.0f);
+  camera.Rotation = Math::LookRotation(Vec3(0.3f, -0.2f, 1.0f));
+  const Vec2 picture(720.0f, 1280.0f);
+  camera.Aspect = picture.x / picture.y;
+  const Vec3 screens[] = {{360, 640, 30}, {0, 0, 5}, {720, 1280, 12}, {100, 1100, 30}};
+  for (const Vec3& screen : screens) {
+    const Vec3 back = camera.WorldToScreenPoint(camera.ScreenToWorldPoint(screen, picture), picture);
+    EXPECT_NEAR(back.x, screen.x, 0.05f);
+    EXPECT_NEAR(back.y, screen.y, 0.05f);
+    EXPECT_NEAR(back.z, screen.z, 1e-3f);
+  }
+  EXPECT_LE(camera.WorldToScreenPoint(camera.Position - camera.Forward(), picture).z, 0.0f) << "behind";
+}
+
 }  // namespace
 }  // namespace Engine

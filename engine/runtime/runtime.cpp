@@ -19,6 +19,7 @@ Runtime::Runtime(RuntimeOptions options)
       _store(_options.dataDir ? KeyValueStore(*_options.dataDir) : KeyValueStore()) {
   Bind(*this);
   Bind(_time);
+  Bind(_focus);
   Bind(_pointer);
   Bind(_assets);
   Bind(_store);
@@ -44,6 +45,12 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() { return Service<Runtime>::Get(); }
+
+void Runtime::SetFocused(bool focused) {
+  if (focused == _focus.focused) return;
+  _focus.focused = focused;
+  if (!focused) ++_focus.losses;
+}
 
 void Runtime::LoadScene(std::string name) { _sceneRequest.Pending = std::move(name); }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_graph.h"
@@ -62,6 +63,9 @@ class Runtime {
   const RuntimeOptions& Options() const { return _options; }
   SceneGraph& Graph() { return _graph; }
   TimeState& Clock() { return _time; }
+  const FocusState& Focus() const { return _focus; }
+  // The host's word that the player left (a window without focus, a hidden tab) or came back.
+  void SetFocused(bool focused);
   PointerInput& Pointer() { return _pointer; }
   RoutineScheduler& Routines() { return _routines; }
   TweenSystem& Tweens() { return _tweens; }
@@ -121,6 +125,7 @@ class Runtime {
 
   RuntimeOptions _options;
   TimeState _time;
+  FocusState _focus;
   PointerInput _pointer;
   IPointerSource* _pointerSource = nullptr;
   Resources _assets;

@@ -17,7 +17,7 @@ REGISTER_COMPONENT(KeyShortcut, "KeyShortcut");
 
 namespace {
 
-constexpr std::array<std::string_view, 7> KeyNames{"Left", "Right", "A", "D", "Space", "Enter", "Escape"};
+constexpr std::array<std::string_view, 8> KeyNames{"Left", "Right", "A", "D", "Space", "Enter", "Escape", "P"};
 
 // Where a tap may land, as fractions of the rectangle: the centre first, then just inside
 // the middle of each edge, then the corners.
@@ -38,8 +38,9 @@ void KeyShortcut::ReadFields(Engine::FieldReader& reader) {
       return;
     }
   }
-  reader.Fail("_key", "expected one of \"Enter\", \"Escape\", \"Space\", \"Left\", \"Right\", \"A\", \"D\", got \"" +
-                          name + "\"");
+  reader.Fail("_key",
+              "expected one of \"Enter\", \"Escape\", \"Space\", \"Left\", \"Right\", \"A\", \"D\", \"P\", got \"" +
+                  name + "\"");
 }
 
 bool KeyShortcut::TargetTakesInput() const {

@@ -6,8 +6,9 @@
 // Depends on engine/ui and engine/input.
 //
 // Template fields of "KeyShortcut": "_key" (required): "Enter" | "Escape" | "Space" |
-// "Left" | "Right" | "A" | "D". The object needs a RectNode and a Selectable (a button,
-// ready while interactable) or an EventTrigger (a tap area, ready while enabled).
+// "Left" | "Right" | "A" | "D" | "P". The object needs a RectNode and a Selectable (a button,
+// ready while interactable) or an EventTrigger (a tap area, ready while enabled). An object
+// may carry several, one per key.
 #pragma once
 
 #include <optional>

@@ -13,8 +13,9 @@ let session;
 before(async () => { session = await BrowserSession.open(); });
 after(async () => { await session?.close(); });
 
-// The row, from the top, of the sharpest darkening in a column through the score's backing
-// box (left of its digits), within the picture's top third: the box's top edge.
+// The row, from the top, of the first sharp darkening in a column through the score's backing
+// box (left of its digits), within the picture's top third: the box's top edge (the stage's
+// progress bar below it darkens the column as sharply).
 async function scoreBoxTop(page) {
   const png = await page.screenshot({encoding: "base64"});
   return page.evaluate(async (png, x, rows) => {
@@ -29,6 +30,7 @@ async function scoreBoxTop(page) {
     let best = {y: -1, drop: 0};
     for (let y = 1; y < rows; ++y) {
       const drop = light(y - 1) - light(y);
+      if (drop > 60) return {y, drop};
       if (drop > best.drop) best = {y, drop};
     }
     return best;

@@ -58,8 +58,7 @@ void ClearState::Update() {
       return;
     case State::GotoNextScene:
       if (ScreenFader::IsFolded()) {
-        GlobalVar::StageNo += 1;
-        if (GlobalVar::StageNo > GlobalVar::MaxStageNo) GlobalVar::StageNo = 1;
+        GlobalVar::AdvanceStage();
         Engine::World::LoadScene(GameSceneController::SceneName);
       }
       return;

@@ -3,6 +3,7 @@
 // the tutorial done and an in-memory store. Used only by *_test.cpp files.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/game/flow/game_state.h"
 #include "app/game/flow/in_game_tutorial.h"
 #include "app/game/squad/player_unit_dolly.h"
+#include "app/game/stage/obstacle.h"
 #include "app/game/values/context.h"
 #include "app/game/values/global_var.h"
 #include "app/shell/boot/bootstrap.h"
@@ -20,6 +22,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/test_runtime.h"
+#include "engine/ui/canvas_layout.h"
 #include "kit/numbers/number_culture.h"
 
 namespace App::GameScene::Testing {
@@ -58,6 +61,18 @@ class GameSceneTest : public ::testing::Test {
     pointer.Release(at);
     env.runtime.RunFrames(3);
   }
+  // The screen point at the centre of an interface object's rectangle.
+  static Vec2 CentreOf(const Engine::SceneObject& object) {
+    const Engine::UiPlacement placement = Engine::CanvasLayout::PlacementOf(object);
+    return placement.ToScreen.Apply(placement.Rect.Center());
+  }
+  // A finger's tap on an interface object, then a frame to settle.
+  void Tap(const Engine::SceneObject& object) { TapAt(CentreOf(object)); }
+  // Keys going down in the next frame, then a few frames for the tap a shortcut makes.
+  void PressKeys(std::uint32_t keys, int frames = 4) {
+    pointer.PressKeys(keys);
+    env.runtime.RunFrames(frames);
+  }
   // Loads the scene, waits for the fade-in and starts play.
   void StartPlay() {
     Load();
@@ -65,6 +80,12 @@ class GameSceneTest : public ::testing::Test {
     TapAt(Middle);
     env.runtime.RunFrames(1);
     ASSERT_TRUE(Is<Controllers::States::GameState>());
+  }
+  // Takes every obstacle off the track, so that the squad runs whole to the goal.
+  static void ClearTheRoad() {
+    for (Entities::Obstacle* obstacle : Engine::World::FindAll<Entities::Obstacle>()) {
+      Engine::World::Destroy(obstacle->Owner());
+    }
   }
   // Runs until the predicate holds, at most the frames given; whether it held.
   template <typename Predicate>

@@ -1,7 +1,10 @@
 #include "app/game/squad/gesture.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
 
 namespace App::GameScene::Entities {
 
@@ -9,13 +12,22 @@ namespace {
 
 Vec3 PointerPosition() { return Vec3(Engine::Input::PointerPosition(), 0.0f); }
 
+// A press on a button of the HUD (the pause button) is the button's, not a swipe.
+bool PressedOnButton() {
+  for (Engine::SceneObject* hit = Engine::EventSystem::Raycast(Engine::Input::PointerPosition()); hit != nullptr;
+       hit = hit->GetNode().Parent() ? &hit->GetNode().Parent()->Owner() : nullptr) {
+    if (hit->GetComponent<Engine::Selectable>() != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Gesture::Gesture(Callback callback) : _callback(std::move(callback)) {}
 
 void Gesture::Update() {
   if (_state == State::Idle) {
-    if (Engine::Input::GetPointerDown()) {
+    if (Engine::Input::GetPointerDown() && !PressedOnButton()) {
       _state = State::DetectingPress;
       // A press that moved within its first frame began where it went down.
       _touchPosition = Vec3(Engine::Input::PointerDownPosition(), 0.0f);

@@ -1,7 +1,8 @@
 // The touch recogniser of play: watches the primary pointer once per frame, remembers where a
 // touch began and where it was last held, and on release reports one event with the screen x
 // where it began and the horizontal travel up to the last held frame. It does not judge how
-// far a swipe went; the play state decides what to act on. A press-and-hold path (held still
+// far a swipe went; the play state decides what to act on. A press on a button (the HUD's
+// pause button) is left to the button. A press-and-hold path (held still
 // for PressSeconds) is prepared but nothing drives it yet. Depends on the engine's input.
 #pragma once
 

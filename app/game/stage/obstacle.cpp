@@ -50,7 +50,7 @@ void Obstacle::OnTriggerEnter(Engine::Collider& other) {
   if (unit->Color() == _color) {
     Smash();
   } else {
-    PlaySound(SoundIds::Hit1);
+    PlaySound(SoundIds::Thrown);
     unit->ThrownAway();
   }
 }
@@ -59,8 +59,14 @@ void Obstacle::PlaySound(const char* id) {
   Pavobase::Sounds::SoundManager::Instance().Play(Pavobase::Sounds::SoundKind::Se, id, 0);
 }
 
+Engine::UiEvent<const Vec3&, int>& Obstacle::Smashed() {
+  static Engine::UiEvent<const Vec3&, int> smashed;
+  return smashed;
+}
+
 void Obstacle::Smash() {
   GlobalVar::AddScore(SmashScore);
+  Smashed().Invoke(GetNode().Position(), SmashScore);
   PlaySound(SoundIds::Hit2);
   // A broken burst template costs the effect, not the game: it is reported and play goes on.
   try {

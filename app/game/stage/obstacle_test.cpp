@@ -122,7 +122,7 @@ TEST_F(ObstacleTest, ARunnerWithTwoCollidersSmashesOnce) {
 }
 
 TEST_F(ObstacleTest, ABurstAndAThrownRunnerSoundAsEffects) {
-  for (const char* id : {SoundIds::Hit1, SoundIds::Hit2}) {
+  for (const char* id : {SoundIds::Thrown, SoundIds::Hit2}) {
     const std::string file = std::string("Sounds/") + id + ".wav";
     std::ifstream in(std::string(SQUADRUN_ASSETS) + "/" + file, std::ios::binary);
     env.assets.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
@@ -133,10 +133,10 @@ TEST_F(ObstacleTest, ABurstAndAThrownRunnerSoundAsEffects) {
   Engine::SceneObject& smasher = Runner("PlayerUnit", true, UnitColor::Red);
   RunInto(smasher, Vec3(0.0f));
   EXPECT_TRUE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Hit2)) << "the burst";
-  EXPECT_FALSE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Hit1));
+  EXPECT_FALSE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Thrown));
   Engine::SceneObject& loser = Runner("PlayerUnit", true, UnitColor::Red);
   RunInto(loser, Vec3(10, 0, 0));
-  EXPECT_TRUE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Hit1)) << "the thrown runner";
+  EXPECT_TRUE(sounds.IsPlaying(Pavobase::Sounds::SoundKind::Se, SoundIds::Thrown)) << "the thrown runner";
 }
 
 TEST_F(ObstacleTest, ABrokenBurstTemplateCostsTheEffectNotTheSmash) {

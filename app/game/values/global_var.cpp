@@ -8,6 +8,15 @@ namespace App::GameScene {
 void GlobalVar::InitializeForNewGame() {
   StageNo = 1;
   Score = 0;
+  Lap = 1;
+}
+
+void GlobalVar::AdvanceStage() {
+  StageNo += 1;
+  if (StageNo > MaxStageNo) {
+    StageNo = 1;
+    Lap += 1;
+  }
 }
 
 void GlobalVar::AddScore(int pointToAddScore) {

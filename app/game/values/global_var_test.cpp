@@ -14,6 +14,7 @@ class GlobalVarTest : public testing::Test {
   void TearDown() override {
     GlobalVar::StageNo = 0;
     GlobalVar::Score = 0;
+    GlobalVar::Lap = 1;
   }
 };
 
@@ -51,10 +52,40 @@ TEST_F(GlobalVarTest, ProcessStartsWithNoGameAndANewGameIsStageOneScoreZero) {
   EXPECT_EQ(ScoreAtStart, 0);
   GlobalVar::StageNo = 5;
   GlobalVar::Score = 1200;
+  GlobalVar::Lap = 3;
   GlobalVar::InitializeForNewGame();
   EXPECT_EQ(GlobalVar::StageNo, 1);
   EXPECT_EQ(GlobalVar::Score, 0);
+  EXPECT_EQ(GlobalVar::Lap, 1);
 }
+
+struct AdvanceCase {
+  const char* name;
+  int stageNo;
+  int lap;
+  int nextStageNo;
+  int nextLap;
+};
+
+class AdvanceStageTable : public GlobalVarTest, public testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(AdvanceStageTable, AfterTheLastStageComesStageOneOfTheNextLap) {
+  GlobalVar::StageNo = GetParam().stageNo;
+  GlobalVar::Lap = GetParam().lap;
+  GlobalVar::Score = 134900;
+  GlobalVar::AdvanceStage();
+  EXPECT_EQ(GlobalVar::StageNo, GetParam().nextStageNo);
+  EXPECT_EQ(GlobalVar::Lap, GetParam().nextLap);
+  EXPECT_EQ(GlobalVar::Score, 134900);
+}
+
+INSTANTIATE_TEST_SUITE_P(GlobalVar, AdvanceStageTable,
+                         testing::Values(AdvanceCase{"FirstToSecond", 1, 1, 2, 1},
+                                         AdvanceCase{"SixthToSeventh", 6, 1, 7, 1},
+                                         AdvanceCase{"SeventhToLapTwo", 7, 1, 1, 2},
+                                         AdvanceCase{"WithinLapTwo", 3, 2, 4, 2},
+                                         AdvanceCase{"SeventhToLapThree", 7, 2, 1, 3}),
+                         Engine::Testing::CaseName{});
 
 }  // namespace
 }  // namespace App::GameScene

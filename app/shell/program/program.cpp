@@ -60,7 +60,7 @@ int Program::RunScene() {
   runtimeOptions.headless = _options.Headless;
   // Nobody watches the headless bot: its frames are played, not planned for drawing.
   runtimeOptions.planFrames = !(_options.Headless && _options.Autoplay && _options.Screenshot.empty());
-  // On the heap: in a browser the host's Run never returns and the stack under it is reused.
+  // On the heap: in a browser the host's frames go on after this function has returned.
   auto runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
   if (_options.Stage > 0) GameScene::GlobalVar::StageNo = _options.Stage;
 
@@ -126,6 +126,12 @@ int Program::RunScene() {
     return 0;
   }
   gameHost->Run();
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames run the host from now on, for the page's lifetime.
+  static_cast<void>(gameHost.release());
+  static_cast<void>(runtime.release());
+  return 0;
+#endif
   if (host.StopAfterSeconds && Engine::Time::Now() >= *host.StopAfterSeconds) {
     std::printf("squadrun: ran scene \"%s\" for %.2f s of game time, then stopped\n", scene.c_str(),
                 Engine::Time::Now());

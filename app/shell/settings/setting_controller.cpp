@@ -1,6 +1,7 @@
 #include "app/shell/settings/setting_controller.h"
 
 #include "app/game/stage/spawned_component.h"
+#include "app/game/values/vibration_preference.h"
 #include "app/shell/agreement/agreement_window.h"
 #include "app/shell/agreement/common_text_window.h"
 #include "app/shell/boot/build_settings.h"
@@ -12,6 +13,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/templates.h"
 #include "engine/platform/url_opener.h"
+#include "engine/platform/vibration.h"
 #include "engine/runtime/runtime.h"
 
 namespace App::Settings {
@@ -50,7 +52,9 @@ void SettingController::Awake() {
   _agreementButton->OnClick().AddListener([this](PavoButton& b) { OpenAgreementUrl(b); });
 
   Shell::WindowFade::Hide(*_canvasGroup);
-  _vibration->SetActive(false);
+  // The row shows where the platform has a vibration motor (a phone's browser), not on a desktop.
+  _vibration->SetActive(Engine::Vibration::IsAvailable());
+  _vibrationSwitch->SetValueWithoutNotify(GameScene::VibrationPreference::IsOn() ? 1.0f : 0.0f);
   _notice->Owner().SetActive(false);
   const auto& volume = SoundManager::Instance().MasterVolume;
   _soundSwitch->SetValueWithoutNotify(volume && volume->Mute ? 0.0f : 1.0f);
@@ -63,7 +67,10 @@ void SettingController::OnSoundSettingChanged(float value) {
   Shell::PlayUiClick();
 }
 
-void SettingController::OnVibrationSettingChanged(float) {}
+void SettingController::OnVibrationSettingChanged(float value) {
+  GameScene::VibrationPreference::Set(value >= 1.0f);
+  Shell::PlayUiClick();
+}
 
 void SettingController::OnClickOutside(const Engine::PointerEventData&) {
   if (_closing) return;

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game/values/vibration_preference.h"
 #include "app/shell/agreement/common_text_window.h"
 #include "app/shell/boot/build_settings.h"
 #include "app/shell/shell_testing.h"
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
+#include "engine/platform/vibration.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/ui/text.h"
@@ -117,12 +119,21 @@ TEST_F(SettingControllerTest, ASwitchValueBetweenZeroAndOneCountsAsOff) {
   EXPECT_TRUE(Pavobase::Sounds::SoundManager::Instance().MasterVolume->Mute);
 }
 
-TEST_F(SettingControllerTest, TheVibrationRowIsHiddenAndItsSwitchStoresNothing) {
-  SettingController& settings = Open();
+TEST_F(SettingControllerTest, WithoutAVibrationMotorTheVibrationRowIsHidden) {
+  Open();
   EXPECT_FALSE(ShellScene::Find("SettingScreen/Panel/Vibration Row").ActiveSelf());
-  const std::string before = StoreFile();
+}
+
+TEST_F(SettingControllerTest, WithAVibrationMotorTheRowShowsAndItsSwitchIsKept) {
+  Engine::Vibration::ScopedDevice motor({[] { return true; }, [](int) {}});
+  SettingController& settings = Open();
+  EXPECT_TRUE(ShellScene::Find("SettingScreen/Panel/Vibration Row").ActiveSelf());
+  EXPECT_EQ(Switch("Vibration Row/Vibration Switch").Value(), 1.0f) << "on until the player turns it off";
   settings.OnVibrationSettingChanged(0.0f);
-  EXPECT_EQ(StoreFile(), before);
+  EXPECT_NE(StoreFile().find("\"Settings.Vibration\": 0"), std::string::npos) << StoreFile();
+  EXPECT_FALSE(GameScene::VibrationPreference::IsOn());
+  settings.OnVibrationSettingChanged(1.0f);
+  EXPECT_TRUE(GameScene::VibrationPreference::IsOn());
 }
 
 TEST_F(SettingControllerTest, ATapOutsideClicksFadesOutAndRemovesTheWindowButATapOnThePanelDoesNot) {
