@@ -2,15 +2,19 @@
 // docs/performance.md, in parts (--parts, all by default):
 // - sizes: the download size of each file (gzipped, as web/serve.mjs sends it);
 // - load: page load to the first frame in headless Chromium (median over fresh browser
-//   profiles, so nothing is cached);
+//   profiles, so nothing is cached), in a browser just started and in one already running;
 // - start: from the bare address to the title's agreement window ready for a tap (its fade
 //   ended: a pixel of its paper reads the paper's colour), and the frames on the way that took
 //   longer than 50 ms, which is where start-up spends what the boot scene and the fades do not;
 // - phone: a mid-range phone emulated (412 x 915 at pixel ratio 2.625, touch, the CPU slowed
-//   four times): the game's own work per frame (from the main loop's start to its end, before
-//   the GPU process draws it) while the bot plays stage 7 at exact 1/60 s frames (so that a
-//   frame does a 60 Hz frame's work however slowly SwiftShader draws), over the whole stage
-//   and over its busiest ten seconds;
+//   four times) while the bot plays stage 7 at exact 1/60 s frames (so that a frame does a
+//   60 Hz frame's work however slowly SwiftShader draws), over the whole stage and over its
+//   busiest ten seconds: the main loop's time per frame (from its start to its end, before the
+//   GPU process draws it), the part of it spent inside WebGL's calls (the browser taking the
+//   commands to its GPU process), and the game's own work, the rest; the game's work is split
+//   at the frame's first WebGL call into the update (input, physics, behaviours) and the
+//   drawing's own work (gathering what to draw, planning it). The page is served
+//   cross-origin isolated for these timers' 5 µs resolution;
 // - frames: the frame time of the squad preview of stage 1 at 720 x 1280:
 // - browser: the game's frame (from the main loop's start to the end of the GPU's work on it:
 //   the page reads a pixel back after each frame while measuring), the main thread's part of
@@ -128,28 +132,45 @@ function startHooks() {
 }
 
 if (parts.has("load")) {
-  const steps = {"squadrun.js": [], "squadrun.wasm": [], "squadrun.data": [], runtime: [], first: []};
-  for (let run = 0; run < runs; ++run) {
-    const session = await openSession();
-    try {
-      const {page, lines} = await session.page(query, {beforeLoad: `(${startHooks})()`});
-      await firstFrame(page, lines);
-      const times = await page.evaluate(() => {
-        const out = {runtime: window.squadrunRuntimeAt, first: window.squadrunFirstFrameAt};
-        for (const entry of performance.getEntriesByType("resource")) out[entry.name.replace(/^.*\//, "")] = entry.responseEnd;
-        return out;
-      });
-      for (const [step, list] of Object.entries(steps)) list.push(times[step]);
-    } finally {
-      await session.close();
+  // A browser just started is still setting up its GPU process while the page loads, and the
+  // page's first WebGL calls wait on it; a phone's browser is usually running already.
+  // Both from a fresh profile, so that nothing of the game is cached.
+  for (const running of [false, true]) {
+    const steps = {"squadrun.js": [], "squadrun.wasm": [], "squadrun.data": [], runtime: [], first: []};
+    for (let run = 0; run < runs; ++run) {
+      const session = await openSession();
+      try {
+        let page;
+        if (running) {
+          page = await session.browser.newPage();
+          await page.setViewport({width: Width, height: Height});
+          await page.goto("about:blank");
+          await page.evaluate(() => new Promise((done) => {
+            let left = 10;
+            const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+            requestAnimationFrame(next);
+          }));
+          await new Promise((done) => setTimeout(done, 500));
+        }
+        const opened = await session.page(query, {beforeLoad: `(${startHooks})()`, page});
+        await firstFrame(opened.page, opened.lines);
+        const times = await opened.page.evaluate(() => {
+          const out = {runtime: window.squadrunRuntimeAt, first: window.squadrunFirstFrameAt};
+          for (const entry of performance.getEntriesByType("resource")) out[entry.name.replace(/^.*\//, "")] = entry.responseEnd;
+          return out;
+        });
+        for (const [step, list] of Object.entries(steps)) list.push(times[step]);
+      } finally {
+        await session.close();
+      }
     }
+    const first = steps.first;
+    console.log(`page load to first frame (${query}), ${running ? "a browser already running" : "a browser just started"}: ` +
+                `median ${median(first).toFixed(0)} ms over ${first.length} fresh loads (${first.map((x) => x.toFixed(0)).join(", ")})`);
+    console.log(`  on the way, medians after navigation: ${Object.entries(steps).filter(([step]) => step !== "first")
+        .map(([step, list]) => `${step === "runtime" ? "runtime ready" : step + " loaded"} ${median(list).toFixed(0)} ms`)
+        .join(", ")}`);
   }
-  const first = steps.first;
-  console.log(`page load to first frame (${query}): median ${median(first).toFixed(0)} ms over ${first.length} ` +
-              `fresh loads (${first.map((x) => x.toFixed(0)).join(", ")})`);
-  console.log(`  on the way, medians after navigation: ${Object.entries(steps).filter(([step]) => step !== "first")
-      .map(([step, list]) => `${step === "runtime" ? "runtime ready" : step + " loaded"} ${median(list).toFixed(0)} ms`)
-      .join(", ")}`);
 }
 
 if (parts.has("start")) {
@@ -178,21 +199,70 @@ if (parts.has("start")) {
   long.forEach((frames, run) => console.log(`  load ${run + 1}: frames over 50 ms, ms after the first frame: ${frames.join(", ") || "none"}`));
 }
 
+// Before the page's scripts: window.squadrunParts gets, per frame of the main loop, {at,
+// work, gl, update, calls}: performance.now() at its end, the milliseconds from its start to
+// its end, those spent inside WebGL's calls (each method of the context is timed), those
+// before the first WebGL call, and the number of calls.
+function partHooks() {
+  window.squadrunParts = [];
+  let start = 0;
+  let gl = 0;
+  let first = 0;
+  let calls = 0;
+  let timed = null;
+  const time = (context) => {
+    const proto = WebGL2RenderingContext.prototype;
+    for (const key of Object.getOwnPropertyNames(proto)) {
+      const method = Object.getOwnPropertyDescriptor(proto, key).value;
+      if (key === "constructor" || typeof method !== "function") continue;
+      context[key] = function (...args) {
+        const t = performance.now();
+        if (!first) first = t;
+        const result = method.apply(context, args);
+        gl += performance.now() - t;
+        ++calls;
+        return result;
+      };
+    }
+    timed = context;
+  };
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      m.preMainLoop = () => {
+        if (typeof GLctx !== "undefined" && GLctx !== timed) time(GLctx);
+        gl = first = calls = 0;
+        start = performance.now();
+      };
+      m.postMainLoop = () => {
+        const at = performance.now();
+        window.squadrunParts.push({at, work: at - start, gl, update: (first || at) - start, calls});
+      };
+    },
+  });
+}
+
 if (parts.has("phone")) {
-  const session = await openSession();
+  const isolatedSite = await serve({dir, isolated: true});
+  const session = await BrowserSession.open({site: isolatedSite});
   try {
     const page = await session.browser.newPage();
     await page.setViewport({width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", {rate: 4});
-    await page.evaluateOnNewDocument(`(${frameHooks})(null)`);
+    await page.evaluateOnNewDocument(`(${partHooks})()`);
     const lines = [];
     page.on("console", (message) => lines.push(message.text()));
     // Exact frames: each frame does a 60 Hz frame's work, however slowly the emulation draws.
     await page.goto(session.site.url + "?autoplay&scene=GameScene&stage=7&stages=1&exact-frames");
     await firstFrame(page, lines, 120000);
     const done = await consoleLine(lines, /^stage 7: .*/, {timeout: 1800000});
-    const frames = (await page.evaluate(() => window.squadrunFrames)).slice(1);
+    if (!(await page.evaluate(() => window.crossOriginIsolated))) throw new Error("the phone's page is not cross-origin isolated");
+    // The first frame draws the stage's first picture after its build: not a frame of play.
+    const frames = (await page.evaluate(() => window.squadrunParts)).slice(1);
     const work = frames.map((f) => f.work);
     const intervals = frames.slice(1).map((f, i) => f.at - frames[i].at);
     // The busiest ten seconds of game time: the 600 frames with the most work in all.
@@ -203,14 +273,24 @@ if (parts.has("phone")) {
       else sum += work[from + span - 1];
       if (sum > best.sum) best = {from, sum};
     }
-    const busiest = work.slice(best.from, best.from + span);
+    const figures = (list) => {
+      const of = (pick) => {
+        const xs = list.map(pick);
+        return `${ms(percentile(xs, 50))} / ${ms(percentile(xs, 95))}`;
+      };
+      return `main loop ${of((f) => f.work)}, in WebGL's calls ${of((f) => f.gl)}, the game's own work ` +
+             `${of((f) => f.work - f.gl)} (update ${of((f) => f.update)}, drawing's own ` +
+             `${of((f) => f.work - f.update - f.gl)}), ${median(list.map((f) => f.calls))} WebGL calls a frame`;
+    };
     console.log(`phone emulated (412 x 915 at 2.625, touch, CPU / 4), stage 7 by the bot at exact 1/60 s frames ` +
-                `(${done.match[0]}): the game's work per frame 50th ${ms(percentile(work, 50))}, 95th ` +
-                `${ms(percentile(work, 95))}, worst ${ms(Math.max(...work))} over ${work.length} frames; busiest ten ` +
-                `seconds (frames ${best.from + 1} to ${best.from + span}): 50th ${ms(percentile(busiest, 50))}, 95th ` +
-                `${ms(percentile(busiest, 95))}; a frame every ${ms(median(intervals))} of wall time (median)`);
+                `(${done.match[0]}), 50th / 95th percentile per frame:`);
+    console.log(`  the whole stage, ${frames.length} frames: ${figures(frames)}; worst main loop ${ms(Math.max(...work))}`);
+    console.log(`  busiest ten seconds (frames ${best.from + 1} to ${best.from + span}): ` +
+                figures(frames.slice(best.from, best.from + span)));
+    console.log(`  a frame every ${ms(median(intervals))} of wall time (median)`);
   } finally {
     await session.close();
+    isolatedSite.server.close();
   }
 }
 

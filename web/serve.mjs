@@ -38,8 +38,10 @@ async function zipped(path, bytes) {
   return gzip;
 }
 
-// Resolves to the listening server and its address.
-export function serve({host = "127.0.0.1", port = 0, dir}) {
+// Resolves to the listening server and its address. `isolated` makes the pages it serves
+// cross-origin isolated, which gives them timers fine enough to time single calls
+// (performance.now() to 5 µs rather than 100 µs); the game needs nothing of it.
+export function serve({host = "127.0.0.1", port = 0, dir, isolated = false}) {
   const root = resolve(dir);
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, "http://localhost");
@@ -55,6 +57,7 @@ export function serve({host = "127.0.0.1", port = 0, dir}) {
       // page's start).
       const bytes = await readFile(path);
       const headers = {"Content-Type": types[extname(path)], "Cache-Control": "no-cache"};
+      if (isolated) Object.assign(headers, {"Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp"});
       if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
         const gzip = await zipped(path, bytes);
         response.writeHead(200, {...headers, "Content-Encoding": "gzip", "Content-Length": gzip.length});

@@ -114,11 +114,17 @@ void MixerAudioBackend::StopMusicOf(int index) {
 void MixerAudioBackend::PlayStreamVoice(int index, std::shared_ptr<AudioStream> stream) {
   StopMusicOf(index);
   Mix_HaltChannel(index);
-  if (_silentChunk == nullptr || Mix_PlayChannel(index, _silentChunk, -1) < 0) {
+  if (_silentChunk == nullptr) {
+    Log::Errorf("audio: cannot play a stream: the device opened without its silent samples");
+    return;
+  }
+  SDL_ClearError();
+  if (Mix_PlayChannel(index, _silentChunk, -1) < 0) {
     Log::Errorf("audio: cannot play a stream: {}", Mix_GetError());
     return;
   }
   auto* held = new std::shared_ptr<AudioStream>(std::move(stream));
+  SDL_ClearError();
   if (Mix_RegisterEffect(index, FillFromStream, ReleaseStream, held) == 0) {
     Log::Errorf("audio: cannot play a stream: {}", Mix_GetError());
     delete held;

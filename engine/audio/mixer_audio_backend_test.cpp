@@ -232,6 +232,25 @@ TEST_F(DiskAudio, ClipWhoseFileIsGoneIsReportedOnceAndStaysSilent) {
   EXPECT_EQ(log.Count(LogLevel::Error, "/nonexistent/gone.wav"), 1);
 }
 
+// SDL keeps the last error of any call, of the game's or of a library's: a failure is told
+// with its own reason, never with text an earlier call left.
+TEST_F(DiskAudio, AFailureIsToldWithItsOwnReasonNotAnEarlierCallsError) {
+  const AudioClip gone("gone", "/nonexistent/gone.wav", 44100, 44100);
+  const AudioClip goneLong("long", "/nonexistent/long.ogg",
+                           static_cast<std::int64_t>(AudioClip::MaxDecodedSeconds + 1) * 44100, 44100);
+  const VoiceId voice = _audio.CreateVoice();
+  for (const AudioClip* clip : {&gone, &goneLong}) {
+    SDL_SetError("Unsupported Source Type: an earlier call's error");
+    LogCapture log;
+    _audio.Play(voice, *clip, false);
+    ASSERT_EQ(log.Lines().size(), 1u) << clip->Path();
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_NE(line.find(clip->Path() + "\""), std::string::npos) << line;
+    EXPECT_EQ(line.find("earlier call"), std::string::npos) << line;
+    EXPECT_NE(line.substr(line.size() - 2), ": ") << "a reason is given: " << line;
+  }
+}
+
 // A WAV of mono 16-bit samples at 8000 Hz, each the same level.
 fs::path WriteSteadyWav(const std::string& name, double seconds, std::int16_t level) {
   const fs::path path = AudioTest::UniqueTempPath(name).replace_extension(".wav");

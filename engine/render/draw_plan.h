@@ -1,7 +1,8 @@
 // Turns a frame's mesh draws into batches: opaque draws grouped by mesh and material (one
-// instanced call each), near to far within a batch and batches by their nearest draw, then
-// blended draws one by one from far to near. Distances are to the centres of the draws'
-// bounds. Draws that cannot be drawn are set aside with the reason. Pure: no GPU.
+// instanced call each), near to far within a batch and batches by their nearest draw,
+// untextured batches before textured ones, then blended draws one by one from far to near.
+// Opaque distances are to the nearest point of the draws' bounds, blended ones to their
+// centres. Draws that cannot be drawn are set aside with the reason. Pure: no GPU.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct RejectedDraw {
 };
 
 struct DrawPlan {
-  std::vector<DrawBatch> Opaque;       // nearest first
+  std::vector<DrawBatch> Opaque;       // untextured first, each kind nearest first
   std::vector<DrawBatch> Transparent;  // one draw each, farthest first
   std::vector<RejectedDraw> Rejected;
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_factory.h"
+#include "engine/render/texture.h"
 
 namespace Engine {
 namespace {
@@ -46,6 +47,22 @@ TEST_F(DrawPlanTest, OpaqueDrawsGoNearToFarAndBatchesByTheirNearestDraw) {
   EXPECT_EQ(plan.Opaque[0].Draws, (std::vector<std::uint32_t>{3, 1}));
   EXPECT_EQ(plan.Opaque[1].MaterialData, red.get());
   EXPECT_EQ(plan.Opaque[1].Draws, (std::vector<std::uint32_t>{2, 4, 0}));
+}
+
+TEST_F(DrawPlanTest, ALongMeshIsAsNearAsItsNearestPartAndTexturedBatchesGoLast) {
+  // Seen from 2 above the origin: a runway-like box from z = -10 to 210 (its centre 100 away)
+  // under the camera, a green box 5 ahead, a textured box 3 ahead and a red one 40 ahead.
+  auto lanes = Material::Create(Material::Kind::Lit);
+  lanes->SetMainTexture(Texture::Create(2, 2, std::vector<std::uint8_t>(16, 255)));
+  MeshDraw runway = Draw(box, red);
+  runway.World = glm::scale(glm::translate(glm::mat4(1.0f), Vec3(0, 0, 100)), Vec3(4, 1, 220));
+  const std::vector<MeshDraw> draws{Draw(box, lanes, 3), Draw(box, green, 40), runway, Draw(box, green, 5)};
+  const DrawPlan plan = DrawPlan::Build(draws, Vec3(0, 2, 0));
+  ASSERT_EQ(plan.Opaque.size(), 3u);
+  EXPECT_EQ(plan.Opaque[0].MaterialData, red.get());
+  EXPECT_EQ(plan.Opaque[1].MaterialData, green.get());
+  EXPECT_EQ(plan.Opaque[1].Draws, (std::vector<std::uint32_t>{3, 1}));
+  EXPECT_EQ(plan.Opaque[2].MaterialData, lanes.get());
 }
 
 TEST_F(DrawPlanTest, EqualButDistinctMaterialsAreSeparateBatches) {

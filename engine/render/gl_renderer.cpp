@@ -268,7 +268,10 @@ struct GlRenderer::State {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     Gl::UploadRgbaWithMipmaps(width, height, flipped.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Bilinear within the nearest level: half the texel reads of blending two levels (a
+    // software rasteriser's textured pixel costs about a tenth less), and the same picture but
+    // where the level changes.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -65,9 +67,10 @@ TEST(StoreKills, EveryKillDuringSavesLeavesOneWholeFileOfTheLastSaveOrTheOneAfte
   const int kills = Testing::LongTests() ? 1000 : 50;
   Testing::TempDir dir;
   std::mt19937 random(20240102);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 12'000);
+  std::uniform_real_distribution<double> moment(0.0, 1.0);
   int lastLanded = 0;
   int tempFilesLeft = 0;
+  std::vector<double> periods;
   for (int kill = 0; kill < kills; ++kill) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -78,14 +81,23 @@ TEST(StoreKills, EveryKillDuringSavesLeavesOneWholeFileOfTheLastSaveOrTheOneAfte
       SaveUntilKilled(dir.Path(), pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
+    // Two saves have landed: the kill falls among saves, not in the start, at a random moment
+    // of one save's period as measured between them. A fixed span fits one build's speed and
+    // one load alone: a sanitizer build spends the first milliseconds after a save setting
+    // the next keys, and no kill there fell inside a write.
     int landed = 0;
-    // The first save has landed: the kill falls among saves, not in the start.
-    if (::read(pipeEnds[0], &landed, sizeof landed) != static_cast<ssize_t>(sizeof landed)) {
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      FAIL() << "kill " << kill << ": the saver ended before its first save landed, status " << status;
+    std::chrono::steady_clock::time_point reported[2];
+    for (auto& at : reported) {
+      if (::read(pipeEnds[0], &landed, sizeof landed) != static_cast<ssize_t>(sizeof landed)) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        FAIL() << "kill " << kill << ": the saver ended before its second save landed, status " << status;
+      }
+      at = std::chrono::steady_clock::now();
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    const std::chrono::duration<double> period = reported[1] - reported[0];
+    periods.push_back(period.count());
+    std::this_thread::sleep_for(period * moment(random));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -112,7 +124,9 @@ TEST(StoreKills, EveryKillDuringSavesLeavesOneWholeFileOfTheLastSaveOrTheOneAfte
     for (const auto& entry : fs::directory_iterator(dir.Path())) files += entry.path().filename().string() + " ";
     ASSERT_EQ(files, "settings.json ") << "kill " << kill;
   }
-  std::cout << kills << " kills, " << tempFilesLeft << " of them inside a write (a temporary file left, removed)\n";
+  std::sort(periods.begin(), periods.end());
+  std::cout << kills << " kills, " << tempFilesLeft << " of them inside a write (a temporary file left, removed); "
+            << "a save took " << std::lround(periods[periods.size() / 2] * 1000) << " ms (median)\n";
 }
 
 // Both ends of a pipe for one message at a time.

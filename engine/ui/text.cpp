@@ -94,6 +94,15 @@ float Text::HeightIn(const UiRect& rect, float scaleFactor) const {
   return TextLayout::Build(Spans(), Settings(), rect, scaleFactor, UiSystem::Current().Fonts()).Height;
 }
 
+void Text::WarmGlyphs() const {
+  std::vector<TextSpan> spans = Spans();
+  TextSpan digits;
+  digits.Text = "0123456789";
+  spans.push_back(std::move(digits));
+  TextLayout::Build(spans, Settings(), CanvasLayout::PlacementOf(Owner()).Rect, CanvasLayout::ScaleFactorOf(Owner()),
+                    UiSystem::Current().Fonts());
+}
+
 float Text::PreferredHeight() const {
   return HeightIn(CanvasLayout::PlacementOf(Owner()).Rect, CanvasLayout::ScaleFactorOf(Owner()));
 }

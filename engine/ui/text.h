@@ -53,8 +53,9 @@ class Text : public Graphic {
   // The height all lines need at the rectangle's current width, in canvas units.
   float PreferredHeight() const;
   // Rasterises the glyphs of the text as it stands into the atlas, also while the label is
-  // hidden, so that showing it later costs its frame none.
-  void WarmGlyphs() const { PreferredHeight(); }
+  // hidden, so that showing it later costs its frame none; and the digits in the label's own
+  // style, which a number it shows (a score, a count) brings one new glyph at a time.
+  void WarmGlyphs() const;
 
   UiTextureRef MainTexture() const override;
   void ReadFields(FieldReader& reader) override;

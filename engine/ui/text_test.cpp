@@ -237,8 +237,9 @@ TEST_F(TextTest, AThousandSizesInOneLabelLeaveEveryLabelWhole) {
 }
 
 // A result screen is hidden until the stage is cleared: its glyphs go into the atlas when the
-// scene loads, and the frame that shows it rasterises none.
-TEST_F(FontTest, ASceneLoadRasterisesTheGlyphsOfItsHiddenLabels) {
+// scene loads, with the digits a number in the label would bring, and the frame that shows
+// it, or a score counting in it, rasterises none.
+TEST_F(FontTest, ASceneLoadRasterisesTheGlyphsOfItsHiddenLabelsAndTheirDigits) {
   Testing::UiTestScene ui;
   ui.env.assets.Write("Scenes/Result.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "Clear", "active": false, "components": [{"type": "RectNode", "_sizeDelta": [900, 200]},
@@ -247,7 +248,8 @@ TEST_F(FontTest, ASceneLoadRasterisesTheGlyphsOfItsHiddenLabels) {
   const int before = fonts.GlyphsRasterised();
   ui.env.runtime.LoadSceneNow("Result");
   const int atLoad = fonts.GlyphsRasterised();
-  EXPECT_EQ(atLoad - before, 11) << "S, T, A, G, E and the space in the regular face; C, L, E, A, R in bold";
+  EXPECT_EQ(atLoad - before, 21)
+      << "S, T, A, G, E, the space and the ten digits in the regular face; C, L, E, A, R in bold";
   SceneObject* clear = ui.env.runtime.Graph().FindByName("Clear");
   ASSERT_NE(clear, nullptr);
   clear->SetActive(true);
@@ -256,6 +258,11 @@ TEST_F(FontTest, ASceneLoadRasterisesTheGlyphsOfItsHiddenLabels) {
   frame.Gather();
   EXPECT_EQ(frame.Vertices.size(), 10u * 6u) << "the label is shown";
   EXPECT_EQ(fonts.GlyphsRasterised(), atLoad) << "showing the label rasterised glyphs";
+  clear->GetComponent<Text>()->SetText("STAGE 1234567890");
+  ui.env.runtime.RunFrames(1);
+  frame.Gather();
+  EXPECT_EQ(frame.Vertices.size(), 15u * 6u) << "the number is shown";
+  EXPECT_EQ(fonts.GlyphsRasterised(), atLoad) << "the number's digits were rasterised at the load";
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "engine/audio/audio_test_support.h"
+#include "engine/core/resources.h"
 #include "engine/video/video_test_support.h"
 
 namespace Engine {
@@ -176,6 +178,13 @@ std::string Folder() {
   std::filesystem::create_directories(path);
   return path;
 }
+// Sparse: a byte past the size limit every asset is held to, costing no disk.
+std::string LargerThanTheLimit() {
+  const std::string path = VideoTest::TempFile("huge.mp4").string();
+  std::ofstream(path) << "";
+  std::filesystem::resize_file(path, Resources::MaxFileBytes + 1);
+  return path;
+}
 
 class VideoDecoderBadFile : public VideoDecoderTest, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -196,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoDecoderBadFile,
                                            BadFileCase{"SoundOnly", SoundOnlyFile, "it has no picture track"},
                                            BadFileCase{"Fifo", FifoFile, "not a regular file (a FIFO)"},
                                            BadFileCase{"LinkToADevice", LinkToADevice, "not a regular file (a device)"},
-                                           BadFileCase{"Folder", Folder, "not a regular file (a folder)"}),
+                                           BadFileCase{"Folder", Folder, "not a regular file (a folder)"},
+                                           BadFileCase{"LargerThanTheLimit", LargerThanTheLimit,
+                                                       "too large (67108865 bytes, more than the 67108864 allowed)"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(VideoDecoderTest, WithoutTheLibrariesAVideoFailsSayingVideoIsNotAvailableAndPlaysOnceTheyAreThere) {

@@ -61,9 +61,9 @@ export class BrowserSession {
   // A new tab at the game's address plus `query` ("?autoplay"), its console gathered in
   // `lines` (and with each line's kind, "log", "warn", "error", ..., in `messages`); `touch` emulates a phone's touch screen. A smaller size than the default
   // 720 x 1280 spares the software rasteriser in tests that play for long. `beforeLoad` runs
-  // in the page before any of its own scripts.
-  async page(query = "", {touch = false, width = Width, height = Height, beforeLoad} = {}) {
-    const page = await this.browser.newPage();
+  // in the page before any of its own scripts; `page` navigates a tab already open instead of a new one.
+  async page(query = "", {touch = false, width = Width, height = Height, beforeLoad, page: tab} = {}) {
+    const page = tab ?? await this.browser.newPage();
     await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const lines = [];

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "app/game/flow/game_scene_controller.h"
@@ -17,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
+#include "engine/testing/long_tests.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene {
@@ -31,7 +31,7 @@ long ResidentBytes() {
 }
 
 TEST(StageLoadSoak, ResidentMemoryStaysFlatAndNothingFails) {
-  const int loads = std::getenv("SQUADRUN_LONG_TESTS") != nullptr ? 1000 : 100;
+  const int loads = Engine::Testing::LongTests() ? 1000 : 100;
   Engine::Testing::TestRuntime env{SQUADRUN_ASSETS};
   App::Bootstrap::InitializeApplication();
   Engine::Store::SetInt(Controllers::InGameTutorial::TutorialKey, 1);

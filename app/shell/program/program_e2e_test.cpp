@@ -95,6 +95,23 @@ TEST(SeedEndToEnd, ANegativeSeedIsRefusedOnTheCommandLineAndInATemplate) {
   EXPECT_EQ(RunProgram("course --stage 1 --seed " + std::to_string(seed)).out, reported.out);
 }
 
+// A file is named where it is: under the folder --assets gives, never as "assets/...".
+TEST(AssetsFolderEndToEnd, ErrorsNameTheFileUnderTheGivenFolder) {
+  Engine::Testing::TempDir dir;
+  dir.Write("content/Prefabs/Stages/Stage1.json", "{");
+  const std::string stage = (dir.Path() / "content/Prefabs/Stages/Stage1.json").string();
+  const ProgramRun course = RunProgram("course --stage 1 --assets " + (dir.Path() / "content").string());
+  EXPECT_EQ(course.exitCode, 1);
+  EXPECT_NE(course.err.find(stage + ": not valid JSON"), std::string::npos) << course.err;
+  EXPECT_EQ(course.err.find("assets/"), std::string::npos) << course.err;
+
+  const ProgramRun game =
+      RunProgram("--headless --seconds 0.1 --assets " + (dir.Path() / "content").string() + " --data-dir {data}");
+  EXPECT_EQ(game.exitCode, 1);
+  EXPECT_NE(game.err.find((dir.Path() / "content/Scenes/").string()), std::string::npos) << game.err;
+  EXPECT_EQ(game.err.find("assets/"), std::string::npos) << game.err;
+}
+
 bool CanStartXServer() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // Each option works in every mode it is taken in; where it cannot, the program says why and
