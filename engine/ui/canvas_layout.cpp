@@ -47,7 +47,8 @@ Role RoleOf(const Component& c) {
   return role;
 }
 
-void Visit(const SceneObject& object, const UiPlacement& placement, Inherited inherited, std::vector<UiElement>& out) {
+void Visit(const SceneObject& object, const UiPlacement& placement, Inherited inherited, bool hitsOnly,
+           std::vector<UiElement>& out) {
   Graphic* graphic = nullptr;
   for (const auto& c : object.Components()) {
     if (!c->Enabled() || c->IsDestroying()) continue;
@@ -70,13 +71,14 @@ void Visit(const SceneObject& object, const UiPlacement& placement, Inherited in
         break;
     }
   }
+  if (hitsOnly && !inherited.BlocksRaycasts) return;
   if (graphic)
     out.push_back(
         {graphic, placement, inherited.Alpha, inherited.BlocksRaycasts, inherited.Clip, inherited.ScaleFactor});
   for (const Node* child : object.GetNode().Children()) {
     const SceneObject& next = child->Owner();
     if (!next.ActiveSelf() || next.IsDestroying()) continue;
-    Visit(next, CanvasLayout::PlaceChild(placement, next), inherited, out);
+    Visit(next, CanvasLayout::PlaceChild(placement, next), inherited, hitsOnly, out);
   }
 }
 
@@ -127,7 +129,14 @@ void CanvasLayout::CollectGraphics(const Canvas& canvas, std::vector<UiElement>&
   if (!canvas.IsActiveAndEnabled() || canvas.IsDestroying()) return;
   Inherited root;
   root.ScaleFactor = canvas.ScaleFactor();
-  Visit(canvas.Owner(), CanvasPlacement(canvas), root, out);
+  Visit(canvas.Owner(), CanvasPlacement(canvas), root, false, out);
+}
+
+void CanvasLayout::CollectRaycastGraphics(const Canvas& canvas, std::vector<UiElement>& out) {
+  if (!canvas.IsActiveAndEnabled() || canvas.IsDestroying()) return;
+  Inherited root;
+  root.ScaleFactor = canvas.ScaleFactor();
+  Visit(canvas.Owner(), CanvasPlacement(canvas), root, true, out);
 }
 
 }  // namespace Engine

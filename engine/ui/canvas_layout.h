@@ -43,6 +43,9 @@ class CanvasLayout {
   // Appends the canvas's active, enabled graphics in drawing order: parents before
   // children, children in order; inactive objects hide their subtree.
   static void CollectGraphics(const Canvas& canvas, std::vector<UiElement>& out);
+  // The same for a hit test: a subtree under a group that blocks no raycasts (a HUD piece that
+  // only shows) is left out, since none of its graphics could be hit.
+  static void CollectRaycastGraphics(const Canvas& canvas, std::vector<UiElement>& out);
 };
 
 }  // namespace Engine

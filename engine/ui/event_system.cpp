@@ -60,7 +60,7 @@ SceneObject* EventSystem::Raycast(Vec2 screenPoint) {
   std::vector<UiElement> elements;
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
     elements.clear();
-    CanvasLayout::CollectGraphics(**canvas, elements);
+    CanvasLayout::CollectRaycastGraphics(**canvas, elements);
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
       if (!e->Item->RaycastTarget() || !e->BlocksRaycasts) continue;
       if (e->Clip && !e->Clip->Contains(screenPoint)) continue;

@@ -5,6 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_layout.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/ui_test_support.h"
 
@@ -60,12 +61,18 @@ TEST_F(EventSystemTest, CanvasGroupsThatDoNotBlockLetThePointerThroughTheirSubtr
   CanvasGroup& settings = group.AddComponent<CanvasGroup>();
   Image& inside = ui.AddImage("Inside", UiRect::FromPositionSize({0, 0}, {1080, 1920}), &group);
   EXPECT_EQ(EventSystem::Raycast(Both), &inside.Owner());
+  SceneObject& nested = ui.Box("Nested", UiRect::FromPositionSize({0, 0}, {1080, 1920}), &group);
+  nested.AddComponent<CanvasGroup>().SetBlocksRaycasts(true);
+  Image& deeper = ui.AddImage("Deeper", UiRect::FromPositionSize({0, 0}, {1080, 1920}), &nested);
   settings.SetBlocksRaycasts(false);
-  EXPECT_EQ(EventSystem::Raycast(Both), &front.Owner());
+  EXPECT_EQ(EventSystem::Raycast(Both), &front.Owner()) << "a group inside cannot block again";
   EXPECT_EQ(EventSystem::Raycast(Nothing), nullptr);
+  std::vector<UiElement> drawn;
+  CanvasLayout::CollectGraphics(ui.canvas, drawn);
+  EXPECT_EQ(drawn.size(), 4u) << "still drawn: Back, Front, Inside, Deeper";
   settings.SetBlocksRaycasts(true);
   settings.SetInteractable(false);
-  EXPECT_EQ(EventSystem::Raycast(Both), &inside.Owner()) << "a group that is not interactable still blocks";
+  EXPECT_EQ(EventSystem::Raycast(Both), &deeper.Owner()) << "a group that is not interactable still blocks";
 }
 
 TEST_F(EventSystemTest, PressAndReleaseOnOneTarget) {

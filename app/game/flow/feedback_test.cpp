@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/game/flow/camera_shake.h"
@@ -23,6 +24,7 @@
 #include "engine/cameras/virtual_camera.h"
 #include "engine/platform/vibration.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
 
 namespace App::GameScene::Controllers {
 namespace {
@@ -32,10 +34,20 @@ class FeedbackTest : public Testing::GameSceneTest {
   ScorePops& Pops() { return *Engine::World::FindFirst<ScorePops>(); }
   Engine::Camera& MainCamera() { return *Engine::World::FindFirst<Engine::Camera>(); }
   static std::size_t ObjectCount() { return Engine::Runtime::Current().Graph().Objects().size(); }
-  // A world point in front of the camera, where a block could stand.
-  Vec3 InView() {
+  // A world point in front of the camera, where a block could stand, or so many units to its
+  // right (off the screen too: a pop is lent all the same).
+  Vec3 InView(float right = 0.0f) {
     const Engine::Node& camera = MainCamera().GetNode();
-    return camera.Position() + camera.Rotation() * Vec3(0.0f, -1.0f, 12.0f);
+    return camera.Position() + camera.Rotation() * Vec3(right, -1.0f, 12.0f);
+  }
+  static float Alpha(const Engine::Text& label) { return label.GetComponent<Engine::CanvasGroup>()->Alpha(); }
+  std::vector<std::string> ShownLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Pops().Capacity(); ++i) {
+      if (Pops().Label(i).Owner().ActiveSelf()) lines.push_back(Pops().Label(i).GetText());
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
   }
 };
 
@@ -52,10 +64,10 @@ TEST_F(FeedbackTest, ASmashPopsPlusAHundredThatRisesAndFadesInHalfASecond) {
   EXPECT_EQ(label->GetText(), "+100");
   const float startY = label->GetComponent<Engine::RectNode>()->AnchoredPosition().y;
   env.runtime.RunFrames(12);
-  EXPECT_FLOAT_EQ(label->Color().a, 1.0f) << "whole for its first half";
+  EXPECT_FLOAT_EQ(Alpha(*label), 1.0f) << "whole for its first half";
   env.runtime.RunFrames(8);
   EXPECT_GT(label->GetComponent<Engine::RectNode>()->AnchoredPosition().y, startY + 100.0f) << "it rises";
-  EXPECT_NEAR(label->Color().a, 0.667f, 0.01f) << "and fades";
+  EXPECT_NEAR(Alpha(*label), 0.667f, 0.01f) << "and fades";
   env.runtime.RunFrames(11);
   EXPECT_EQ(Pops().Showing(), 0) << "gone after 0.5 s";
 }
@@ -69,7 +81,7 @@ TEST_F(FeedbackTest, PopsArePooledAndMakeNoObjectAfterTheWarmUp) {
   for (int i = 0; i < capacity; ++i) labels.insert(&Pops().Label(i));
   const std::size_t objects = ObjectCount();
   for (int i = 0; i < 50; ++i) {
-    Entities::Obstacle::Smashed().Invoke(InView(), 100);
+    Entities::Obstacle::Smashed().Invoke(InView(static_cast<float>(i - 25)), 100);  // each in a column of its own
     if (i % 3 == 0) env.runtime.RunFrames(1);
   }
   EXPECT_EQ(Pops().Showing(), capacity) << "every label lent, the oldest taken back";
@@ -78,10 +90,31 @@ TEST_F(FeedbackTest, PopsArePooledAndMakeNoObjectAfterTheWarmUp) {
   env.runtime.RunFrames(40);
   EXPECT_EQ(Pops().Showing(), 0);
   for (int i = 0; i < 20; ++i) {
-    Entities::Obstacle::Smashed().Invoke(InView(), 100);
+    Entities::Obstacle::Smashed().Invoke(InView(static_cast<float>(i - 10)), 100);
     env.runtime.RunFrames(2);
   }
   EXPECT_LE(ObjectCount(), objects) << "no object made for a pop";
+}
+
+TEST_F(FeedbackTest, ALanesBlocksSmashedInTurnPopOnceWithTheirSumAndTheNextLanePopsApart) {
+  StartPlay();
+  ClearTheRoad();
+  const Engine::Node& camera = MainCamera().GetNode();
+  const Vec3 up = camera.Rotation() * Vec3(0.0f, 0.6f, 0.0f);
+  Entities::Obstacle::Smashed().Invoke(InView(), 100);
+  Entities::Obstacle::Smashed().Invoke(InView() + up, 100);
+  env.runtime.RunFrames(3);
+  Entities::Obstacle::Smashed().Invoke(InView() + up * 2.0f, 100);
+  EXPECT_EQ(ShownLines(), std::vector<std::string>{"+300"}) << "one pop for the lane";
+  Entities::Obstacle::Smashed().Invoke(InView(1.5f), 100);
+  EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+300"})) << "the next lane's block pops apart";
+  env.runtime.RunFrames(17);
+  Entities::Obstacle::Smashed().Invoke(InView(), 100);
+  EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+400"})) << "0.28 s after the last: it joins";
+  env.runtime.RunFrames(19);
+  EXPECT_EQ(ShownLines(), std::vector<std::string>{"+400"}) << "the other lane's pop ended";
+  Entities::Obstacle::Smashed().Invoke(InView(), 100);
+  EXPECT_EQ(ShownLines(), (std::vector<std::string>{"+100", "+400"})) << "0.32 s after the last: a pop of its own";
 }
 
 TEST_F(FeedbackTest, APopHoldsWhilePaused) {

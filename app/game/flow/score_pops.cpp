@@ -1,6 +1,7 @@
 #include "app/game/flow/score_pops.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -28,6 +29,8 @@ void ScorePops::ReadFields(Engine::FieldReader& reader) {
   if (_capacity < 1) reader.Fail("_capacity", "must be at least 1");
   reader.Read("_rise", _rise);
   reader.Read("_lift", _lift);
+  reader.Read("_joinSeconds", _joinSeconds);
+  reader.Read("_joinDistance", _joinDistance);
 }
 
 void ScorePops::Awake() {
@@ -37,10 +40,11 @@ void ScorePops::Awake() {
     Item item;
     item.text = Engine::Ref<Engine::Text>(object.GetComponent<Engine::Text>());
     item.rect = Engine::Ref<Engine::RectNode>(object.GetComponent<Engine::RectNode>());
-    if (!item.text || !item.rect) {
-      throw Engine::AssetError("ScorePops: the pop template \"" + _pop.Path() + "\" needs a Text on a RectNode");
+    item.group = Engine::Ref<Engine::CanvasGroup>(object.GetComponent<Engine::CanvasGroup>());
+    if (!item.text || !item.rect || !item.group) {
+      throw Engine::AssetError("ScorePops: the pop template \"" + _pop.Path() +
+                               "\" needs a Text and a CanvasGroup on a RectNode");
     }
-    if (i == 0) _color = item.text->Color();
     item.text->SetText(Line(100));
     item.points = 100;
     object.SetActive(false);
@@ -72,12 +76,29 @@ void ScorePops::Pop(const Vec3& world, int points) {
   const Engine::UiPlacement placement = Engine::CanvasLayout::PlacementOf(Owner());
   const auto toLocal = placement.ToScreen.Inverse();
   if (!toLocal) return;
-  const Vec2 local = toLocal->Apply(Vec2(screen.x, screen.y)) - placement.Rect.Min;
+  const Vec2 from = toLocal->Apply(Vec2(screen.x, screen.y)) - placement.Rect.Min + Vec2(0.0f, _lift);
+  if (Item* joined = JoinedBy(from)) {
+    // The lane's pop stands over the highest of its blocks and starts again with the sum.
+    joined->from.y = std::max(joined->from.y, from.y);
+    Show(*joined, joined->points + points);
+    return;
+  }
   Item& item = Take();
+  item.from = from;
+  item.order = ++_lent;
+  Show(item, points);
+}
+
+ScorePops::Item* ScorePops::JoinedBy(const Vec2& from) {
+  for (Item& item : _pops) {
+    if (item.showing && item.age < _joinSeconds && std::abs(item.from.x - from.x) < _joinDistance) return &item;
+  }
+  return nullptr;
+}
+
+void ScorePops::Show(Item& item, int points) {
   item.showing = true;
   item.age = 0.0f;
-  item.order = ++_lent;
-  item.from = local + Vec2(0.0f, _lift);
   if (item.points != points) {
     item.points = points;
     item.text->SetText(Line(points));
@@ -91,7 +112,7 @@ void ScorePops::Place(Item& item, float t) {
   const float eased = 1.0f - (1.0f - t) * (1.0f - t);
   item.rect->SetAnchoredPosition(item.from + Vec2(0.0f, _rise * eased));
   const float fade = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) / 0.5f;
-  item.text->SetColor(Rgba(_color.r, _color.g, _color.b, _color.a * fade));
+  item.group->SetAlpha(fade);
   const float scale = t < 0.15f ? 0.7f + 0.3f * t / 0.15f : 1.0f;
   item.rect->GetNode().SetLocalScale(Vec3(scale, scale, 1.0f));
 }
