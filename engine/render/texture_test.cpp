@@ -70,7 +70,8 @@ class TextureClaim : public testing::TestWithParam<ClaimCase> {};
 
 TEST_P(TextureClaim, IsRefusedBeforeDecoding) {
   const ClaimCase& c = GetParam();
-  const std::string path = (std::filesystem::temp_directory_path() / "squadrun_texture_bomb.png").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / fmt::format("squadrun_texture_bomb_{}.png", c.name)).string();
   std::uint8_t pixels[] = {255, 0, 0, 255};
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);

@@ -90,9 +90,12 @@ TEST(KeysEndToEnd, TwoKeySwapsFourTenthsOfASecondApartBothHappen) {
   if (!CanPlay()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
   const ScenarioRun run = RunScenario(TwoSwaps, "--scene GameScene --stage 1");
   ASSERT_EQ(run.status, 0) << run.script << run.log;
-  // The first from the middle to the right; the second may start from another slot when the
-  // first cost runners at the obstacles.
-  EXPECT_EQ(Count(run.log, "swipe taken: slot 1 to 0"), 1) << run.log;
+  // The first from the middle to the right. The second starts from the middle again or, when
+  // the first cost runners at the obstacles, from another slot: how far play has come by then
+  // depends on the machine's speed.
+  const auto first = run.log.find("swipe taken: ");
+  ASSERT_NE(first, std::string::npos) << run.log;
+  EXPECT_EQ(run.log.compare(first, 24, "swipe taken: slot 1 to 0"), 0) << run.log;
   EXPECT_EQ(Count(run.log, "swipe taken: "), 2) << run.log;
   EXPECT_EQ(Count(run.log, "swipe dropped"), 0) << run.log;
 }

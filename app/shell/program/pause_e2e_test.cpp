@@ -1,5 +1,5 @@
 // End to end under Xvfb with real X input: the bot steers stage 1 while the player presses
-// Escape mid-stage (xdotool). The window's picture stays the same for a second while paused,
+// Escape mid-stage (xdotool). The game's clock stands still for the second it is paused,
 // Escape again resumes, the stage is cleared, and the best score is on the result screen and
 // in the settings file.
 #include <gtest/gtest.h>
@@ -18,8 +18,9 @@ namespace {
 constexpr const char* Settings =
     R"({"floats": {}, "ints": {"Tutorial": 1, "Confirmation.TermsOfService": 1, "Confirmation.PrivacyPolicy": 1}})";
 
-// The screenshot run plays a fixed number of frames as fast as it can; the pause uses some of
-// them, so the run is long enough for the stage and a pause of several seconds.
+// The screenshot run plays a fixed number of frames as fast as it can, so a quiet machine plays
+// the stage in about a second: Escape goes as soon as play has taken its first swipe. The
+// pause uses some of the frames, so the run is long enough for the stage and a long pause.
 constexpr const char* Script = R"(set -u
 BIN=$1; DIR=$2; SHOT=$3
 LOG=$DIR/log.txt
@@ -35,25 +36,20 @@ wait_for() {
   return 1
 }
 WIN=$(xdotool search --sync --name "Squad Run" | head -1)
-wait_for "ANIM = Touch" || { echo "no touch prompt"; exit 3; }
-sleep 1.5
+wait_for "swipe taken" || { echo "play did not start"; exit 3; }
 xdotool windowfocus --sync "$WIN"
 xdotool key Escape
 wait_for "pause: play paused" || { echo "Escape did not pause"; exit 4; }
-sleep 0.3
-xwd -silent -id "$WIN" > "$DIR/paused-a.xwd"
 sleep 1
-xwd -silent -id "$WIN" > "$DIR/paused-b.xwd"
 xdotool key Escape
 wait_for "pause: play resumed" || { echo "Escape did not resume"; exit 5; }
 wait_for "stage 1: " || { echo "the stage did not end"; exit 6; }
 wait $PID
 )";
 
-TEST(PauseEndToEnd, EscapeHoldsThePictureThenTheStageIsClearedAndTheBestKept) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
-                  "command -v xwd >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed";
+TEST(PauseEndToEnd, EscapeHoldsTheGameClockThenTheStageIsClearedAndTheBestKept) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xvfb-run or xdotool is not installed";
   }
   Engine::Testing::TempDir dir;
   dir.Write("play.sh", Script);
@@ -68,10 +64,11 @@ TEST(PauseEndToEnd, EscapeHoldsThePictureThenTheStageIsClearedAndTheBestKept) {
   const std::string log = Engine::Testing::ReadFileText(dir.Path() / "log.txt");
   ASSERT_EQ(status, 0) << Engine::Testing::ReadFileText(dir.Path() / "script.txt") << log;
 
-  const std::string a = Engine::Testing::ReadFileText(dir.Path() / "paused-a.xwd");
-  const std::string b = Engine::Testing::ReadFileText(dir.Path() / "paused-b.xwd");
-  ASSERT_GT(a.size(), 360u * 640u) << "no picture of the window";
-  EXPECT_TRUE(a == b) << "the picture changed while paused";
+  // A second of real time passes between the two lines; the game's own time does not.
+  std::smatch paused, resumed;
+  ASSERT_TRUE(std::regex_search(log, paused, std::regex("play paused at ([0-9.]+) s"))) << log;
+  ASSERT_TRUE(std::regex_search(log, resumed, std::regex("play resumed at ([0-9.]+) s"))) << log;
+  EXPECT_EQ(paused[1].str(), resumed[1].str()) << "the game's clock ran while paused";
 
   std::smatch cleared;
   ASSERT_TRUE(std::regex_search(log, cleared, std::regex("stage 1: (perfect|great), score ([0-9]+)"))) << log;
