@@ -32,8 +32,7 @@ ScreenFader& ScreenFader::Instance() {
 bool ScreenFader::Exists() { return _instance.Find() != nullptr; }
 
 void ScreenFader::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_screen", _screen);
-  if (!_screen) reader.Fail("_screen", "must name the fader's full-screen Image");
+  reader.RequireLinked("_screen", _screen, "must name the fader's full-screen Image");
   reader.Read("_span", _span);
 }
 

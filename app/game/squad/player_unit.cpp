@@ -38,14 +38,10 @@ PlayerUnits PlayerUnit::Create() {
 }
 
 void PlayerUnit::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_animator", _animator);
-  if (!_animator) reader.Fail("_animator", "must refer to the runner's Animator");
-  reader.Require("_rigidbody", _rigidbody);
-  if (!_rigidbody) reader.Fail("_rigidbody", "must refer to the runner's Rigidbody");
-  reader.Require("_axis", _axis);
-  if (!_axis) reader.Fail("_axis", "must refer to the node of the runner's model");
-  reader.Require("_playerMaterial", _playerMaterial);
-  if (!_playerMaterial) reader.Fail("_playerMaterial", "must name the runners' base material");
+  reader.RequireLinked("_animator", _animator, "must refer to the runner's Animator");
+  reader.RequireLinked("_rigidbody", _rigidbody, "must refer to the runner's Rigidbody");
+  reader.RequireLinked("_axis", _axis, "must refer to the node of the runner's model");
+  reader.RequireLinked("_playerMaterial", _playerMaterial, "must name the runners' base material");
   reader.Require("_deadUnitTemplate", _deadUnitTemplate);
   reader.Read("_emblems", _emblems);
   for (const auto& emblem : _emblems) {

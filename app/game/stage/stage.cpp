@@ -86,8 +86,7 @@ std::string Stage::SpanProblem(float span) {
 
 void Stage::ReadFields(Engine::FieldReader& reader) {
   reader.Read("_colorConfig", _colorConfig);
-  reader.Require("_runWay", _runWay);
-  if (!_runWay) reader.Fail("_runWay", "must refer to the stage's runway");
+  reader.RequireLinked("_runWay", _runWay, "must refer to the stage's runway");
   if (reader.Read("_seed", _seed)) {
     if (auto problem = SeedProblem(_seed); !problem.empty()) reader.Fail("_seed", problem);
   }
