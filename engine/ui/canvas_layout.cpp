@@ -1,8 +1,11 @@
 #include "engine/ui/canvas_layout.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/pointer_input.h"
 #include "engine/ui/canvas.h"
@@ -21,19 +24,51 @@ struct Inherited {
   std::optional<UiRect> Clip;
 };
 
+// What a component is to the layout. The event system's hit test lays out every canvas every
+// frame, and three dynamic_casts per component (each comparing type names up the hierarchy)
+// were most of it: the answer is found once per concrete type and kept.
+enum class Role : std::uint8_t { Other, Group, Mask, Graphic };
+
+Role RoleOf(const Component& c) {
+  struct Known {
+    const std::type_info* type;
+    Role role;
+  };
+  thread_local std::vector<Known> known;
+  const std::type_info& type = typeid(c);
+  for (const Known& k : known) {
+    if (k.type == &type) return k.role;
+  }
+  const Role role = dynamic_cast<const CanvasGroup*>(&c) ? Role::Group
+                    : dynamic_cast<const RectMask*>(&c)  ? Role::Mask
+                    : dynamic_cast<const Graphic*>(&c)   ? Role::Graphic
+                                                         : Role::Other;
+  known.push_back({&type, role});
+  return role;
+}
+
 void Visit(const SceneObject& object, const UiPlacement& placement, Inherited inherited, bool hitsOnly,
            std::vector<UiElement>& out) {
   Graphic* graphic = nullptr;
   for (const auto& c : object.Components()) {
     if (!c->Enabled() || c->IsDestroying()) continue;
-    if (const auto* group = ComponentCast<const CanvasGroup>(c.get())) {
-      inherited.Alpha *= group->Alpha();
-      inherited.BlocksRaycasts = inherited.BlocksRaycasts && group->BlocksRaycasts();
-    } else if (ComponentCast<const RectMask>(c.get())) {
-      const UiRect bounds = placement.ToScreen.Bounds(placement.Rect);
-      inherited.Clip = inherited.Clip ? inherited.Clip->Intersect(bounds) : bounds;
-    } else if (auto* g = ComponentCast<Graphic>(c.get()); g && !graphic) {
-      graphic = g;
+    switch (RoleOf(*c)) {
+      case Role::Group: {
+        const auto* group = static_cast<const CanvasGroup*>(c.get());
+        inherited.Alpha *= group->Alpha();
+        inherited.BlocksRaycasts = inherited.BlocksRaycasts && group->BlocksRaycasts();
+        break;
+      }
+      case Role::Mask: {
+        const UiRect bounds = placement.ToScreen.Bounds(placement.Rect);
+        inherited.Clip = inherited.Clip ? inherited.Clip->Intersect(bounds) : bounds;
+        break;
+      }
+      case Role::Graphic:
+        if (!graphic) graphic = static_cast<Graphic*>(c.get());
+        break;
+      case Role::Other:
+        break;
     }
   }
   if (hitsOnly && !inherited.BlocksRaycasts) return;
@@ -45,13 +80,6 @@ void Visit(const SceneObject& object, const UiPlacement& placement, Inherited in
     if (!next.ActiveSelf() || next.IsDestroying()) continue;
     Visit(next, CanvasLayout::PlaceChild(placement, next), inherited, hitsOnly, out);
   }
-}
-
-const RectNode* RectNodeOf(const SceneObject& object) {
-  for (const auto& c : object.Components()) {
-    if (const auto* rect = ComponentCast<const RectNode>(c.get()); rect && !c->IsDestroying()) return rect;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -69,7 +97,7 @@ UiPlacement CanvasLayout::PlaceChild(const UiPlacement& parent, const SceneObjec
   linear[1] *= node.LocalScale().y;
   UiPlacement placed;
   Vec2 origin = offset;
-  if (const RectNode* rect = RectNodeOf(child)) {
+  if (const RectNode* rect = child.GetComponent<RectNode>()) {
     placed.Rect = rect->Anchoring().LocalRectIn(parent.Rect);
     origin += rect->Anchoring().PivotIn(parent.Rect);
   } else {
