@@ -1,7 +1,7 @@
-// A dynamic_cast of a component that remembers its answer per dynamic type. Where a subtree's
-// components are all tested for a few types every frame (the UI's hit test and layout), the
-// C++ runtime's cast is most of the work: it walks the class graph and compares type names as
-// strings. The answer, and the offset of the T inside the object, depend only on the object's
+// A dynamic_cast of a component that remembers its answer per dynamic type. Where many
+// components are asked for a type every frame (every button asks its ancestors' components
+// for canvas groups), the C++ runtime's cast is most of the work: it walks the class graph and
+// compares type names as strings. The answer, and the offset of the T inside the object, depend only on the object's
 // dynamic type, so the first component of a type pays for the cast and later ones cost a table
 // look-up. Each thread keeps its own table per T; a slot that two types share is recomputed, so
 // a collision costs time, never a wrong answer.
