@@ -436,7 +436,8 @@ namespace {
 std::string RegisteredName(const std::type_info& type) {
   for (const std::string& name : ComponentRegistry::Names()) {
     const std::unique_ptr<Component> probe = ComponentRegistry::Create(name);
-    if (probe && typeid(*probe) == type) return name;
+    const Component* made = probe.get();  // typeid of a plain pointer's target: no call inside
+    if (made != nullptr && typeid(*made) == type) return name;
   }
   return "expected";
 }
