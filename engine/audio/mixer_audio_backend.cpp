@@ -27,9 +27,19 @@ void FillFromStream(int, void* samples, int bytes, void* stream) {
 // The mixer drops the effect when the channel halts, ends or plays something else.
 void ReleaseStream(int, void* stream) { delete static_cast<std::shared_ptr<AudioStream>*>(stream); }
 
+// Set when an output failed to open and SDL's audio was left started. Stopping it waits for
+// the driver's device watcher (ALSA's wakes every 0.1 s): up to 0.1 s before the first frame on
+// a machine without sound. The next open stops it first, so that it starts the driver asked
+// for then.
+bool leftStarted = false;
+
 }  // namespace
 
 bool MixerAudioBackend::OpenDevice(std::string& error) {
+  if (leftStarted) {
+    leftStarted = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = fmt::format("SDL cannot start audio: {}", SDL_GetError());
     return false;
@@ -37,7 +47,7 @@ bool MixerAudioBackend::OpenDevice(std::string& error) {
   if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, OutputChannels, BufferFrames) != 0) {
     error = fmt::format("SDL_mixer cannot open an audio device on the \"{}\" driver: {}", SDL_GetCurrentAudioDriver(),
                         Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    leftStarted = true;
     return false;
   }
   Mix_AllocateChannels(0);

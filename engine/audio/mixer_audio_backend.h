@@ -25,6 +25,7 @@ class MixerAudioBackend final : public AudioBackend {
 
  protected:
   // Starts SDL's audio subsystem (driver from SDL_AUDIODRIVER) and opens the default device.
+  // After a failure the subsystem stays started until the next open.
   bool OpenDevice(std::string& error) override;
   void CloseDevice() override;
   void SetVoiceCount(int count) override;

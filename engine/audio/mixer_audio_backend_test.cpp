@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend_factory.h"
@@ -324,6 +325,25 @@ TEST_F(DiskAudio, ASecondLongClipTakesOverTheStream) {
   EXPECT_TRUE(_audio.IsPlaying(first));
   fs::remove(fileA);
   fs::remove(fileB);
+}
+
+// A device that cannot be opened leaves SDL's audio started (stopping it can wait for the
+// driver's device watcher); the next open must still start the driver asked for then.
+TEST(MixerAudioBackendOpen, AfterAFailedOpenTheNextOpenStartsTheDriverAskedFor) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+  std::string error;
+  {
+    MixerAudioBackend failed;
+    EXPECT_FALSE(failed.Open(error));
+    EXPECT_NE(error.find("\"disk\" driver"), std::string::npos) << error;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerAudioBackend next;
+  ASSERT_TRUE(next.Open(error)) << error;
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+  next.Close();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a closed back end leaves SDL's audio stopped";
 }
 
 struct FactoryCase {

@@ -58,6 +58,13 @@ class FieldReader {
     if (!Read(field, out)) Fail(field, "is required but missing");
   }
 
+  // Like Require, for a reference: one that names nothing (null) is an error too, `problem`.
+  template <typename T>
+  void RequireLinked(std::string_view field, T& out, std::string_view problem) {
+    Require(field, out);
+    if (!out) Fail(field, problem);
+  }
+
   [[noreturn]] void Fail(std::string_view problem) const { Fail(_current, problem); }
   [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
   // Raises an error for every field present in the template that nobody read.

@@ -82,8 +82,9 @@ void SceneGraph::RunDestroyHooks(Component& c) {
 }
 
 void SceneGraph::DestroyMarked() {
-  // Hooks may destroy more objects; repeat until nothing new is marked.
-  while (_pendingDestroy || std::any_of(_objects.begin(), _objects.end(), [](auto& o) { return o->IsDestroying(); })) {
+  // Hooks may destroy more objects; repeat until nothing new is marked (everything that marks
+  // an object or a component sets _pendingDestroy).
+  while (_pendingDestroy) {
     _pendingDestroy = false;
     std::vector<SceneObject*> dying;
     for (const auto& o : _objects) {
@@ -92,10 +93,14 @@ void SceneGraph::DestroyMarked() {
         continue;
       }
       auto& comps = o->_components;
+      bool any = false;
       for (std::size_t i = 0; i < comps.size(); ++i) {
-        if (comps[i]->IsDestroying()) RunDestroyHooks(*comps[i]);
+        if (comps[i]->IsDestroying()) {
+          RunDestroyHooks(*comps[i]);
+          any = true;
+        }
       }
-      std::erase_if(comps, [](const auto& c) { return c->IsDestroying(); });
+      if (any) std::erase_if(comps, [](const auto& c) { return c->IsDestroying(); });
     }
     for (SceneObject* o : dying) {
       for (std::size_t i = 0; i < o->_components.size(); ++i) RunDestroyHooks(*o->_components[i]);

@@ -34,6 +34,14 @@ class Gauge : public Component {
 };
 REGISTER_COMPONENT(Gauge, "Gauge");
 
+// A component whose link must name an object.
+class Tether : public Component {
+ public:
+  Ref<SceneObject> target;
+  void ReadFields(FieldReader& r) override { r.RequireLinked("_target", target, "must name the tether's target"); }
+};
+REGISTER_COMPONENT(Tether, "Tether");
+
 // levels objects, each the only child of the one before.
 std::string Chain(int levels, const std::string& leaf = "{}") {
   std::string text;
@@ -118,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {"with template \"Prefabs/Helper\"", "300 levels"},
                 Chain(101)}),
     Testing::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(Links, BadTemplate,
+                         testing::Values(BadCase{"LinkMissing",
+                                                 R"({"components": [{"type": "Tether"}]})",
+                                                 {"field '_target'", "is required but missing"}},
+                                         BadCase{"LinkToNothing",
+                                                 R"({"components": [{"type": "Tether", "_target": null}]})",
+                                                 {"field '_target'", "must name the tether's target"}},
+                                         BadCase{"LinkToNoObject",
+                                                 R"({"components": [{"type": "Tether", "_target": {"ref": "Gone"}}]})",
+                                                 {"field '_target'", "refers to \"Gone\""}}),
+                         Testing::CaseName{});
 
 // A template whose root has `children` children, each an instance of `child` ("" for a
 // plain object).

@@ -30,7 +30,9 @@ bool Time::InFixedStep() { return State().inFixedStep; }
 
 WallFrameClock::WallFrameClock() : _last(WallSeconds()) {}
 
-void WallFrameClock::Reset() { _last = WallSeconds(); }
+void WallFrameClock::Reset(int targetFrameRate) {
+  _last = WallSeconds() - (targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0);
+}
 
 double WallFrameClock::NextDelta(int targetFrameRate) {
   if (targetFrameRate > 0) {

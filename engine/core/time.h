@@ -61,8 +61,9 @@ class WallFrameClock final : public IFrameClock {
  public:
   WallFrameClock();
   double NextDelta(int targetFrameRate) override;
-  // Forgets the time since the last frame (after a pause, so game time does not jump).
-  void Reset();
+  // Forgets the time since the last frame (at the start, and after a pause so game time does
+  // not jump): the next frame is due at once and counts as one frame at the target rate.
+  void Reset(int targetFrameRate);
 
  private:
   double _last;

@@ -13,11 +13,25 @@ namespace {
 
 const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
+// Linux counts each thread's time on a core and waiting for one (/proc/self/schedstat, in
+// nanoseconds) from its fork. Before the static initialisers the process is one thread that
+// has not slept, so the two add up to the time since its launch.
+double RunSinceLaunch() {
+  std::ifstream stat("/proc/self/schedstat");
+  double running = 0, waiting = 0;
+  if (!(stat >> running >> waiting)) return 0;
+  return (running + waiting) * 1e-9;
+}
+
+const double beforeStart = RunSinceLaunch();
+
 }  // namespace
 
 void FrameTimeLog::Add(double milliseconds, const std::string& scene, std::uint64_t load, std::string events) {
   if (_frames.empty()) {
-    _firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
+    const auto now = std::chrono::steady_clock::now();
+    _firstFrameSeconds = std::chrono::duration<double>(now - programStart).count();
+    _firstFrameClockSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
   }
   if (_scenes.empty() || _scenes.back().name != scene || _scenes.back().load != load) _scenes.push_back({scene, load});
   _frames.push_back({milliseconds, _scenes.size() - 1, std::move(events)});
@@ -28,6 +42,8 @@ FrameTimeSummary FrameTimeLog::Summary() const {
   s.Frames = _frames.size();
   if (_frames.empty()) return s;
   s.FirstFrameSeconds = _firstFrameSeconds;
+  s.BeforeStartSeconds = beforeStart;
+  s.FirstFrameClockSeconds = _firstFrameClockSeconds;
   std::vector<double> sorted;
   sorted.reserve(_frames.size());
   for (const Entry& e : _frames) {

@@ -22,6 +22,12 @@ struct FrameTimeSummary {
   // From the program's start (its static initialisation, after the dynamic loader) to the
   // end of the first frame shown.
   double FirstFrameSeconds = 0;
+  // The time the process had run before its start: the exec and the dynamic loader (what the
+  // kernel counts it as running or waiting to run; zero where it does not say).
+  double BeforeStartSeconds = 0;
+  // The end of the first frame on the steady clock (CLOCK_MONOTONIC), for a launcher's own
+  // clock to compare with.
+  double FirstFrameClockSeconds = 0;
 };
 
 class FrameTimeLog {
@@ -50,6 +56,7 @@ class FrameTimeLog {
   };
   std::vector<Scene> _scenes;
   double _firstFrameSeconds = 0;
+  double _firstFrameClockSeconds = 0;
 };
 
 }  // namespace Engine

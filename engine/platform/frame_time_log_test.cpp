@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,23 @@ TEST(FrameTimeLogTest, WorstFrameNamesItsSceneAndEvents) {
   EXPECT_EQ(s.OverBudget, 2u);
   EXPECT_DOUBLE_EQ(s.P50, 16.6);  // ranks: 4, 5, 16.6, 16.7, 30
   EXPECT_GT(s.FirstFrameSeconds, 0.0);
+}
+
+TEST(FrameTimeLogTest, TheFirstFrameIsTimedOnTheSteadyClockAndFromTheLaunch) {
+  const auto clock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  FrameTimeLog log;
+  const double before = clock();
+  log.Add(4.0, "BootScene", 1);
+  const double after = clock();
+  log.Add(5.0, "BootScene", 1);
+  const FrameTimeSummary s = log.Summary();
+  EXPECT_GE(s.FirstFrameClockSeconds, before);
+  EXPECT_LE(s.FirstFrameClockSeconds, after);
+  // The exec and the loader took some time before the program's start.
+  EXPECT_GT(s.BeforeStartSeconds, 0.0);
+  EXPECT_LT(s.BeforeStartSeconds, 5.0);
 }
 
 TEST(FrameTimeLogTest, NoFramesGiveZeros) {

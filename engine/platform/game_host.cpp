@@ -80,7 +80,7 @@ void GameHost::Run() {
     RunScreenshot();
     return;
   }
-  _clock.Reset();
+  _clock.Reset(Time::TargetFrameRate());
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame from its animation frame. The call returns at once rather
   // than unwinding the stack by a thrown exception: with WebAssembly's own exceptions that
@@ -90,8 +90,8 @@ void GameHost::Run() {
   while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());
     if (result == FrameResult::Closed) {
-      // However the window went, what the player set is kept.
-      _runtime.Prefs().Save();
+      // However the window went, what the player set is kept; a failure is on the log already.
+      if (!_runtime.Prefs().SaveAndWait()) Log::Warning("settings: closing without the last changes saved");
       break;
     }
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -107,10 +107,11 @@ void GameHost::ReportFrameTimes() const {
   const FrameTimeSummary s = _frameTimes.Summary();
   std::printf(
       "frame times: %zu frames, 50th %.2f ms, 95th %.2f ms, 99th %.2f ms, worst %.2f ms (frame %zu, %s%s%s), "
-      "%zu over %.1f ms; first frame shown %.3f s after start; written to %s\n",
+      "%zu over %.1f ms; first frame shown %.3f s after start, %.3f s after launch (at %.6f s of the steady clock); "
+      "written to %s\n",
       s.Frames, s.P50, s.P95, s.P99, s.Worst, s.WorstFrame, s.WorstScene.c_str(), s.WorstEvents.empty() ? "" : ": ",
       s.WorstEvents.c_str(), s.OverBudget, FrameTimeLog::BudgetMs, s.FirstFrameSeconds,
-      _options.FrameTimesPath.c_str());
+      s.FirstFrameSeconds + s.BeforeStartSeconds, s.FirstFrameClockSeconds, _options.FrameTimesPath.c_str());
 }
 
 GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
@@ -121,7 +122,7 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
     if (events.SuspendChanged) StillFrame();
     return FrameResult::Paused;
   }
-  if (events.SuspendChanged) _clock.Reset();
+  if (events.SuspendChanged) _clock.Reset(Time::TargetFrameRate());
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
   const double delta = _options.ExactFrames ? 1.0 / 60.0 : _clock.NextDelta(targetFrameRate);

@@ -1,5 +1,9 @@
 #include "engine/ui/canvas_layout.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_object.h"
@@ -20,19 +24,51 @@ struct Inherited {
   std::optional<UiRect> Clip;
 };
 
+// What a component is to the layout. The event system's hit test lays out every canvas every
+// frame, and three dynamic_casts per component (each comparing type names up the hierarchy)
+// were most of it: the answer is found once per concrete type and kept.
+enum class Role : std::uint8_t { Other, Group, Mask, Graphic };
+
+Role RoleOf(const Component& c) {
+  struct Known {
+    const std::type_info* type;
+    Role role;
+  };
+  thread_local std::vector<Known> known;
+  const std::type_info& type = typeid(c);
+  for (const Known& k : known) {
+    if (k.type == &type) return k.role;
+  }
+  const Role role = dynamic_cast<const CanvasGroup*>(&c) ? Role::Group
+                    : dynamic_cast<const RectMask*>(&c)  ? Role::Mask
+                    : dynamic_cast<const Graphic*>(&c)   ? Role::Graphic
+                                                         : Role::Other;
+  known.push_back({&type, role});
+  return role;
+}
+
 void Visit(const SceneObject& object, const UiPlacement& placement, Inherited inherited, bool hitsOnly,
            std::vector<UiElement>& out) {
   Graphic* graphic = nullptr;
   for (const auto& c : object.Components()) {
     if (!c->Enabled() || c->IsDestroying()) continue;
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
-      inherited.Alpha *= group->Alpha();
-      inherited.BlocksRaycasts = inherited.BlocksRaycasts && group->BlocksRaycasts();
-    } else if (dynamic_cast<const RectMask*>(c.get())) {
-      const UiRect bounds = placement.ToScreen.Bounds(placement.Rect);
-      inherited.Clip = inherited.Clip ? inherited.Clip->Intersect(bounds) : bounds;
-    } else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !graphic) {
-      graphic = g;
+    switch (RoleOf(*c)) {
+      case Role::Group: {
+        const auto* group = static_cast<const CanvasGroup*>(c.get());
+        inherited.Alpha *= group->Alpha();
+        inherited.BlocksRaycasts = inherited.BlocksRaycasts && group->BlocksRaycasts();
+        break;
+      }
+      case Role::Mask: {
+        const UiRect bounds = placement.ToScreen.Bounds(placement.Rect);
+        inherited.Clip = inherited.Clip ? inherited.Clip->Intersect(bounds) : bounds;
+        break;
+      }
+      case Role::Graphic:
+        if (!graphic) graphic = static_cast<Graphic*>(c.get());
+        break;
+      case Role::Other:
+        break;
     }
   }
   if (hitsOnly && !inherited.BlocksRaycasts) return;

@@ -226,7 +226,12 @@ class ClipEncoding {
 
 }  // namespace
 
+// The writer links FFmpeg itself (it is never part of the game); the helpers it shares with
+// the decoder go through the libraries opened at run time, which are then the same ones.
 void VideoClipWriter::Write(const std::string& path, const VideoClipSettings& settings) {
+  std::string unavailable;
+  if (Ffmpeg::Load(unavailable) == nullptr)
+    throw std::runtime_error("cannot write video \"" + path + "\": " + unavailable);
   Ffmpeg::QuietLog();
   ClipEncoding(path, settings).Run();
 }

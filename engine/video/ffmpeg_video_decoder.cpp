@@ -1,8 +1,9 @@
 // VideoDecoder over FFmpeg: one thread per video reads packets, decodes them, converts the
 // pictures to RGBA (scaled to the target) and the sound to the back end's format, and hands
-// both over through the queue. Errors end the thread with a message naming the file. The
-// file is opened here, checked as every asset is, and FFmpeg reads it through that
-// descriptor: FFmpeg's own opening would block on a FIFO.
+// both over through the queue. Errors end the thread with a message naming the file; so do
+// missing FFmpeg libraries, which the first decoding thread opens. The file is opened here,
+// checked as every asset is, and FFmpeg reads it through that descriptor: FFmpeg's own
+// opening would block on a FIFO.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -40,12 +41,12 @@ constexpr double SoundBufferSeconds = 1.0;
 constexpr int ReadBufferBytes = 64 << 10;
 
 struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  void operator()(AVFormatContext* c) const { Ffmpeg::Av().avformat_close_input(&c); }
 };
 struct IoFreer {
   void operator()(AVIOContext* c) const {
-    av_freep(&c->buffer);  // FFmpeg may have replaced the buffer given
-    avio_context_free(&c);
+    Ffmpeg::Av().av_freep(&c->buffer);  // FFmpeg may have replaced the buffer given
+    Ffmpeg::Av().avio_context_free(&c);
   }
 };
 struct FileCloser {
@@ -68,6 +69,9 @@ class Decoding {
 
   void Run() {
     try {
+      std::string unavailable;
+      if (Ffmpeg::Load(unavailable) == nullptr) throw DecodeFailure{std::move(unavailable)};
+      Ffmpeg::QuietLog();
       Open();
       Decode();
     } catch (const DecodeFailure& failure) {
@@ -92,11 +96,11 @@ class Decoding {
     }
     _file.reset(new int(file.fd));
     _fileSize = static_cast<std::int64_t>(file.size);
-    auto* buffer = static_cast<unsigned char*>(av_malloc(ReadBufferBytes));
+    auto* buffer = static_cast<unsigned char*>(_av.av_malloc(ReadBufferBytes));
     if (buffer == nullptr) throw DecodeFailure{"out of memory"};
-    _io.reset(avio_alloc_context(buffer, ReadBufferBytes, 0, this, &ReadPacket, nullptr, &Seek));
+    _io.reset(_av.avio_alloc_context(buffer, ReadBufferBytes, 0, this, &ReadPacket, nullptr, &Seek));
     if (!_io) {
-      av_free(buffer);
+      _av.av_free(buffer);
       throw DecodeFailure{"out of memory"};
     }
   }
@@ -121,25 +125,25 @@ class Decoding {
 
   void Open() {
     OpenFile();
-    AVFormatContext* format = avformat_alloc_context();
+    AVFormatContext* format = _av.avformat_alloc_context();
     if (format == nullptr) throw DecodeFailure{"out of memory"};
     format->interrupt_callback = {&Interrupted, _queue.get()};
     format->pb = _io.get();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (const int e = avformat_open_input(&format, _path.c_str(), nullptr, nullptr); e < 0) {
+    if (const int e = _av.avformat_open_input(&format, _path.c_str(), nullptr, nullptr); e < 0) {
       throw DecodeFailure{e == AVERROR(ENOENT)       ? "no such file"
                           : e == AVERROR_INVALIDDATA ? "not a video file, or a damaged one"
                                                      : Ffmpeg::ErrorText(e)};
     }
     _format.reset(format);
-    if (const int e = avformat_find_stream_info(format, nullptr); e < 0) {
+    if (const int e = _av.avformat_find_stream_info(format, nullptr); e < 0) {
       throw DecodeFailure{"cannot read its streams: " + Ffmpeg::ErrorText(e)};
     }
-    _videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    _videoIndex = _av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (_videoIndex < 0) throw DecodeFailure{"it has no picture track"};
     _video = OpenCodec(_videoIndex, "picture");
     if (_options.Sound) {
-      _audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, _videoIndex, nullptr, 0);
+      _audioIndex = _av.av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, _videoIndex, nullptr, 0);
       if (_audioIndex >= 0) {
         _audio = OpenCodec(_audioIndex, "sound");
         const auto capacity = static_cast<std::size_t>(SoundBufferSeconds * _options.Sound->Frequency);
@@ -150,29 +154,29 @@ class Decoding {
     _height = _options.Target ? _options.Target->Height : _video->height;
     if (_width <= 0 || _height <= 0) throw DecodeFailure{"its picture has no size"};
     const AVStream* stream = format->streams[_videoIndex];
-    const AVRational rate = av_guess_frame_rate(format, format->streams[_videoIndex], nullptr);
+    const AVRational rate = _av.av_guess_frame_rate(format, format->streams[_videoIndex], nullptr);
     _frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
     _timeBase = av_q2d(stream->time_base);
     _startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     _duration = format->duration > 0 ? static_cast<double>(format->duration) / AV_TIME_BASE : 0.0;
-    _frame.reset(av_frame_alloc());
-    _packet.reset(av_packet_alloc());
+    _frame.reset(_av.av_frame_alloc());
+    _packet.reset(_av.av_packet_alloc());
     if (!_frame || !_packet) throw DecodeFailure{"out of memory"};
   }
 
   std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> OpenCodec(int index, const char* what) {
     const AVCodecParameters* parameters = _format->streams[index]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* codec = _av.avcodec_find_decoder(parameters->codec_id);
     if (codec == nullptr) {
       throw DecodeFailure{
-          fmt::format("no decoder for its {} format ({})", what, avcodec_get_name(parameters->codec_id))};
+          fmt::format("no decoder for its {} format ({})", what, _av.avcodec_get_name(parameters->codec_id))};
     }
-    std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> context(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVCodecContext, Ffmpeg::CodecCloser> context(_av.avcodec_alloc_context3(codec));
     if (!context) throw DecodeFailure{"out of memory"};
-    avcodec_parameters_to_context(context.get(), parameters);
+    _av.avcodec_parameters_to_context(context.get(), parameters);
     // One core: the game's own frame must keep the rest of the machine.
     context->thread_count = 1;
-    if (const int e = avcodec_open2(context.get(), codec, nullptr); e < 0) {
+    if (const int e = _av.avcodec_open2(context.get(), codec, nullptr); e < 0) {
       throw DecodeFailure{fmt::format("cannot open its {} decoder: {}", what, Ffmpeg::ErrorText(e))};
     }
     return context;
@@ -182,7 +186,7 @@ class Decoding {
 
   void Decode() {
     for (;;) {
-      const int read = av_read_frame(_format.get(), _packet.get());
+      const int read = _av.av_read_frame(_format.get(), _packet.get());
       if (read == AVERROR_EOF) {
         Drain(_video.get(), true);
         if (_audio) Drain(_audio.get(), false);
@@ -200,11 +204,11 @@ class Decoding {
       const bool sound = _audio && _packet->stream_index == _audioIndex;
       if (picture || sound) {
         // A damaged packet costs its own frames only; what follows is still played.
-        if (avcodec_send_packet(picture ? _video.get() : _audio.get(), _packet.get()) == 0) {
+        if (_av.avcodec_send_packet(picture ? _video.get() : _audio.get(), _packet.get()) == 0) {
           ReceiveFrames(picture ? _video.get() : _audio.get(), picture);
         }
       }
-      av_packet_unref(_packet.get());
+      _av.av_packet_unref(_packet.get());
       if (_queue->Closed()) return;
     }
     MarkReady();
@@ -213,27 +217,27 @@ class Decoding {
   }
 
   void Drain(AVCodecContext* codec, bool picture) {
-    avcodec_send_packet(codec, nullptr);
+    _av.avcodec_send_packet(codec, nullptr);
     ReceiveFrames(codec, picture);
   }
 
   void Rewind() {
     _loopOffset = _lastPictureTime + 1.0 / _frameRate;
-    if (const int e = av_seek_frame(_format.get(), _videoIndex, _startPts, AVSEEK_FLAG_BACKWARD); e < 0) {
+    if (const int e = _av.av_seek_frame(_format.get(), _videoIndex, _startPts, AVSEEK_FLAG_BACKWARD); e < 0) {
       throw DecodeFailure{"cannot go back to its start to loop: " + Ffmpeg::ErrorText(e)};
     }
-    avcodec_flush_buffers(_video.get());
-    if (_audio) avcodec_flush_buffers(_audio.get());
+    _av.avcodec_flush_buffers(_video.get());
+    if (_audio) _av.avcodec_flush_buffers(_audio.get());
   }
 
   void ReceiveFrames(AVCodecContext* codec, bool picture) {
-    while (avcodec_receive_frame(codec, _frame.get()) == 0) {
+    while (_av.avcodec_receive_frame(codec, _frame.get()) == 0) {
       if (picture) {
         HandPicture();
       } else {
         HandSound();
       }
-      av_frame_unref(_frame.get());
+      _av.av_frame_unref(_frame.get());
       if (_queue->Closed()) return;
     }
   }
@@ -260,8 +264,8 @@ class Decoding {
     const int scaledW =
         _options.Target ? std::max(1, static_cast<int>(std::lround(static_cast<double>(_height) * srcW / srcH))) : srcW;
     if (!_scale || srcW != _scaleSrcW || srcH != _scaleSrcH || _frame->format != _scaleSrcFormat) {
-      _scale.reset(sws_getContext(srcW, srcH, static_cast<AVPixelFormat>(_frame->format), scaledW, _height,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+      _scale.reset(_av.sws_getContext(srcW, srcH, static_cast<AVPixelFormat>(_frame->format), scaledW, _height,
+                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
       if (!_scale) throw DecodeFailure{"cannot convert its pictures"};
       _scaleSrcW = srcW;
       _scaleSrcH = srcH;
@@ -272,7 +276,7 @@ class Decoding {
     _converted.resize(stride * (static_cast<std::size_t>(_height) + 1));
     std::uint8_t* dst[4] = {_converted.data()};
     const int dstStride[4] = {static_cast<int>(stride)};
-    sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
+    _av.sws_scale(_scale.get(), _frame->data, _frame->linesize, 0, srcH, dst, dstStride);
     const std::size_t row = static_cast<std::size_t>(_width) * 4;
     const int shown = std::min(scaledW, _width);
     const std::size_t from = static_cast<std::size_t>(std::max(0, (scaledW - _width) / 2)) * 4;
@@ -292,13 +296,13 @@ class Decoding {
 
   void HandSound() {
     if (!_resample) OpenResampler();
-    const int capacity = swr_get_out_samples(_resample.get(), _frame->nb_samples);
+    const int capacity = _av.swr_get_out_samples(_resample.get(), _frame->nb_samples);
     if (capacity <= 0) return;
     const int channels = _options.Sound->Channels;
     _samples.resize(static_cast<std::size_t>(capacity) * channels);
     std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(_samples.data())};
-    const int frames = swr_convert(_resample.get(), out, capacity,
-                                   const_cast<const std::uint8_t**>(_frame->extended_data), _frame->nb_samples);
+    const int frames = _av.swr_convert(_resample.get(), out, capacity,
+                                       const_cast<const std::uint8_t**>(_frame->extended_data), _frame->nb_samples);
     if (frames <= 0) return;
     std::size_t written = 0;
     while (written < static_cast<std::size_t>(frames)) {
@@ -314,13 +318,13 @@ class Decoding {
   void OpenResampler() {
     const AudioFormat& format = *_options.Sound;
     AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, format.Channels);
+    _av.av_channel_layout_default(&outLayout, format.Channels);
     SwrContext* resample = nullptr;
-    const int e = swr_alloc_set_opts2(&resample, &outLayout, AV_SAMPLE_FMT_S16, format.Frequency, &_audio->ch_layout,
-                                      _audio->sample_fmt, _audio->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&outLayout);
+    const int e = _av.swr_alloc_set_opts2(&resample, &outLayout, AV_SAMPLE_FMT_S16, format.Frequency,
+                                          &_audio->ch_layout, _audio->sample_fmt, _audio->sample_rate, 0, nullptr);
+    _av.av_channel_layout_uninit(&outLayout);
     _resample.reset(resample);
-    if (e < 0 || swr_init(resample) < 0) throw DecodeFailure{"cannot convert its sound"};
+    if (e < 0 || _av.swr_init(resample) < 0) throw DecodeFailure{"cannot convert its sound"};
   }
 
   void MarkReady() {
@@ -329,6 +333,7 @@ class Decoding {
     _queue->SetReady({_width, _height, _frameRate, _duration, _sound != nullptr}, _sound);
   }
 
+  const Ffmpeg::Library& _av = Ffmpeg::Av();
   std::string _path;
   VideoDecoderOptions _options;
   VideoDecoder::ReadFunction _read;
@@ -369,7 +374,6 @@ class Decoding {
 bool VideoDecoder::Available() { return true; }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options, ReadFunction read) {
-  Ffmpeg::QuietLog();
   std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(path, options.Loop));
   decoder->_thread = std::thread(
       [decoding = std::make_unique<Decoding>(std::move(path), std::move(options), std::move(read), decoder->_queue),

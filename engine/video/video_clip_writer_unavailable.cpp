@@ -7,7 +7,8 @@
 namespace Engine {
 
 void VideoClipWriter::Write(const std::string& path, const VideoClipSettings&) {
-  throw std::runtime_error("cannot write video \"" + path + "\": " + VideoDecoder::UnavailableMessage);
+  throw std::runtime_error("cannot write video \"" + path + "\": " + VideoDecoder::UnavailableMessage +
+                           " in this build");
 }
 
 }  // namespace Engine

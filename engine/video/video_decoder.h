@@ -1,8 +1,10 @@
 // Video files decoded on a decoding thread of their own (libavformat, libavcodec, libswscale,
 // libswresample): opening, decoding and conversion to RGBA pictures and to the audio back
 // end's sample format all happen there, and the results wait in a VideoFrameQueue for the
-// main thread. A build without FFmpeg (the web build, SQUADRUN_FFMPEG=OFF) keeps this
-// interface; its decoders fail at once with VideoDecoder::UnavailableMessage.
+// main thread. The libraries are opened at the first video, not at the program's start; when
+// they are missing every decoder fails with VideoDecoder::UnavailableMessage and the reason.
+// A build without FFmpeg (the web build, SQUADRUN_FFMPEG=OFF) keeps this interface; its
+// decoders fail at once with the same message.
 #pragma once
 
 #include <chrono>
@@ -36,13 +38,16 @@ struct VideoDecoderOptions {
 
 class VideoDecoder {
  public:
-  static constexpr const char* UnavailableMessage = "video is not available in this build";
+  static constexpr const char* UnavailableMessage = "video is not available";
   // How long letting go of a decoder waits for its thread; one that is still in a read of
   // the file then ends on its own, later.
   static constexpr std::chrono::milliseconds StopWait{1000};
 
-  // Whether this build decodes video at all.
+  // Whether this build decodes video at all (the libraries may still be missing).
   static bool Available();
+  // Tests: while `folder` is set, the libraries are looked for there alone and not kept, so a
+  // missing folder stands for a machine without them; empty restores the usual search.
+  static void SetLibraryFolderForTesting(std::string folder);
   // Starts decoding `path` and returns at once; the queue tells when it is ready or failed.
   // The file is opened as every asset is: a regular file of at most Resources::MaxFileBytes,
   // so a FIFO or a device in its place fails at once instead of blocking the thread.

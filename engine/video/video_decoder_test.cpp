@@ -1,5 +1,6 @@
 #include "engine/video/video_decoder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -208,6 +209,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoDecoderBadFile,
                                            BadFileCase{"LargerThanTheLimit", LargerThanTheLimit,
                                                        "too large (67108865 bytes, more than the 67108864 allowed)"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(VideoDecoderTest, WithoutTheLibrariesAVideoFailsSayingVideoIsNotAvailableAndPlaysOnceTheyAreThere) {
+  const std::string clip = VideoTest::SmallClipPath();  // written before the libraries go
+  VideoDecoder::SetLibraryFolderForTesting("/no/such/folder");
+  const auto missing = VideoDecoder::Open(clip, {AudioFormat{44100, 2}, std::nullopt, false});
+  ASSERT_TRUE(WaitFor([&] { return missing->Frames().GetStatus() != VideoFrameQueue::Status::Opening; }));
+  VideoDecoder::SetLibraryFolderForTesting("");
+  EXPECT_EQ(missing->Frames().GetStatus(), VideoFrameQueue::Status::Failed);
+  EXPECT_THAT(
+      missing->Frames().Error(),
+      ::testing::StartsWith("cannot play \"" + clip + "\": video is not available: /no/such/folder/libavutil.so."));
+  EXPECT_THAT(missing->Frames().Error(),
+              ::testing::EndsWith(": cannot open shared object file: No such file or directory"));
+  EXPECT_FALSE(missing->Frames().TakeFrame(100.0).has_value());
+
+  const auto found = VideoDecoder::Open(clip, {std::nullopt, std::nullopt, false});
+  ASSERT_TRUE(Ready(*found)) << found->Frames().Error();
+  EXPECT_EQ(TakeAll(*found, [](const VideoFrame&) {}), 60);
+}
 
 TEST_F(VideoDecoderTest, LettingGoOfABusyDecoderEndsItsThread) {
   // The decoder waits with pictures nobody takes; destroying it must not hang.

@@ -6,9 +6,11 @@ namespace Engine {
 
 bool VideoDecoder::Available() { return false; }
 
+void VideoDecoder::SetLibraryFolderForTesting(std::string) {}
+
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string path, VideoDecoderOptions options, ReadFunction) {
   std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(path), options.Loop));
-  decoder->_queue->Fail("cannot play \"" + decoder->_path + "\": " + UnavailableMessage);
+  decoder->_queue->Fail("cannot play \"" + decoder->_path + "\": " + UnavailableMessage + " in this build");
   return decoder;
 }
 

@@ -112,6 +112,15 @@ export function frames(page, count) {
   }), count);
 }
 
+// Tells the page its tab went to the background (`hidden`) or came back, as a browser does.
+export function setHidden(page, hidden) {
+  return page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", {configurable: true, get: () => hidden});
+    Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (hidden ? "hidden" : "visible")});
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 // Waits until a line of the page's console matches `pattern`, looking from line `from` on;
 // resolves to that line's index and its match.
 export async function consoleLine(lines, pattern, {from = 0, timeout = 120000} = {}) {

@@ -3,19 +3,11 @@
 import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 
-import {BrowserSession, consoleLine, firstFrame, frames} from "./browser.mjs";
+import {BrowserSession, consoleLine, firstFrame, frames, setHidden} from "./browser.mjs";
 
 let session;
 before(async () => { session = await BrowserSession.open(); });
 after(async () => { await session?.close(); });
-
-function setHidden(page, hidden) {
-  return page.evaluate((hidden) => {
-    Object.defineProperty(document, "hidden", {configurable: true, get: () => hidden});
-    Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (hidden ? "hidden" : "visible")});
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-}
 
 // The kept settings of a player who has accepted the documents and finished the tutorial.
 async function keepSettings(ints) {

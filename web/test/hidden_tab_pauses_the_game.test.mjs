@@ -3,20 +3,11 @@
 import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 
-import {BrowserSession, firstFrame, frames} from "./browser.mjs";
+import {BrowserSession, firstFrame, frames, setHidden} from "./browser.mjs";
 
 let session;
 before(async () => { session = await BrowserSession.open(); });
 after(async () => { await session?.close(); });
-
-// What the browser tells a page when its tab goes to the background or comes back.
-function setHidden(page, hidden) {
-  return page.evaluate((hidden) => {
-    Object.defineProperty(document, "hidden", {configurable: true, get: () => hidden});
-    Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (hidden ? "hidden" : "visible")});
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-}
 
 test("the squad stands still while the tab is hidden and runs on when it shows again", async () => {
   // The squad runs the stage with the camera behind it: every frame of play is a new picture.

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 
 import {BrowserSession, firstFrame, frames} from "./browser.mjs";
+import {screenshotPixels} from "./picture.mjs";
 
 const width = 270;
 const height = 480;
@@ -17,24 +18,16 @@ after(async () => { await session?.close(); });
 // box (left of its digits), within the picture's top third: the box's top edge (the stage's
 // progress bar below it darkens the column as sharply).
 async function scoreBoxTop(page) {
-  const png = await page.screenshot({encoding: "base64"});
-  return page.evaluate(async (png, x, rows) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + png;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const px = context.getImageData(x, 0, 1, rows).data;
-    const light = (y) => px[4 * y] + px[4 * y + 1] + px[4 * y + 2];
-    let best = {y: -1, drop: 0};
-    for (let y = 1; y < rows; ++y) {
-      const drop = light(y - 1) - light(y);
-      if (drop > 60) return {y, drop};
-      if (drop > best.drop) best = {y, drop};
-    }
-    return best;
-  }, png, Math.round(width * 0.35), Math.round(height / 3));
+  const rows = Math.round(height / 3);
+  const {data: px} = await screenshotPixels(page, {x: Math.round(width * 0.35) / width, y: 0, width: 1 / width, height: rows / height});
+  const light = (y) => px[4 * y] + px[4 * y + 1] + px[4 * y + 2];
+  let best = {y: -1, drop: 0};
+  for (let y = 1; y < rows; ++y) {
+    const drop = light(y - 1) - light(y);
+    if (drop > 60) return {y, drop};
+    if (drop > best.drop) best = {y, drop};
+  }
+  return best;
 }
 
 async function hudTop(insets) {

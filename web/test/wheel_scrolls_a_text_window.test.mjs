@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 
 import {BrowserSession, firstFrame, frames} from "./browser.mjs";
+import {screenshotPixels, shareOf} from "./picture.mjs";
 
 const width = 360;
 const height = 640;
@@ -26,48 +27,21 @@ after(async () => { await session?.close(); });
 
 // Per row of the picture from `top` to `bottom`, how many pixels are the text's dark ink.
 async function inkRows(page, top, bottom) {
-  const png = await page.screenshot({encoding: "base64"});
-  return page.evaluate(async (png, top, bottom) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + png;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const left = Math.round(0.08 * image.width);
-    const px = context.getImageData(left, top, Math.round(0.84 * image.width), bottom - top).data;
-    const rowWidth = Math.round(0.84 * image.width);
-    const rows = [];
-    for (let y = 0; y < bottom - top; ++y) {
-      let ink = 0;
-      for (let x = 0; x < rowWidth; ++x) {
-        const i = (y * rowWidth + x) * 4;
-        if (px[i] < 110 && px[i + 1] < 110 && px[i + 2] < 130) ++ink;
-      }
-      rows.push(ink);
+  const {width: rowWidth, data: px} =
+      await screenshotPixels(page, {x: 0.08, y: top / height, width: 0.84, height: (bottom - top) / height});
+  const rows = [];
+  for (let y = 0; y < bottom - top; ++y) {
+    let ink = 0;
+    for (let x = 0; x < rowWidth; ++x) {
+      const i = (y * rowWidth + x) * 4;
+      if (px[i] < 110 && px[i + 1] < 110 && px[i + 2] < 130) ++ink;
     }
-    return rows;
-  }, png, top, bottom);
+    rows.push(ink);
+  }
+  return rows;
 }
 
-async function closeShown(page) {
-  const png = await page.screenshot({encoding: "base64"});
-  return page.evaluate(async (png, rect, colour) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + png;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const px = context.getImageData(Math.round(rect.x * image.width), Math.round(rect.y * image.height),
-                                    Math.round(rect.width * image.width), Math.round(rect.height * image.height)).data;
-    let near = 0;
-    for (let i = 0; i < px.length; i += 4) {
-      if ([0, 1, 2].every((c) => Math.abs(px[i + c] - colour[c]) <= 12)) ++near;
-    }
-    return near / (px.length / 4) > 0.9;
-  }, png, closeButton, closeBlue);
-}
+const closeShown = async (page) => (await shareOf(page, closeButton, closeBlue)) > 0.9;
 
 // The upward shift of `after` against `before` (rows) that matches best, and how well.
 function bestShift(before, after) {

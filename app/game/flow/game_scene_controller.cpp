@@ -23,10 +23,8 @@ namespace App::GameScene::Controllers {
 REGISTER_COMPONENT(GameSceneController, "GameSceneController");
 
 void GameSceneController::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_uiController", _uiController);
-  if (!_uiController) reader.Fail("_uiController", "must name the HUD's UiController");
-  reader.Require("_root", _root);
-  if (!_root) reader.Fail("_root", "must name the object the stage is built under");
+  reader.RequireLinked("_uiController", _uiController, "must name the HUD's UiController");
+  reader.RequireLinked("_root", _root, "must name the object the stage is built under");
 }
 
 void GameSceneController::Start() { SetUpScene(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "app/game/flow/game_over_state.h"
 #include "app/game/flow/game_scene_controller.h"
@@ -26,12 +27,6 @@ REGISTER_COMPONENT(PauseMenu, "PauseMenu");
 
 namespace {
 
-template <typename T>
-void RequireRef(Engine::FieldReader& reader, std::string_view field, Engine::Ref<T>& out) {
-  reader.Require(field, out);
-  if (!out) reader.Fail(field, "must name an object of the pause menu");
-}
-
 void Show(Engine::SceneObject& object, bool shown) {
   if (object.ActiveSelf() != shown) object.SetActive(shown);
 }
@@ -39,12 +34,13 @@ void Show(Engine::SceneObject& object, bool shown) {
 }  // namespace
 
 void PauseMenu::ReadFields(Engine::FieldReader& reader) {
-  RequireRef(reader, "_pauseButton", _pauseButton);
-  RequireRef(reader, "_resumeButton", _resumeButton);
-  RequireRef(reader, "_quitButton", _quitButton);
-  RequireRef(reader, "_overlay", _overlay);
-  RequireRef(reader, "_menu", _menu);
-  RequireRef(reader, "_countdown", _countdown);
+  constexpr std::string_view kUnlinked = "must name an object of the pause menu";
+  reader.RequireLinked("_pauseButton", _pauseButton, kUnlinked);
+  reader.RequireLinked("_resumeButton", _resumeButton, kUnlinked);
+  reader.RequireLinked("_quitButton", _quitButton, kUnlinked);
+  reader.RequireLinked("_overlay", _overlay, kUnlinked);
+  reader.RequireLinked("_menu", _menu, kUnlinked);
+  reader.RequireLinked("_countdown", _countdown, kUnlinked);
 }
 
 void PauseMenu::Awake() {

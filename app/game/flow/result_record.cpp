@@ -18,12 +18,9 @@ std::string ResultRecord::ScoreLine(int score) {
 }
 
 void ResultRecord::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_score", _score);
-  if (!_score) reader.Fail("_score", "must name a Text");
-  reader.Require("_best", _best);
-  if (!_best) reader.Fail("_best", "must name a Text");
-  reader.Require("_newBest", _newBest);
-  if (!_newBest) reader.Fail("_newBest", "must name an object");
+  reader.RequireLinked("_score", _score, "must name a Text");
+  reader.RequireLinked("_best", _best, "must name a Text");
+  reader.RequireLinked("_newBest", _newBest, "must name an object");
   reader.Read("_allStagesCleared", _allStagesCleared);
 }
 

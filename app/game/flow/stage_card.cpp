@@ -23,14 +23,10 @@ float StageCard::AlphaAt(float seconds) {
 }
 
 void StageCard::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_card", _card);
-  if (!_card) reader.Fail("_card", "must name the card's CanvasGroup");
-  reader.Require("_stageText", _stageText);
-  if (!_stageText) reader.Fail("_stageText", "must name a Text");
-  reader.Require("_lapText", _lapText);
-  if (!_lapText) reader.Fail("_lapText", "must name a Text");
-  reader.Require("_lapBadge", _lapBadge);
-  if (!_lapBadge) reader.Fail("_lapBadge", "must name a Text");
+  reader.RequireLinked("_card", _card, "must name the card's CanvasGroup");
+  reader.RequireLinked("_stageText", _stageText, "must name a Text");
+  reader.RequireLinked("_lapText", _lapText, "must name a Text");
+  reader.RequireLinked("_lapBadge", _lapBadge, "must name a Text");
 }
 
 void StageCard::Awake() {

@@ -21,10 +21,8 @@ float StageProgress::Fraction(float distance, float goalDistance) {
 }
 
 void StageProgress::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_fill", _fill);
-  if (!_fill) reader.Fail("_fill", "must name the fill's RectNode");
-  reader.Require("_head", _head);
-  if (!_head) reader.Fail("_head", "must name the RectNode that carries the dots");
+  reader.RequireLinked("_fill", _fill, "must name the fill's RectNode");
+  reader.RequireLinked("_head", _head, "must name the RectNode that carries the dots");
   reader.Require("_dots", _dots);
   if (_dots.size() != 3) reader.Fail("_dots", "must name three graphics, one per runner");
   for (const auto& dot : _dots) {

@@ -14,8 +14,7 @@ namespace App::GameScene::Controllers {
 REGISTER_COMPONENT(ThrowFeedback, "ThrowFeedback");
 
 void ThrowFeedback::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_shake", _shake);
-  if (!_shake) reader.Fail("_shake", "must name the camera's CameraShake");
+  reader.RequireLinked("_shake", _shake, "must name the camera's CameraShake");
   reader.Read("_vibrateMilliseconds", _vibrateMilliseconds);
 }
 

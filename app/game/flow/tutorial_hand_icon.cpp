@@ -51,8 +51,7 @@ const char* TutorialHandIcon::WordOf(Anim anim) {
 }
 
 void TutorialHandIcon::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_animator", _animator);
-  if (!_animator) reader.Fail("_animator", "must name the hand's Animator");
+  reader.RequireLinked("_animator", _animator, "must name the hand's Animator");
   reader.Read("_body", _body);
   reader.Read("_word", _word);
   if (reader.Read("_reach", _reach) && !(std::isfinite(_reach) && _reach >= 0.0f)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/game/values/global_var.h"
@@ -14,28 +15,19 @@ namespace App::GameScene::Controllers {
 
 REGISTER_COMPONENT(UiController, "UiController");
 
-namespace {
-
-template <typename T>
-void RequireRef(Engine::FieldReader& reader, std::string_view field, Engine::Ref<T>& out) {
-  reader.Require(field, out);
-  if (!out) reader.Fail(field, "must name an object of the HUD");
-}
-
-}  // namespace
-
 void UiController::ReadFields(Engine::FieldReader& reader) {
-  RequireRef(reader, "_clearScreen", _clearScreen);
-  RequireRef(reader, "_gameOverScreen", _gameOverScreen);
-  RequireRef(reader, "_coinsValue", _coinsValue);
-  RequireRef(reader, "_stageValue", _stageValue);
-  RequireRef(reader, "_hand", _hand);
-  RequireRef(reader, "_effectPerfect", _effectPerfect);
-  RequireRef(reader, "_effectGreat", _effectGreat);
-  RequireRef(reader, "_nextButton", _nextButton);
-  RequireRef(reader, "_titleButton", _titleButton);
-  RequireRef(reader, "_retryButton", _retryButton);
-  RequireRef(reader, "_quitButton", _quitButton);
+  constexpr std::string_view kUnlinked = "must name an object of the HUD";
+  reader.RequireLinked("_clearScreen", _clearScreen, kUnlinked);
+  reader.RequireLinked("_gameOverScreen", _gameOverScreen, kUnlinked);
+  reader.RequireLinked("_coinsValue", _coinsValue, kUnlinked);
+  reader.RequireLinked("_stageValue", _stageValue, kUnlinked);
+  reader.RequireLinked("_hand", _hand, kUnlinked);
+  reader.RequireLinked("_effectPerfect", _effectPerfect, kUnlinked);
+  reader.RequireLinked("_effectGreat", _effectGreat, kUnlinked);
+  reader.RequireLinked("_nextButton", _nextButton, kUnlinked);
+  reader.RequireLinked("_titleButton", _titleButton, kUnlinked);
+  reader.RequireLinked("_retryButton", _retryButton, kUnlinked);
+  reader.RequireLinked("_quitButton", _quitButton, kUnlinked);
 }
 
 void UiController::Awake() {

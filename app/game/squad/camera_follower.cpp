@@ -11,8 +11,7 @@ namespace App::GameScene::Entities {
 REGISTER_COMPONENT(CameraFollower, "CameraFollower");
 
 void CameraFollower::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_dolly", _dolly);
-  if (!_dolly) reader.Fail("_dolly", "must refer to the PlayerUnitDolly to follow");
+  reader.RequireLinked("_dolly", _dolly, "must refer to the PlayerUnitDolly to follow");
   reader.Read("_offset", _offset);
 }
 

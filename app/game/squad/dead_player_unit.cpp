@@ -10,10 +10,8 @@ namespace App::GameScene::Entities {
 REGISTER_COMPONENT(DeadPlayerUnit, "DeadPlayerUnit");
 
 void DeadPlayerUnit::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_renderer", _renderer);
-  if (!_renderer) reader.Fail("_renderer", "must refer to the body's MeshRenderer");
-  reader.Require("_rigidbody", _rigidbody);
-  if (!_rigidbody) reader.Fail("_rigidbody", "must refer to the body's Rigidbody");
+  reader.RequireLinked("_renderer", _renderer, "must refer to the body's MeshRenderer");
+  reader.RequireLinked("_rigidbody", _rigidbody, "must refer to the body's Rigidbody");
 }
 
 void DeadPlayerUnit::Initialize(std::shared_ptr<Engine::Material> material, const Vec3& position) {

@@ -16,10 +16,8 @@ namespace App::GameScene::Entities {
 REGISTER_COMPONENT(PlayerUnitDolly, "PlayerUnitDolly");
 
 void PlayerUnitDolly::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_trackingCamera", _trackingCamera);
-  if (!_trackingCamera) reader.Fail("_trackingCamera", "must refer to a VirtualCamera");
-  reader.Require("_clearCamera", _clearCamera);
-  if (!_clearCamera) reader.Fail("_clearCamera", "must refer to a VirtualCamera");
+  reader.RequireLinked("_trackingCamera", _trackingCamera, "must refer to a VirtualCamera");
+  reader.RequireLinked("_clearCamera", _clearCamera, "must refer to a VirtualCamera");
   reader.Read("_follower", _follower);
 }
 

@@ -7,9 +7,9 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 
@@ -28,8 +28,7 @@ Vec3 RandomVector(float bound) {
 }  // namespace
 
 void Garbage::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_baseMaterial", _baseMaterial);
-  if (!_baseMaterial) reader.Fail("_baseMaterial", "must name a material");
+  reader.RequireLinked("_baseMaterial", _baseMaterial, "must name a material");
   if (reader.Read("_lifeTime", _lifeTime) && !(std::isfinite(_lifeTime) && _lifeTime >= 0.0f)) {
     reader.Fail("_lifeTime", "must be a finite time of zero or more seconds");
   }

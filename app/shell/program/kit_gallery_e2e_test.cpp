@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -68,6 +69,21 @@ TEST_F(KitGalleryEndToEnd, TheScreenshotShowsTheGradientTitle) {
   EXPECT_GT(cyan.count, 100) << "the subtitle's top colour is missing";
   EXPECT_GT(blue.count, 100) << "the subtitle's bottom colour is missing";
   EXPECT_LT(cyan.MeanRow(), blue.MeanRow());
+}
+
+// The picture below comes from libraries the program opens at its first video: the loader
+// (asked to list what it would load, without running the program) has none of them.
+TEST(KitGalleryVideoLibraries, TheProgramStartsWithoutTheVideoLibraries) {
+  const std::string command = std::string("LD_TRACE_LOADED_OBJECTS=1 ") + SQUADRUN_BINARY;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  ASSERT_TRUE(pipe);
+  std::string listed;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe.get()) != nullptr) listed += line;
+  ASSERT_NE(listed.find("libSDL2-2.0.so"), std::string::npos) << listed;
+  for (const char* library : {"libavformat", "libavcodec", "libavutil", "libswscale", "libswresample"}) {
+    EXPECT_EQ(listed.find(library), std::string::npos) << library << " is loaded at the start:\n" << listed;
+  }
 }
 
 TEST_F(KitGalleryEndToEnd, TheScreenshotShowsADecodedVideoPicture) {

@@ -9,8 +9,7 @@ namespace App::TitleScene::Controllers {
 REGISTER_COMPONENT(BestScoreLabel, "BestScoreLabel");
 
 void BestScoreLabel::ReadFields(Engine::FieldReader& reader) {
-  reader.Require("_label", _label);
-  if (!_label) reader.Fail("_label", "must name a Text");
+  reader.RequireLinked("_label", _label, "must name a Text");
 }
 
 void BestScoreLabel::Awake() {
