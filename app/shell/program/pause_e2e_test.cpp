@@ -136,9 +136,23 @@ wait $PID
 
 using Picture = std::shared_ptr<Engine::Texture>;
 
-bool SamePixels(const Engine::Texture& a, const Engine::Texture& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() && a.Pixels() == b.Pixels();
+// How many pixels of two pictures of one size differ.
+int DifferingPixels(const Engine::Texture& a, const Engine::Texture& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return a.Width() * a.Height();
+  const auto& pa = a.Pixels();
+  const auto& pb = b.Pixels();
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < pa.size(); i += 4) {
+    if (pa[i] != pb[i] || pa[i + 1] != pb[i + 1] || pa[i + 2] != pb[i + 2]) ++count;
+  }
+  return count;
 }
+
+// A still frame drawn again: a pixel or two on a texture's edge can come out a level apart
+// from one frame to the next (Mesa's rasteriser here), where any movement of the scene changes
+// thousands.
+constexpr int StillPixels = 16;
+constexpr int MovedPixels = 1000;
 
 int DistinctColours(const Engine::Texture& picture) {
   std::unordered_set<std::uint32_t> colours;
@@ -188,14 +202,18 @@ TEST(PauseEndToEnd, ThePausedPictureStandsStillForASecondAndPlayMovesAroundIt) {
 
   // The stage's own greens come near the button's in a few hundred pixels at most.
   EXPECT_LT(ResumeGreen(*before), 1500) << "the pause menu showed before the pause";
-  // The first capture that shows the menu, and every one after it, is the picture a second
-  // and more later, pixel for pixel.
+  // The menu is drawn once the first capture that shows it is the next one too (a capture
+  // may catch the window half redrawn); from there on, and a second after the last, the
+  // picture stays as it is.
   std::size_t first = 0;
-  while (first < paused.size() && ResumeGreen(*paused[first]) < 3000) ++first;
-  ASSERT_LT(first, paused.size()) << "no capture in the second after the pause showed the pause menu";
+  while (first + 1 < paused.size() &&
+         (ResumeGreen(*paused[first]) < 3000 || DifferingPixels(*paused[first], *paused[first + 1]) > StillPixels)) {
+    ++first;
+  }
+  ASSERT_LT(first + 1, paused.size()) << "no two captures in the second after the pause showed the menu alike";
   EXPECT_GT(ResumeGreen(*still), 3000);
   for (std::size_t i = first; i < paused.size(); ++i) {
-    EXPECT_TRUE(SamePixels(*paused[i], *still)) << "the paused picture moved: capture " << i + 1;
+    EXPECT_LE(DifferingPixels(*paused[i], *still), StillPixels) << "the paused picture moved: capture " << i + 1;
   }
   // A picture of one colour would stand still whatever the game did.
   EXPECT_GT(DistinctColours(*still), 50) << "the window showed no picture";
@@ -204,8 +222,9 @@ TEST(PauseEndToEnd, ThePausedPictureStandsStillForASecondAndPlayMovesAroundIt) {
   std::size_t playing = 0;
   while (playing < resumed.size() && ResumeGreen(*resumed[playing]) >= 1500) ++playing;
   ASSERT_LT(playing, resumed.size()) << "the pause menu stayed up after the resume";
-  EXPECT_FALSE(SamePixels(*before, *resumed[playing])) << "the picture after the resume is the one before the pause";
-  EXPECT_FALSE(SamePixels(*resumed[playing], *resumed.back())) << "play stood still after the resume";
+  EXPECT_GT(DifferingPixels(*before, *resumed[playing]), MovedPixels)
+      << "the picture after the resume is the one before the pause";
+  EXPECT_GT(DifferingPixels(*resumed[playing], *resumed.back()), MovedPixels) << "play stood still after the resume";
   EXPECT_GT(DistinctColours(*resumed.back()), 50);
 
   std::smatch cleared;
