@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Engine::Log::SetSink([&](Engine::LogLevel, std::string_view message) {
     tooLarge = tooLarge || message.find("a start reads") != std::string_view::npos;
   });
-  if (!store.Save()) {
+  if (!store.SaveAndWait()) {
     if (!tooLarge) std::abort();  // a regular file that is small enough is always replaced
     Fuzz::SilenceLog();
     return 0;

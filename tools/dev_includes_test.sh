@@ -28,8 +28,25 @@ case $case in
   KitIncludingBenchFails) plant kit/gauge/gauge.cpp "bench/render_fixtures/demo_scene.h"
     expect_fail "kit/gauge/gauge.cpp:1 includes \"bench/...\"" ;;
   MathIncludingEngineFails) plant math/quat.h "engine/core/node.h" ; expect_fail "math/quat.h:1" ;;
+  EngineIncludingBaseFails) plant engine/audio/audio_source.cpp "base/sounds/sound_kind.h"
+    expect_fail "engine/audio/audio_source.cpp:1 includes \"base/...\"" ;;
+  BaseIncludingKitFails) plant base/sounds/sound_manager.cpp "engine/core/node.h" "kit/fader/screen_fader.h"
+    expect_fail "base/sounds/sound_manager.cpp:2 includes \"kit/...\"" ;;
+  KitIncludingAppFails) plant kit/button/pavo_button.h "app/game/values/global_var.h"
+    expect_fail "kit/button/pavo_button.h:1 includes \"app/...\"" ;;
   TestsMayIncludeAnyLayer) plant engine/core/node_test.cpp "app/game/values/context.h"
     plant engine/testing/runtime_fixture.h "kit/fader/fader.h"; expect_pass ;;
+  GameCodeIncludingTheRuntimeFails) plant app/game/stage/stage.cpp "engine/core/world.h" "engine/runtime/runtime.h"
+    expect_fail "app/game/stage/stage.cpp:2 includes \"engine/runtime/runtime.h\"" ;;
+  KitIncludingTheRuntimeFails) plant kit/effects/tap_effect.h "engine/runtime/runtime.h"
+    expect_fail "kit/effects/tap_effect.h:1 includes \"engine/runtime/runtime.h\"" ;;
+  TheEngineAndTheProgramMayIncludeTheRuntime) plant engine/platform/game_host.h "engine/runtime/runtime.h"
+    plant engine/testing/test_runtime.h "engine/runtime/runtime.h"
+    plant app/game/stage/stage_test.cpp "engine/testing/test_runtime.h"
+    plant app/shell/program/program.cpp "engine/runtime/runtime.h"
+    expect_pass ;;
+  GameTestsIncludingTheRuntimeFail) plant base/sounds/sound_testing.h "engine/runtime/runtime.h"
+    expect_fail "base/sounds/sound_testing.h:1 includes \"engine/runtime/runtime.h\"" ;;
   EngineFoldersInACycleFail) plant engine/render/mesh.h "engine/physics/body.h"; plant engine/physics/body.h "engine/render/mesh.h"
     expect_fail "cycle" ;;
   *) echo "unknown case $case" >&2; exit 2 ;;

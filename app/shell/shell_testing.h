@@ -10,7 +10,6 @@
 #include "app/shell/boot/bootstrap.h"
 #include "base/sounds/sound_manager.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/canvas_layout.h"
 

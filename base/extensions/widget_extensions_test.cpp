@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/extensions/extensions.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobase::Extensions {

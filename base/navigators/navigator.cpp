@@ -1,6 +1,6 @@
 #include "base/navigators/navigator.h"
 
-#include "engine/runtime/runtime.h"
+#include "engine/core/world.h"
 
 namespace Pavobase::Navigators {
 namespace {

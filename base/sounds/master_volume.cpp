@@ -1,5 +1,6 @@
 #include "base/sounds/master_volume.h"
 
+#include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
 
 namespace Pavobase::Sounds {
@@ -27,7 +28,8 @@ void MasterVolume::Save() const {
   Store::SetFloat(SeKey, _se);
   Store::SetFloat(VoiceKey, _voice);
   Store::SetInt(MuteKey, Mute ? 1 : 0);
-  Store::Save();
+  if (!Store::SaveInBackground())
+    Engine::Log::Warning("settings: the volumes hold until the game closes; they were not saved");
 }
 
 float MasterVolume::GetVolume(SoundKind kind) const {

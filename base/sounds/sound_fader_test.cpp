@@ -12,7 +12,6 @@
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
 #include "engine/routines/routine_scheduler.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 

@@ -1,7 +1,6 @@
 #include "base/sounds/sound_manager.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -11,8 +10,9 @@
 #include "base/sounds/audio_clip_entity.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
-#include "engine/runtime/runtime.h"
 
 namespace Pavobase::Sounds {
 namespace {
@@ -147,8 +147,8 @@ void SoundManager::Stop(SoundKind kind, float fadeOutSec) {
     case SoundKind::Ambient:
       return;
   }
-  throw std::out_of_range(
-      fmt::format("SoundManager::Stop: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
+  Engine::Misuse("SoundManager::Stop",
+                 fmt::format("parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
 void SoundManager::Pause(SoundKind kind, bool paused) {
@@ -165,8 +165,8 @@ void SoundManager::Pause(SoundKind kind, bool paused) {
     case SoundKind::Ambient:
       return;
   }
-  throw std::out_of_range(
-      fmt::format("SoundManager::Pause: parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
+  Engine::Misuse("SoundManager::Pause",
+                 fmt::format("parameter \"kind\" is out of range: {}", static_cast<std::int32_t>(kind)));
 }
 
 void SoundManager::Mute(bool isMute) {

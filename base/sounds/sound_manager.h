@@ -58,13 +58,15 @@ class SoundManager final : public Engine::Component {
   // kind plays. False for Ambient.
   bool IsPlaying(SoundKind kind, std::string_view entityId);
   // Fades the kind out and stops it: music over fadeOutSec, effects and voice over 0.1 s.
-  // Ambient does nothing; a value outside the kinds throws std::out_of_range naming "kind".
+  // Ambient does nothing; a value outside the kinds is misuse naming "kind" (a release build
+  // logs it and stops nothing).
   void Stop(SoundKind kind, float fadeOutSec);
   // Plays the music (or voice) from silence up to its kind's master volume over the seconds,
   // looping as loopCount says; muted, it stays silent. Effects and Ambient start as Play does.
   void PlayFadingIn(SoundKind kind, const std::string& entityId, int loopCount, float seconds);
   // Holds what the kind plays where it is (a paused game's music), or goes on from there.
-  // Ambient does nothing.
+  // Ambient does nothing; a value outside the kinds is misuse naming "kind" (a release build
+  // logs it and pauses nothing).
   void Pause(SoundKind kind, bool paused);
   // Sets and saves the mute flag.
   void Mute(bool isMute);

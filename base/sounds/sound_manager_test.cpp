@@ -15,7 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
-#include "engine/runtime/runtime.h"
+#include "engine/core/misuse.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
@@ -466,19 +466,37 @@ TEST_F(SoundManagerTest, BgmStopWithoutFadeTimeStopsAtOnceAndCanRestart) {
   EXPECT_FALSE(SourceOf(0).Mute()) << "and unmutes it when it plays again";
 }
 
-TEST_F(SoundManagerTest, StopOfAmbientDoesNothingAndAnUnknownKindIsAnError) {
+TEST_F(SoundManagerTest, StopOfAmbientDoesNothingAndAnUnknownKindIsMisuse) {
   manager->Play(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite);
   manager->Play(SoundKind::Se, "coin_15", SoundManager::LoopInfinite);
   manager->Stop(SoundKind::Ambient, 0.0f);
-  try {
+  constexpr const char* Message = "misuse of SoundManager::Stop: parameter \"kind\" is out of range: 7";
+  if constexpr (Engine::MisuseAborts) {
+    EXPECT_DEATH(manager->Stop(static_cast<SoundKind>(7), 1.0f), Message);
+  } else {
+    Engine::LogCapture log;
     manager->Stop(static_cast<SoundKind>(7), 1.0f);
-    FAIL() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_NE(std::string(e.what()).find("\"kind\" is out of range: 7"), std::string::npos) << e.what();
+    EXPECT_TRUE(log.Contains(Message));
   }
   Run(60);
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "coin_15"));
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Se, "coin_15"));
+}
+
+TEST_F(SoundManagerTest, PauseOfAnUnknownKindIsMisuseAndHoldsNothing) {
+  manager->Play(SoundKind::Bgm, "coin_15", SoundManager::LoopInfinite);
+  manager->Play(SoundKind::Voice, "coin_15", SoundManager::LoopInfinite);
+  Run(2);
+  constexpr const char* Message = "misuse of SoundManager::Pause: parameter \"kind\" is out of range: 5";
+  if constexpr (Engine::MisuseAborts) {
+    EXPECT_DEATH(manager->Pause(static_cast<SoundKind>(5), true), Message);
+  } else {
+    Engine::LogCapture log;
+    manager->Pause(static_cast<SoundKind>(5), true);
+    EXPECT_TRUE(log.Contains(Message));
+  }
+  EXPECT_FALSE(SourceOf(0).IsPaused());
+  EXPECT_FALSE(SourceOf(1).IsPaused());
 }
 
 TEST_F(SoundManagerTest, PlayOfAmbientIsIgnoredWithAReason) {

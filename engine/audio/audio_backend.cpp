@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include <fmt/format.h>
+
+#include "engine/core/misuse.h"
 
 namespace Engine {
 
@@ -30,7 +32,7 @@ void AudioBackend::Close() {
 
 VoiceId AudioBackend::CreateVoice() {
   if (!_open) {
-    Log::Errorf("audio: cannot create a voice: the {} back end is not open", Name());
+    Misuse("AudioBackend::CreateVoice", fmt::format("cannot create a voice: the {} back end is not open", Name()));
     return {};
   }
   int index;
@@ -49,7 +51,7 @@ VoiceId AudioBackend::CreateVoice() {
 }
 
 void AudioBackend::ReleaseVoice(VoiceId voice) {
-  const std::optional<int> index = Find(voice, "release");
+  const std::optional<int> index = Find(voice, "AudioBackend::ReleaseVoice", "release");
   if (!index) return;
   StopVoice(*index);
   Slot& slot = _slots[*index];
@@ -60,17 +62,18 @@ void AudioBackend::ReleaseVoice(VoiceId voice) {
 bool AudioBackend::Prepare(const AudioClip& clip) { return _open && PrepareClip(clip); }
 
 void AudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop) {
-  if (const std::optional<int> index = Find(voice, "play \"" + clip.Name() + "\"")) {
+  if (const std::optional<int> index = Find(voice, "AudioBackend::Play", "play \"" + clip.Name() + "\"")) {
     Unpause(*index);
     PlayVoice(*index, clip, loop);
   }
 }
 
 void AudioBackend::PlayStream(VoiceId voice, std::shared_ptr<AudioStream> stream) {
-  const std::optional<int> index = Find(voice, "play a stream");
+  const std::optional<int> index = Find(voice, "AudioBackend::PlayStream", "play a stream");
   if (!index) return;
   if (!stream || stream->Format() != OutputFormat()) {
-    Log::Errorf("audio: cannot play a stream that is not in the {} back end's output format", Name());
+    Misuse("AudioBackend::PlayStream",
+           fmt::format("cannot play a stream that is not in the {} back end's output format", Name()));
     return;
   }
   Unpause(*index);
@@ -78,21 +81,21 @@ void AudioBackend::PlayStream(VoiceId voice, std::shared_ptr<AudioStream> stream
 }
 
 void AudioBackend::Stop(VoiceId voice) {
-  if (const std::optional<int> index = Find(voice, "stop")) {
+  if (const std::optional<int> index = Find(voice, "AudioBackend::Stop", "stop")) {
     Unpause(*index);
     StopVoice(*index);
   }
 }
 
 void AudioBackend::SetPaused(VoiceId voice, bool paused) {
-  const std::optional<int> index = Find(voice, paused ? "pause" : "resume");
+  const std::optional<int> index = Find(voice, "AudioBackend::SetPaused", paused ? "pause" : "resume");
   if (!index || _slots[*index].paused == paused) return;
   _slots[*index].paused = paused;
   PauseVoice(*index, paused);
 }
 
 bool AudioBackend::IsPaused(VoiceId voice) const {
-  const std::optional<int> index = Find(voice, "ask whether it is paused");
+  const std::optional<int> index = Find(voice, "AudioBackend::IsPaused", "ask whether it is paused");
   return index && _slots[*index].paused;
 }
 
@@ -103,42 +106,43 @@ void AudioBackend::Unpause(int index) {
 }
 
 void AudioBackend::SetVolume(VoiceId voice, float volume) {
-  if (const std::optional<int> index = Find(voice, "set the volume")) {
+  if (const std::optional<int> index = Find(voice, "AudioBackend::SetVolume", "set the volume")) {
     _slots[*index].volume = std::clamp(volume, 0.0f, 1.0f);
     ApplySlotVolume(*index);
   }
 }
 
 float AudioBackend::Volume(VoiceId voice) const {
-  const std::optional<int> index = Find(voice, "read the volume");
+  const std::optional<int> index = Find(voice, "AudioBackend::Volume", "read the volume");
   return index ? _slots[*index].volume : 0.0f;
 }
 
 void AudioBackend::SetMute(VoiceId voice, bool mute) {
-  if (const std::optional<int> index = Find(voice, "set mute")) {
+  if (const std::optional<int> index = Find(voice, "AudioBackend::SetMute", "set mute")) {
     _slots[*index].mute = mute;
     ApplySlotVolume(*index);
   }
 }
 
 bool AudioBackend::IsMuted(VoiceId voice) const {
-  const std::optional<int> index = Find(voice, "read mute");
+  const std::optional<int> index = Find(voice, "AudioBackend::IsMuted", "read mute");
   return index && _slots[*index].mute;
 }
 
 bool AudioBackend::IsPlaying(VoiceId voice) const {
-  const std::optional<int> index = Find(voice, "ask whether it plays");
+  const std::optional<int> index = Find(voice, "AudioBackend::IsPlaying", "ask whether it plays");
   return index && IsVoicePlaying(*index);
 }
 
-std::optional<int> AudioBackend::Find(VoiceId voice, std::string_view action) const {
+std::optional<int> AudioBackend::Find(VoiceId voice, std::string_view call, std::string_view action) const {
   if (!_open) {
-    Log::Errorf("audio: cannot {}: the {} back end is not open", action, Name());
+    Misuse(call, fmt::format("cannot {}: the {} back end is not open", action, Name()));
     return std::nullopt;
   }
   if (voice.Index >= _slots.size() || !_slots[voice.Index].inUse ||
       _slots[voice.Index].generation != voice.Generation) {
-    Log::Errorf("audio: cannot {}: voice {}.{} does not exist or was released", action, voice.Index, voice.Generation);
+    Misuse(call,
+           fmt::format("cannot {}: voice {}.{} does not exist or was released", action, voice.Index, voice.Generation));
     return std::nullopt;
   }
   return static_cast<int>(voice.Index);

@@ -28,7 +28,9 @@ struct VoiceId {
   friend bool operator==(const VoiceId&, const VoiceId&) = default;
 };
 
-// Misuse (a dead handle, a closed back end) is reported on the error log and ignored.
+// Misuse (a dead handle, a closed back end, a stream in another format) is reported as misuse
+// of the call (engine/core/misuse.h); a release build then ignores the call, and a query
+// answers 0 or false.
 // A back end's destructor calls Close, while its own hooks still exist.
 class AudioBackend {
  public:
@@ -106,8 +108,9 @@ class AudioBackend {
     bool paused = false;
   };
 
-  // The slot index of a live handle, or none after logging what `action` was refused.
-  std::optional<int> Find(VoiceId voice, std::string_view action) const;
+  // The slot index of a live handle, or none after reporting misuse of `call`, which was
+  // asked to do `action`.
+  std::optional<int> Find(VoiceId voice, std::string_view call, std::string_view action) const;
   void ApplySlotVolume(int index);
   void Unpause(int index);
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_test_support.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/testing/case_name.h"
 
 namespace Engine {
@@ -108,8 +109,13 @@ TEST_F(NullAudio, AStreamIsReadAtThePaceOfTheTimeGivenUntilStopped) {
 
 TEST_F(NullAudio, AStreamInAnotherFormatIsRefused) {
   const VoiceId voice = _audio.CreateVoice();
+  const auto stream = std::make_shared<AudioStream>(AudioFormat{22050, 1}, 16);
+  if constexpr (MisuseAborts) {
+    EXPECT_DEATH(_audio.PlayStream(voice, stream), "misuse of AudioBackend::PlayStream: .*output format");
+    return;
+  }
   LogCapture log;
-  _audio.PlayStream(voice, std::make_shared<AudioStream>(AudioFormat{22050, 1}, 16));
+  _audio.PlayStream(voice, stream);
   EXPECT_FALSE(_audio.IsPlaying(voice));
   EXPECT_EQ(log.Count(LogLevel::Error, "output format"), 1);
 }
@@ -177,6 +183,8 @@ TEST_F(NullAudio, VolumeIsClampedToZeroToOne) {
   }
 }
 
+// Misuse of a voice: a build with checks stops at it, naming the call; a release build logs it
+// and ignores the call.
 TEST_F(NullAudio, ReleasedHandleIsRefusedEvenWhenItsSlotIsReused) {
   const VoiceId old = _audio.CreateVoice();
   _audio.ReleaseVoice(old);
@@ -185,27 +193,42 @@ TEST_F(NullAudio, ReleasedHandleIsRefusedEvenWhenItsSlotIsReused) {
   EXPECT_NE(reused, old);
 
   _audio.Play(reused, ClipOf(1.0), false);
+  if constexpr (MisuseAborts) {
+    EXPECT_DEATH(_audio.Stop(old),
+                 "misuse of AudioBackend::Stop: cannot stop: voice 0.1 does not exist or was released");
+    return;
+  }
   LogCapture log;
   _audio.Stop(old);
   EXPECT_TRUE(_audio.IsPlaying(reused)) << "a dead handle stopped the voice that took its slot";
   EXPECT_EQ(log.Count(LogLevel::Error, "was released"), 1);
 }
 
-TEST_F(NullAudio, MisuseIsLoggedAndIgnored) {
-  LogCapture log;
+TEST_F(NullAudio, MisuseNamesTheCall) {
   const VoiceId none{};
+  if constexpr (MisuseAborts) {
+    EXPECT_DEATH(_audio.Play(none, ClipOf(1.0), false), "misuse of AudioBackend::Play: cannot play \"clip\"");
+    EXPECT_DEATH(_audio.SetVolume(VoiceId{42, 1}, 0.5f), "misuse of AudioBackend::SetVolume: .*voice 42.1 does not");
+    EXPECT_DEATH(_audio.IsPlaying(none), "misuse of AudioBackend::IsPlaying");
+    return;
+  }
+  LogCapture log;
   _audio.Play(none, ClipOf(1.0), false);
   _audio.SetVolume(VoiceId{42, 1}, 0.5f);
   EXPECT_FALSE(_audio.IsPlaying(none));
   EXPECT_EQ(log.Count(LogLevel::Error, "does not exist"), 3);
-  EXPECT_TRUE(log.Contains("cannot play \"clip\""));
+  EXPECT_TRUE(log.Contains("misuse of AudioBackend::Play: cannot play \"clip\""));
+  EXPECT_TRUE(log.Contains("misuse of AudioBackend::SetVolume: cannot set the volume: voice 42.1"));
 }
 
 TEST_F(NullAudio, CloseEndsEveryVoiceAndItsHandle) {
   const VoiceId voice = _audio.CreateVoice();
   _audio.Play(voice, ClipOf(1.0), true);
   _audio.Close();
-  {
+  if constexpr (MisuseAborts) {
+    EXPECT_DEATH(_audio.IsPlaying(voice), "misuse of AudioBackend::IsPlaying: .*back end is not open");
+    EXPECT_DEATH(_audio.CreateVoice(), "misuse of AudioBackend::CreateVoice: .*back end is not open");
+  } else {
     LogCapture log;
     EXPECT_FALSE(_audio.IsPlaying(voice));
     EXPECT_EQ(_audio.CreateVoice(), VoiceId{});
@@ -213,10 +236,14 @@ TEST_F(NullAudio, CloseEndsEveryVoiceAndItsHandle) {
   }
   std::string error;
   ASSERT_TRUE(_audio.Open(error));
-  LogCapture log;
   const VoiceId fresh = _audio.CreateVoice();
   EXPECT_NE(fresh, voice);
   EXPECT_FALSE(_audio.IsPlaying(fresh));
+  if constexpr (MisuseAborts) {
+    EXPECT_DEATH(_audio.IsPlaying(voice), "misuse of AudioBackend::IsPlaying: .*was released");
+    return;
+  }
+  LogCapture log;
   EXPECT_FALSE(_audio.IsPlaying(voice));
   EXPECT_EQ(log.Count(LogLevel::Error, "was released"), 1);
 }

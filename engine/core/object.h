@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
+#include "engine/core/misuse.h"
 #include "engine/core/slab_pool.h"
 
 namespace Engine {
@@ -63,7 +65,8 @@ class Object {
   bool _destroying = false;
 };
 
-// Weak handle to an Object-derived T.
+// Weak handle to an Object-derived T. Get() and bool ask whether the target is there; -> and *
+// promise that it is, and stop the program naming the call when it is not.
 template <typename T>
 class Ref {
  public:
@@ -88,14 +91,21 @@ class Ref {
   }
 
   T* Get() const { return _life && _life->Alive() ? _target : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Target("Ref::operator->"); }
+  T& operator*() const { return *Target("Ref::operator*"); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
   void Reset() { *this = Ref(); }
 
  private:
+  T* Target(std::string_view call) const {
+    T* target = Get();
+    if (!target) [[unlikely]]
+      MisuseFatal(call, "the handle names no object, or its object was destroyed");
+    return target;
+  }
+
   T* _target = nullptr;
   LifeToken* _life = nullptr;
 };

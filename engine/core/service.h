@@ -5,7 +5,7 @@
 // another (a test inside a benchmark's, say).
 #pragma once
 
-#include <stdexcept>
+#include "engine/core/misuse.h"
 
 namespace Engine {
 
@@ -18,9 +18,11 @@ class ServiceBinding {
 template <typename T>
 class Service {
  public:
-  // The bound service; throws std::logic_error when no runtime is running.
+  // The bound service. With no runtime running there is none: misuse with no safe path, which
+  // stops the program naming the call.
   static T& Get() {
-    if (!_bound) throw std::logic_error("no engine runtime is running");
+    if (!_bound) [[unlikely]]
+      MisuseFatal("Service::Get", "no running engine runtime provides this service");
     return *_bound;
   }
   // The bound service, or null.

@@ -16,6 +16,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_graph.h"
 #include "engine/core/service.h"
+#include "engine/core/world.h"
 
 namespace Engine {
 namespace {
@@ -427,6 +428,26 @@ void Templates::RequireSceneName(std::string_view sceneName) {
       fmt::format("scene \"{}\" is not a scene name: a scene is a file of Scenes/ named by letters, "
                   "digits, '_', '-' and '.', without folders",
                   sceneName));
+}
+
+namespace {
+
+// The name templates know a component type by; only an error asks, so the registry is searched.
+std::string RegisteredName(const std::type_info& type) {
+  for (const std::string& name : ComponentRegistry::Names()) {
+    const std::unique_ptr<Component> probe = ComponentRegistry::Create(name);
+    if (probe && typeid(*probe) == type) return name;
+  }
+  return "expected";
+}
+
+}  // namespace
+
+void Templates::RefuseRoot(SceneObject& object, std::string_view path, const std::type_info& type) {
+  World::Destroy(object);
+  throw AssetError(fmt::format("{}: the template's root has no {} component",
+                               Service<Resources>::Get().DisplayName(std::string(path) + ".json"),
+                               RegisteredName(type)));
 }
 
 bool Templates::SceneExists(std::string_view sceneName) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/field_reader.h"
@@ -33,6 +34,20 @@ class Templates {
                                   Node* parent = nullptr) {
     return Instantiate(ref.Path(), position, rotation, parent);
   }
+  // Spawns a copy whose root must carry a T, and returns that component. Without one the copy
+  // is destroyed and an AssetError names the template and the type (by its registered name).
+  template <typename T>
+  static T& Instantiate(std::string_view path, Node* parent = nullptr) {
+    return RootComponent<T>(Instantiate(path, parent), path);
+  }
+  template <typename T>
+  static T& Instantiate(const TemplateRef& ref, Node* parent = nullptr) {
+    return RootComponent<T>(Instantiate(ref.Path(), parent), ref.Path());
+  }
+  template <typename T>
+  static T& Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Node* parent = nullptr) {
+    return RootComponent<T>(Instantiate(path, position, rotation, parent), path);
+  }
   // Spawns the root objects of a scene file.
   static std::vector<SceneObject*> SpawnScene(std::string_view sceneName);
   static bool SceneExists(std::string_view sceneName);
@@ -40,6 +55,14 @@ class Templates {
   // starting with '.'. RequireSceneName throws an AssetError for anything else.
   static bool IsSceneName(std::string_view sceneName);
   static void RequireSceneName(std::string_view sceneName);
+
+ private:
+  template <typename T>
+  static T& RootComponent(SceneObject& object, std::string_view path) {
+    if (T* component = object.GetComponent<T>()) return *component;
+    RefuseRoot(object, path, typeid(T));
+  }
+  [[noreturn]] static void RefuseRoot(SceneObject& object, std::string_view path, const std::type_info& type);
 };
 
 }  // namespace Engine

@@ -183,6 +183,30 @@ TEST_F(TemplatesTest, KeepsLocalPoseUnderParentOrTakesAWorldPose) {
   EXPECT_NEAR(b.GetNode().LocalPosition().x, -10.0f, 1e-6f);
 }
 
+// The typed spawn hands back the root's component; a root without one is a content error that
+// names the file and the type as templates name it, and the copy does not stay.
+TEST_F(TemplatesTest, ASpawnOfATypeReturnsTheRootsComponentOrNamesTheTemplate) {
+  SceneObject& root = World::Create("root");
+  Sample& tree = Templates::Instantiate<Sample>("Prefabs/Tree", &root.GetNode());
+  EXPECT_EQ(tree.Owner().Name(), "Tree");
+  EXPECT_EQ(tree.speed, 2.5f);
+  EXPECT_EQ(tree.GetNode().Parent(), &root.GetNode());
+  Sample& placed = Templates::Instantiate<Sample>("Prefabs/Tree", Vec3(0, 5, 0), Math::Identity());
+  EXPECT_NEAR(placed.GetNode().Position().y, 5.0f, 1e-6f);
+
+  const std::size_t before = env.runtime.Graph().Count();
+  try {
+    Templates::Instantiate<Spawner>("Prefabs/Tree");
+    ADD_FAILURE() << "no error";
+  } catch (const AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("Prefabs/Tree.json: the template's root has no Spawner component"),
+              std::string::npos)
+        << e.what();
+  }
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(env.runtime.Graph().Count(), before) << "the refused copy stays";
+}
+
 TEST_F(TemplatesTest, BadTemplatesNameFileObjectAndField) {
   struct Case {
     const char* text;

@@ -114,7 +114,7 @@ TEST(PhysicsOffTest, CollidersAndBodiesJoinNoWorld) {
   EXPECT_EQ(box.Body(), nullptr);
   EXPECT_EQ(box.GetNode().Position(), Vec3(0, 2, 10));  // nothing falls
   EXPECT_FALSE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, 100));
-  EXPECT_THROW(PhysicsWorld::Current(), std::logic_error);
+  EXPECT_DEATH(PhysicsWorld::Current(), "misuse of Service::Get: no running engine runtime provides this service");
 }
 
 }  // namespace

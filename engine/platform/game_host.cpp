@@ -96,8 +96,8 @@ void GameHost::Run() {
   while (!_options.StopAfterSeconds || Time::Now() < *_options.StopAfterSeconds) {
     const FrameResult result = Frame(Time::TargetFrameRate());
     if (result == FrameResult::Closed) {
-      // However the window went, what the player set is kept.
-      _runtime.Prefs().Save();
+      // However the window went, what the player set is kept; a failure is on the log already.
+      if (!_runtime.Prefs().SaveAndWait()) Log::Warning("settings: closing without the last changes saved");
       break;
     }
     if (result == FrameResult::Paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -197,6 +197,16 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const 
   return it == _floats.end() ? defaultValue : it->second;
 }
 
+std::optional<int> KeyValueStore::FindInt(const std::string& key) const {
+  auto it = _ints.find(key);
+  return it == _ints.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+std::optional<float> KeyValueStore::FindFloat(const std::string& key) const {
+  auto it = _floats.find(key);
+  return it == _floats.end() ? std::nullopt : std::optional<float>(it->second);
+}
+
 void KeyValueStore::SetInt(const std::string& key, int value) { _ints[key] = value; }
 void KeyValueStore::SetFloat(const std::string& key, float value) {
   if (!std::isfinite(value)) {
@@ -230,7 +240,7 @@ std::string KeyValueStore::Text() const {
   return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool KeyValueStore::Save() { return SaveInBackground() && Flush(); }
+bool KeyValueStore::SaveAndWait() { return SaveInBackground() && Flush(); }
 
 bool KeyValueStore::SaveInBackground() {
   if (_path.empty()) return true;  // an in-memory store (tests) has nowhere to go
@@ -274,10 +284,12 @@ int Store::GetInt(const std::string& key, int defaultValue) {
 float Store::GetFloat(const std::string& key, float defaultValue) {
   return Service<KeyValueStore>::Get().GetFloat(key, defaultValue);
 }
+std::optional<int> Store::FindInt(const std::string& key) { return Service<KeyValueStore>::Get().FindInt(key); }
+std::optional<float> Store::FindFloat(const std::string& key) { return Service<KeyValueStore>::Get().FindFloat(key); }
 void Store::SetInt(const std::string& key, int value) { Service<KeyValueStore>::Get().SetInt(key, value); }
 void Store::SetFloat(const std::string& key, float value) { Service<KeyValueStore>::Get().SetFloat(key, value); }
 bool Store::HasKey(const std::string& key) { return Service<KeyValueStore>::Get().HasKey(key); }
 void Store::DeleteKey(const std::string& key) { Service<KeyValueStore>::Get().DeleteKey(key); }
-bool Store::Save() { return Service<KeyValueStore>::Get().SaveInBackground(); }
+bool Store::SaveInBackground() { return Service<KeyValueStore>::Get().SaveInBackground(); }
 
 }  // namespace Engine

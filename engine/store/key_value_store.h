@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ class KeyValueStore {
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  // The integer (float) the key holds, or none: a key may hold the other kind.
+  std::optional<int> FindInt(const std::string& key) const;
+  std::optional<float> FindFloat(const std::string& key) const;
   void SetInt(const std::string& key, int value);
   // A value that is not finite is refused (with a warning) and the key keeps its value.
   void SetFloat(const std::string& key, float value);
@@ -51,14 +55,14 @@ class KeyValueStore {
   // Writes the file and waits for it; false (and an error on the log, once) if it could not
   // be written, or if the store keeps its settings in memory only. Values the file already holds (as loaded or
   // last saved) are not written again.
-  bool Save();
+  [[nodiscard]] bool SaveAndWait();
   // Hands the values to the writer and returns at once, for saves inside a frame; false (and
   // an error on the log, once) when the store keeps its settings in memory only, or when
   // they would make a file larger than a start reads. A failed write is logged by the
   // writer, and the next save tries again.
-  bool SaveInBackground();
+  [[nodiscard]] bool SaveInBackground();
   // Waits for the saves handed over; false when the last write failed.
-  bool Flush();
+  [[nodiscard]] bool Flush();
   const std::filesystem::path& Path() const { return _path; }
   // Every value held, by key (what a recording of a run keeps of how it began).
   const std::map<std::string, int>& Ints() const { return _ints; }
@@ -101,12 +105,14 @@ class Store {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::optional<int> FindInt(const std::string& key);
+  static std::optional<float> FindFloat(const std::string& key);
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
-  // Saves in the background (KeyValueStore::SaveInBackground): a frame never waits for the disk.
-  static bool Save();
+  // KeyValueStore::SaveInBackground: a frame never waits for the disk.
+  [[nodiscard]] static bool SaveInBackground();
 };
 
 }  // namespace Engine

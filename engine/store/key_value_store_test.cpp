@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -19,7 +20,7 @@ TEST(KeyValueStoreTest, RoundTripsIntsAndFloats) {
     store.SetInt("Tutorial", 1);
     store.SetFloat("MasterVolume.Bgm", 0.35f);
     store.SetInt("Settings.Sound", -3);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   KeyValueStore again(dir.Path());
   EXPECT_EQ(again.GetInt("Tutorial"), 1);
@@ -28,6 +29,24 @@ TEST(KeyValueStoreTest, RoundTripsIntsAndFloats) {
   EXPECT_FALSE(again.HasKey("Nope"));
   // Ints and floats are separate: a float read of an int key gives the default.
   EXPECT_EQ(again.GetFloat("Tutorial", 2.5f), 2.5f);
+}
+
+// A typed query tells a missing key from one of the other kind, whatever a default would say:
+// -1 and 0 are values like any other.
+TEST(KeyValueStoreTest, FindAnswersTheValueOfItsKindOrNone) {
+  Testing::TempDir dir;
+  dir.Write(KeyValueStore::FileName, R"({"ints": {"Tutorial": -1, "Zero": 0}, "floats": {"Volume": 0.25}})");
+  KeyValueStore store(dir.Path());
+  EXPECT_EQ(store.FindInt("Tutorial"), -1);
+  EXPECT_EQ(store.FindInt("Zero"), 0);
+  EXPECT_EQ(store.FindFloat("Volume"), 0.25f);
+  EXPECT_EQ(store.FindInt("Volume"), std::nullopt) << "a float key holds no integer";
+  EXPECT_EQ(store.FindFloat("Tutorial"), std::nullopt) << "an integer key holds no float";
+  EXPECT_EQ(store.FindInt("Missing"), std::nullopt);
+  store.SetInt("Volume", 3);
+  EXPECT_EQ(store.FindInt("Volume"), 3);
+  store.DeleteKey("Tutorial");
+  EXPECT_EQ(store.FindInt("Tutorial"), std::nullopt);
 }
 
 TEST(KeyValueStoreTest, UnsavedChangesAreNotWritten) {
@@ -45,24 +64,24 @@ TEST(KeyValueStoreTest, SavesOnlyValuesTheFileDoesNotHoldYet) {
   const std::string marker = R"({"ints": {"Marker": 1}})";
   KeyValueStore store(dir.Path());
   store.SetInt("Tutorial", 1);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   dir.Write(KeyValueStore::FileName, marker);
   store.SetInt("Tutorial", 1);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(Testing::ReadFileText(store.Path()), marker) << "an unchanged store was written again";
 
   store.SetInt("Tutorial", 2);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("Tutorial"), 2);
   EXPECT_FALSE(KeyValueStore(dir.Path()).HasKey("Marker"));
 
   // A store loaded from a sound file holds what the file holds.
   KeyValueStore loaded(dir.Path());
   dir.Write(KeyValueStore::FileName, marker);
-  ASSERT_TRUE(loaded.Save());
+  ASSERT_TRUE(loaded.SaveAndWait());
   EXPECT_EQ(Testing::ReadFileText(loaded.Path()), marker);
   loaded.SetFloat("MasterVolume.Bgm", 0.5f);
-  ASSERT_TRUE(loaded.Save());
+  ASSERT_TRUE(loaded.SaveAndWait());
   EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("Tutorial"), 2);
   EXPECT_EQ(KeyValueStore(dir.Path()).GetFloat("MasterVolume.Bgm"), 0.5f);
 }
@@ -73,7 +92,7 @@ TEST(KeyValueStoreTest, AFileWithABadKeyIsRewrittenAtTheFirstSave) {
   dir.Write(KeyValueStore::FileName, R"({"ints": {"a": 3, "b": "x"}})");
   LogCapture log;
   KeyValueStore store(dir.Path());
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(Testing::ReadFileText(store.Path()), R"({
   "floats": {},
   "ints": {
@@ -94,7 +113,7 @@ TEST(KeyValueStoreTest, CorruptFileIsKeptAsideAndDefaultsUsed) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text;
     EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), text);
     store.SetInt("a", 2);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
     EXPECT_EQ(KeyValueStore(dir.Path()).GetInt("a"), 2);
     EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), text);
   }

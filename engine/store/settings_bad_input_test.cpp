@@ -52,7 +52,7 @@ TEST_P(SettingsValues, ABadValueDropsItsKeyAloneAndTheFileIsKept) {
   for (const auto& key : c.dropped) EXPECT_FALSE(store.HasKey(key)) << key;
   EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), c.text);  // the original, as it was
 
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   LogCapture reload;
   KeyValueStore again(dir.Path());
   EXPECT_EQ(reload.Count(LogLevel::Warning), 0);
@@ -98,7 +98,7 @@ TEST(SettingsFile, KeysOfOtherBuildsAreWarnedOfAndWrittenBack) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "unknown key 'version'"), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "unknown key 'extra'"), 1);
   store.SetInt("a", 2);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   const auto saved = nlohmann::json::parse(Testing::ReadFileText(store.Path()));
   EXPECT_EQ(saved["version"], 3);
   EXPECT_EQ(saved["extra"], nlohmann::json::parse(R"({"x": [1, "y"]})"));
@@ -118,7 +118,7 @@ TEST(SettingsFile, NonFiniteFloatsAreRefusedSoTheFileStaysReadable) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "setting 'volume' keeps its value"), 3);
   EXPECT_EQ(store.GetFloat("volume"), 0.5f);
   EXPECT_FALSE(store.HasKey("fresh"));
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   LogCapture reload;
   EXPECT_EQ(KeyValueStore(dir.Path()).GetFloat("volume"), 0.5f);
   EXPECT_EQ(reload.Count(LogLevel::Warning), 0);
@@ -170,7 +170,7 @@ TEST_P(UnreadableSettings, IsLeftAloneAndTheSettingsLiveInMemory) {
   EXPECT_EQ(log.Count(LogLevel::Warning, GetParam().reason), 1);
   store.SetInt("a", 3);
   EXPECT_EQ(store.GetInt("a"), 3);
-  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.SaveAndWait());
   EXPECT_EQ(log.Count(LogLevel::Error, "is not replaced"), 1);
   EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
 }
@@ -219,7 +219,7 @@ TEST_P(SettingsDepth, ADeeperFileIsKeptAsideAndEveryLaterStartIsClean) {
     KeyValueStore store(dir.Path());
     EXPECT_EQ(log.Count(LogLevel::Warning, "nests deeper than 256 levels"), c.loads ? 0 : 1);
     store.SetInt("Tutorial", 1);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   if (!c.loads) {
     EXPECT_EQ(Testing::ReadFileText(dir.Path() / "settings.json.corrupt"), c.text);
@@ -275,10 +275,10 @@ TEST_P(SettingsWithoutACopy, TheFileIsNeverSavedOver) {
   }
   EXPECT_EQ(log.Count(LogLevel::Warning, "so no save replaces it"), 1);
   store->SetInt("Tutorial", 1);
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(store->SaveAndWait());
   store->SetInt("Tutorial", 2);
   EXPECT_FALSE(store->SaveInBackground());
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(store->SaveAndWait());
   EXPECT_EQ(log.Count(LogLevel::Error, "is not replaced; they are kept in memory"), 1);
   EXPECT_EQ(store->GetInt("Tutorial"), 2);
   EXPECT_EQ(Testing::ReadFileText(dir.Path() / KeyValueStore::FileName), c.text);
@@ -305,7 +305,7 @@ TEST(SettingsSize, AFileNearTheLimitIsWrittenBackWithinIt) {
   {
     KeyValueStore store(dir.Path());
     store.SetFloat("MasterVolume.Bgm", 0.5f);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   const auto written = std::filesystem::file_size(dir.Path() / KeyValueStore::FileName);
   EXPECT_LE(written, KeyValueStore::MaxFileBytes);
@@ -323,12 +323,12 @@ TEST(SettingsSize, ValuesTooLargeForAnyFileAreNotWritten) {
   Testing::TempDir dir;
   KeyValueStore store(dir.Path());
   store.SetInt("Tutorial", 1);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   const std::string saved = Testing::ReadFileText(store.Path());
   for (int k = 0; k < 60'000; ++k) store.SetInt(fmt::format("a.rather.long.key.name.{:06}", k), k);
   LogCapture log;
-  EXPECT_FALSE(store.Save());
-  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.SaveAndWait());
+  EXPECT_FALSE(store.SaveAndWait());
   EXPECT_EQ(log.Count(LogLevel::Error, "more than the 1048576 a start reads"), 1);
   EXPECT_EQ(Testing::ReadFileText(store.Path()), saved);
 }

@@ -42,7 +42,7 @@ constexpr int Keys = 2000;  // about 70 KB a file, so that kills land inside wri
     for (int k = 0; k < Keys; ++k) store.SetInt(fmt::format("Key.{}", k), generation);
     store.SetFloat("Volume", static_cast<float>(generation) / 4.0f);
     store.SetInt("Generation", generation);
-    if (!store.Save()) ::_exit(3);
+    if (!store.SaveAndWait()) ::_exit(3);
     if (::write(report, &generation, sizeof generation) != sizeof generation) ::_exit(4);
   }
 }
@@ -162,7 +162,7 @@ TEST(StoreProcesses, ASecondProgramOnTheFolderKeepsItsSettingsInMemory) {
     fromFirst.Send('r');
     if (toFirst.Receive() != 's') ::_exit(2);
     store.SetInt("Sound", 0);
-    if (!store.Save()) ::_exit(3);
+    if (!store.SaveAndWait()) ::_exit(3);
     fromFirst.Send('d');
     if (toFirst.Receive() != 'q') ::_exit(4);
     ::_exit(0);
@@ -175,8 +175,8 @@ TEST(StoreProcesses, ASecondProgramOnTheFolderKeepsItsSettingsInMemory) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "in use by another program; this run keeps its settings in memory"), 1);
     EXPECT_EQ(second.GetInt("Sound"), 1) << "the second program reads the settings";
     second.SetInt("Tutorial", 1);
-    EXPECT_FALSE(second.Save());
-    EXPECT_FALSE(second.Save());
+    EXPECT_FALSE(second.SaveAndWait());
+    EXPECT_FALSE(second.SaveAndWait());
     EXPECT_EQ(log.Count(LogLevel::Error, "is not replaced; they are kept in memory"), 1);
     EXPECT_EQ(second.GetInt("Tutorial"), 1);
     // Its files are the first program's: the second removes none of them.
@@ -201,7 +201,7 @@ TEST(StoreProcesses, ASecondProgramOnTheFolderKeepsItsSettingsInMemory) {
   KeyValueStore next(dir.Path());
   EXPECT_EQ(log.Lines().size(), 0u);
   next.SetInt("Tutorial", 1);
-  EXPECT_TRUE(next.Save());
+  EXPECT_TRUE(next.SaveAndWait());
   const KeyValueStore after(dir.Path());
   EXPECT_EQ(after.GetInt("Tutorial"), 1);
   EXPECT_EQ(after.GetInt("Sound"), 0);

@@ -46,10 +46,11 @@ TEST_P(BackgroundSaveEnd, PutsTheNewestValuesOnDisk) {
 INSTANTIATE_TEST_SUITE_P(Store, BackgroundSaveEnd,
                          testing::Values(EndCase{"Flush", [](auto& store) { ASSERT_TRUE(store->Flush()); }},
                                          EndCase{"Destruction", [](auto& store) { store.reset(); }},
-                                         EndCase{"AWaitingSave", [](auto& store) { ASSERT_TRUE(store->Save()); }},
+                                         EndCase{"AWaitingSave",
+                                                 [](auto& store) { ASSERT_TRUE(store->SaveAndWait()); }},
                                          EndCase{"AWaitingSaveThenMoreBackgroundSavesAndDestruction",
                                                  [](auto& store) {
-                                                   ASSERT_TRUE(store->Save());
+                                                   ASSERT_TRUE(store->SaveAndWait());
                                                    store->SetInt("Score", 49);
                                                    ASSERT_TRUE(store->SaveInBackground());
                                                    store->SetInt("Score", 50);
@@ -65,7 +66,7 @@ TEST(BackgroundSave, AGameSaveLandsWhenTheRuntimeEnds) {
   {
     Runtime runtime(RuntimeOptions{assets.Path(), data.Path(), true});
     Store::SetInt("Tutorial", 1);
-    ASSERT_TRUE(Store::Save());
+    ASSERT_TRUE(Store::SaveInBackground());
   }
   EXPECT_EQ(KeyValueStore(data.Path()).GetInt("Tutorial"), 1);
 }

@@ -1,5 +1,6 @@
 // Test support: a headless runtime over a temporary assets folder that tests fill with
-// template and scene files. Used only by *_test.cpp files.
+// template and scene files. Used only by tests; tests outside engine/ reach the runtime
+// through this header, so engine/runtime/ stays the engine's own (`./dev includes`).
 #pragma once
 
 #include <filesystem>

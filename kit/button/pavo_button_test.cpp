@@ -9,7 +9,7 @@
 #include "base/sounds/sound_manager.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_test_support.h"

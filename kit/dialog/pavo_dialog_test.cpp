@@ -11,7 +11,7 @@
 #include "base/sounds/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_test_support.h"
 #include "kit/events/event_system_manager.h"

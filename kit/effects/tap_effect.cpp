@@ -1,27 +1,21 @@
 #include "kit/effects/tap_effect.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 
 namespace Pavobox::Effects {
 
 REGISTER_COMPONENT(TapEffect, "TapEffect");
 
 TapEffect& TapEffect::Create(std::string_view path) {
-  Engine::SceneObject& object = Engine::Templates::Instantiate(path);
-  auto* effect = object.GetComponent<TapEffect>();
-  if (effect == nullptr) {
-    Engine::World::Destroy(object);
-    throw std::invalid_argument("TapEffect::Create: the template \"" + std::string(path) + "\" carries no TapEffect");
-  }
-  Engine::World::DontDestroyOnLoad(object);
-  return *effect;
+  TapEffect& effect = Engine::Templates::Instantiate<TapEffect>(path);
+  Engine::World::DontDestroyOnLoad(effect.Owner());
+  return effect;
 }
 
 void TapEffect::ReadFields(Engine::FieldReader& reader) {

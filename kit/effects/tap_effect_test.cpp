@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/runtime/runtime.h"
+#include "engine/core/asset_error.h"
 #include "engine/testing/test_runtime.h"
 
 namespace Pavobox::Effects {
@@ -95,9 +95,13 @@ TEST(TapEffectCreateTest, ATemplateWithoutATapEffectIsAnErrorNamingIt) {
   try {
     TapEffect::Create("Prefabs/Plain");
     ADD_FAILURE() << "no error";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("Prefabs/Plain"), std::string::npos);
+  } catch (const Engine::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("Prefabs/Plain.json: the template's root has no TapEffect component"),
+              std::string::npos)
+        << e.what();
   }
+  env.runtime.RunFrames(1);
+  EXPECT_EQ(env.runtime.Graph().FindByName("Plain"), nullptr) << "the refused copy stays";
 }
 
 }  // namespace

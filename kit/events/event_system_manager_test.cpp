@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"

@@ -1,8 +1,7 @@
 #include "kit/fader/screen_fader.h"
 
-#include <stdexcept>
-
 #include "engine/core/component_registry.h"
+#include "engine/core/misuse.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -11,25 +10,49 @@ namespace Pavobox::UserInterfaces {
 
 REGISTER_COMPONENT(ScreenFader, "ScreenFader");
 
+namespace {
+constexpr std::string_view NotCreated = "ScreenFader::Create must run (at start-up) before the fader is used";
+}
+
 ScreenFader& ScreenFader::Create(std::string_view path, float span) {
-  Engine::SceneObject& object = Engine::Templates::Instantiate(path);
-  auto* fader = object.GetComponent<ScreenFader>();
-  if (fader == nullptr) {
-    throw Engine::AssetError(std::string(path) + ": the fader template has no ScreenFader on its root object");
-  }
-  fader->_span = span;
-  Engine::World::DontDestroyOnLoad(object);
-  _instance.Set(*fader);
-  return *fader;
+  ScreenFader& fader = Engine::Templates::Instantiate<ScreenFader>(path);
+  fader._span = span;
+  Engine::World::DontDestroyOnLoad(fader.Owner());
+  _instance.Set(fader);
+  return fader;
 }
 
 ScreenFader& ScreenFader::Instance() {
   ScreenFader* fader = _instance.Find();
-  if (fader == nullptr) throw std::logic_error("ScreenFader: Create must run (at start-up) before the fader is used");
+  if (fader == nullptr) Engine::MisuseFatal("ScreenFader::Instance", NotCreated);
   return *fader;
 }
 
 bool ScreenFader::Exists() { return _instance.Find() != nullptr; }
+
+ScreenFader* ScreenFader::Running(std::string_view call) {
+  ScreenFader* fader = _instance.Find();
+  Engine::Expect(fader != nullptr, call, NotCreated);
+  return fader;
+}
+
+void ScreenFader::Fold() {
+  if (ScreenFader* fader = Running("ScreenFader::Fold")) fader->SetAlpha(1.0f);
+}
+
+void ScreenFader::Unfold() {
+  if (ScreenFader* fader = Running("ScreenFader::Unfold")) fader->SetAlpha(0.0f);
+}
+
+bool ScreenFader::IsFolded() {
+  const ScreenFader* fader = Running("ScreenFader::IsFolded");
+  return fader == nullptr || fader->_alpha >= 1.0f;
+}
+
+bool ScreenFader::IsUnfold() {
+  const ScreenFader* fader = Running("ScreenFader::IsUnfold");
+  return fader == nullptr || fader->_alpha <= 0.0f;
+}
 
 void ScreenFader::ReadFields(Engine::FieldReader& reader) {
   reader.RequireLinked("_screen", _screen, "must name the fader's full-screen Image");
@@ -42,8 +65,9 @@ void ScreenFader::Start() {
 }
 
 void ScreenFader::SetFadeColor(const Rgba& col) {
-  ScreenFader& fader = Instance();
-  fader._screen->SetColor({col.r, col.g, col.b, fader._alpha});
+  if (ScreenFader* fader = Running("ScreenFader::SetFadeColor")) {
+    fader->_screen->SetColor({col.r, col.g, col.b, fader->_alpha});
+  }
 }
 
 void ScreenFader::SetAlpha(float alpha) {
@@ -88,8 +112,12 @@ Engine::Routine ScreenFader::FadeInScreen() {
   _screen->SetEnabled(false);
 }
 
-Engine::Routine ScreenFader::FadeOut() { co_await Instance().FadeOutScreen(); }
+Engine::Routine ScreenFader::FadeOut() {
+  if (ScreenFader* fader = Running("ScreenFader::FadeOut")) co_await fader->FadeOutScreen();
+}
 
-Engine::Routine ScreenFader::FadeIn() { co_await Instance().FadeInScreen(); }
+Engine::Routine ScreenFader::FadeIn() {
+  if (ScreenFader* fader = Running("ScreenFader::FadeIn")) co_await fader->FadeInScreen();
+}
 
 }  // namespace Pavobox::UserInterfaces

@@ -29,15 +29,18 @@ class ScreenFader final : public Engine::Component {
  public:
   // Spawns the fader from its template, kept across scene loads, with a fade span in seconds.
   static ScreenFader& Create(std::string_view path, float span);
-  // The running runtime's fader (one runtime may run inside another, each with its own);
-  // throws std::logic_error naming Create when it has not been made.
+  // The running runtime's fader (one runtime may run inside another, each with its own). Before
+  // Create it is misuse with no safe path: the program stops, naming the call.
   static ScreenFader& Instance();
   static bool Exists();
 
-  static void Fold() { Instance().SetAlpha(1.0f); }
-  static void Unfold() { Instance().SetAlpha(0.0f); }
-  static bool IsFolded() { return Instance()._alpha >= 1.0f; }
-  static bool IsUnfold() { return Instance()._alpha <= 0.0f; }
+  // Before Create, each operation below is misuse (engine/core/misuse.h); a release build logs
+  // it and takes the safe path: there is nothing to fade, so every fade is over at once (the
+  // routines end, both polls answer true) and Fold, Unfold and SetFadeColor do nothing.
+  static void Fold();
+  static void Unfold();
+  static bool IsFolded();
+  static bool IsUnfold();
   // The fade colour's red, green and blue; the cover level stays.
   static void SetFadeColor(const Rgba& col);
   // Step routines: cover the screen (level to 1) and uncover it (level to 0).
@@ -60,6 +63,8 @@ class ScreenFader final : public Engine::Component {
   void Start() override;
 
  private:
+  // The running fader, or null after reporting misuse of `call`.
+  static ScreenFader* Running(std::string_view call);
   float StepPerFrame() const;
   void Show(const Rgba& col, float alpha);
 

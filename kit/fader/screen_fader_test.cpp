@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/core/asset_error.h"
+#include "engine/core/log.h"
+#include "engine/core/misuse.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 
@@ -158,7 +160,7 @@ TEST_F(ScreenFaderTest, FindsTheRunningRuntimesFader) {
   {
     Engine::Testing::TestRuntime inner;
     EXPECT_FALSE(ScreenFader::Exists()) << "the outer runtime's fader is not this runtime's";
-    EXPECT_THROW(ScreenFader::Instance(), std::logic_error);
+    EXPECT_DEATH(ScreenFader::Instance(), "misuse of ScreenFader::Instance: ScreenFader::Create must run");
     std::ifstream game(std::string(SQUADRUN_ASSETS) + "/Prefabs/UI/Fader.json");
     inner.assets.Write("Prefabs/UI/Fader.json", std::string(std::istreambuf_iterator<char>(game), {}));
     ScreenFader& own = ScreenFader::Create("Prefabs/UI/Fader", Span);
@@ -171,14 +173,32 @@ TEST_F(ScreenFaderTest, FindsTheRunningRuntimesFader) {
   EXPECT_TRUE(ScreenFader::IsFolded()) << "the inner runtime's Unfold reached the outer fader";
 }
 
-TEST(ScreenFaderMissing, UsingTheFaderBeforeCreateSaysSo) {
+// Before Create: a build with checks stops at the first use, naming it; a release build logs
+// each use and treats every fade as over.
+TEST(ScreenFaderMissing, UsingTheFaderBeforeCreateIsMisuseThatNamesTheCall) {
   Engine::Testing::TestRuntime env;
-  try {
+  if constexpr (Engine::MisuseAborts) {
+    EXPECT_DEATH(ScreenFader::Fold(), "misuse of ScreenFader::Fold: ScreenFader::Create must run");
+    EXPECT_DEATH(ScreenFader::IsUnfold(), "misuse of ScreenFader::IsUnfold");
+  } else {
+    Engine::LogCapture log;
     ScreenFader::Fold();
-    FAIL() << "no error";
-  } catch (const std::logic_error& e) {
-    EXPECT_NE(std::string(e.what()).find("Create"), std::string::npos) << e.what();
+    ScreenFader::Unfold();
+    ScreenFader::SetFadeColor({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(ScreenFader::IsFolded());
+    EXPECT_TRUE(ScreenFader::IsUnfold());
+    Engine::SceneObject& owner = Engine::World::Create("owner");
+    Engine::RoutineHandle fadeIn = Engine::StartRoutine(owner, ScreenFader::FadeIn());
+    Engine::RoutineHandle fadeOut = Engine::StartRoutine(owner, ScreenFader::FadeOut());
+    env.runtime.RunFrames(1);
+    EXPECT_FALSE(fadeIn.IsRunning());
+    EXPECT_FALSE(fadeOut.IsRunning());
+    for (const char* call : {"Fold", "Unfold", "SetFadeColor", "IsFolded", "IsUnfold", "FadeIn", "FadeOut"}) {
+      EXPECT_EQ(log.Count(Engine::LogLevel::Error, std::string("misuse of ScreenFader::") + call + ":"), 1) << call;
+    }
+    EXPECT_FALSE(ScreenFader::Exists());
   }
+  EXPECT_DEATH(ScreenFader::Instance(), "misuse of ScreenFader::Instance: ScreenFader::Create must run");
 }
 
 TEST(ScreenFaderTemplate, AFaderWithoutItsScreenNamesTheFileObjectAndField) {

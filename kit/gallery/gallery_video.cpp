@@ -1,11 +1,11 @@
 #include "kit/gallery/gallery_video.h"
 
+#include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 
 namespace Pavobox::Gallery {
 
@@ -45,7 +45,7 @@ void GalleryVideo::OnDestroy() {
 
 void GalleryVideo::PlayOnce() {
   SetCaption("Playing. Tap anywhere to skip.");
-  _video->Play(Engine::Runtime::Current().Assets().FileOf(_file).string(), false, true);
+  _video->Play(Engine::Assets::FileOf(_file).string(), false, true);
 }
 
 void GalleryVideo::SetCaption(std::string text) {

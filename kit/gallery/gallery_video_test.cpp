@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_test_support.h"

@@ -1,6 +1,5 @@
 #include "kit/gallery/kit_gallery.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/component_registry.h"
@@ -84,12 +83,8 @@ namespace Pavobox::Gallery {
 void KitGallery::ShowDialog() {
   if (_dialog || !_dialogTemplate.IsSet()) return;
   Engine::SceneObject* parent = _dialogParent.Get();
-  Engine::SceneObject& object = Engine::Templates::Instantiate(_dialogTemplate, parent ? &parent->GetNode() : nullptr);
-  UserInterfaces::PavoDialog* dialog = object.GetComponent<UserInterfaces::PavoDialog>();
-  if (dialog == nullptr) {
-    Engine::World::Destroy(object);
-    throw std::invalid_argument("KitGallery: \"" + _dialogTemplate.Path() + "\" carries no PavoDialog");
-  }
+  UserInterfaces::PavoDialog* dialog = &Engine::Templates::Instantiate<UserInterfaces::PavoDialog>(
+      _dialogTemplate, parent ? &parent->GetNode() : nullptr);
   _dialog = dialog;
   dialog->SetTitle("Keep this run?");
   dialog->SetPositiveText(PositiveText);

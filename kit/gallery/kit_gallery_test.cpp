@@ -4,7 +4,6 @@
 
 #include "engine/input/pointer_input.h"
 #include "engine/render/particle_system.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 #include "kit/numbers/number_culture.h"

@@ -9,7 +9,7 @@
 #include "engine/core/asset_error.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
 #include "engine/ui/ui_test_support.h"
 
 namespace Pavobox::UserInterfaces {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 #include "kit/numbers/number_culture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
 #include "engine/ui/ui_test_support.h"
 
 namespace Pavobox::UserInterfaces {

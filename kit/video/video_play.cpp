@@ -2,8 +2,8 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 
 namespace Pavobox::VideoPlayers {
 

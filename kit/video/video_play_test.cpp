@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/video/video_test_support.h"
 

@@ -25,7 +25,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"

@@ -23,7 +23,6 @@
 #include "engine/core/component_registry.h"
 #include "engine/input/pointer_input.h"
 #include "engine/render/light.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"

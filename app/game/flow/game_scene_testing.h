@@ -19,7 +19,6 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/canvas_layout.h"

@@ -1,5 +1,7 @@
 #include "app/game/flow/in_game_tutorial.h"
 
+#include <optional>
+
 #include "app/game/flow/game_scene_controller.h"
 #include "app/game/squad/player_unit_dolly.h"
 #include "engine/core/log.h"
@@ -8,21 +10,22 @@
 namespace App::GameScene::Controllers {
 
 bool InGameTutorial::ShouldEnableTutorial() {
-  // The store keeps integers and floats apart: a key it holds that reads as no integer
-  // (both defaults come back) has the wrong type.
-  const bool wrongType = Engine::Store::HasKey(TutorialKey) && Engine::Store::GetInt(TutorialKey, -1) == -1 &&
-                         Engine::Store::GetInt(TutorialKey, -2) == -2;
+  // The store keeps integers and floats apart: a key it holds as no integer has the wrong type.
+  const std::optional<int> done = Engine::Store::FindInt(TutorialKey);
+  const bool wrongType = !done && Engine::Store::HasKey(TutorialKey);
   if (wrongType) {
     Engine::Log::Warningf("settings: \"{}\" is not an integer; the tutorial runs as if it had never been done",
                           TutorialKey);
     return true;
   }
-  return Engine::Store::GetInt(TutorialKey, 0) == 0;
+  return done.value_or(0) == 0;
 }
 
 void InGameTutorial::FinishTutorial() {
   Engine::Store::SetInt(TutorialKey, 1);
-  Engine::Store::Save();
+  if (!Engine::Store::SaveInBackground()) {
+    Engine::Log::Warning("settings: the tutorial counts as done until the game closes; it was not saved");
+  }
 }
 
 std::vector<InGameTutorial::Info> InGameTutorial::Convert(std::span<const Entities::Stage::BlockAnswer> answers) {

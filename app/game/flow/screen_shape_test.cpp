@@ -18,7 +18,6 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen_layout.h"
 #include "engine/render/camera.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"

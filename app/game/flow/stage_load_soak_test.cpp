@@ -14,7 +14,6 @@
 #include "app/game/values/global_var.h"
 #include "app/shell/boot/bootstrap.h"
 #include "engine/core/log.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/long_tests.h"
 #include "engine/testing/test_runtime.h"

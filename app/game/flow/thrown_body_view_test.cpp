@@ -15,7 +15,6 @@
 #include "app/shell/boot/bootstrap.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"

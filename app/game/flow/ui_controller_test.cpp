@@ -12,7 +12,6 @@
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/rect_node.h"

@@ -7,7 +7,6 @@
 
 #include "engine/core/component.h"
 #include "engine/input/pointer_input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 

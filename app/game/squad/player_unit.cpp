@@ -2,17 +2,16 @@
 
 #include "app/game/squad/dead_player_unit.h"
 #include "app/game/squad/runner_art.h"
-#include "app/game/stage/spawned_component.h"
 #include "base/extensions/catmull_rom.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 
@@ -29,8 +28,7 @@ constexpr const char* ClearTrigger = "Clear";
 PlayerUnits PlayerUnit::Create() {
   PlayerUnits units;
   for (std::size_t i = 0; i < units.size(); ++i) {
-    PlayerUnit& unit =
-        SpawnedComponent<PlayerUnit>(Engine::Templates::Instantiate(TemplatePath), TemplatePath, "PlayerUnit");
+    PlayerUnit& unit = Engine::Templates::Instantiate<PlayerUnit>(TemplatePath);
     unit.SetColor(Colors[i]);
     units[i] = &unit;
   }
@@ -111,8 +109,7 @@ void PlayerUnit::ThrownAway() {
   const Vec3 position = GetNode().Position();
   // A broken body template costs the effect, not the game: the runner still leaves.
   try {
-    DeadPlayerUnit& body = SpawnedComponent<DeadPlayerUnit>(Engine::Templates::Instantiate(_deadUnitTemplate),
-                                                            _deadUnitTemplate.Path(), "DeadPlayerUnit");
+    DeadPlayerUnit& body = Engine::Templates::Instantiate<DeadPlayerUnit>(_deadUnitTemplate);
     body.Initialize(GetMaterial(), position);
   } catch (const Engine::AssetError& e) {
     Engine::Log::Errorf("PlayerUnit '{}': the thrown body cannot be spawned: {}", Owner().Name(), e.what());

@@ -17,7 +17,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
+#include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {
 namespace {

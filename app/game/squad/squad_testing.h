@@ -15,7 +15,6 @@
 #include "app/game/track/track_testing.h"
 #include "engine/cameras/virtual_camera.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Testing {

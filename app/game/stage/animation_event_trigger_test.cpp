@@ -8,7 +8,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {

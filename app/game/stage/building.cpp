@@ -4,10 +4,8 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "app/game/stage/spawned_component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -19,8 +17,7 @@ constexpr const char* TemplatePath = "Prefabs/Props/Building";
 }
 
 Building& Building::Create(int numFloors, Engine::Node* root, const Vec3& worldPosition, const Vec3& forward) {
-  Building& building =
-      SpawnedComponent<Building>(Engine::Templates::Instantiate(TemplatePath, root), TemplatePath, "Building");
+  Building& building = Engine::Templates::Instantiate<Building>(TemplatePath, root);
   building.Build(numFloors);
   Engine::Node& node = building.GetNode();
   node.SetPosition(worldPosition);

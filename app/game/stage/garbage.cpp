@@ -7,9 +7,9 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

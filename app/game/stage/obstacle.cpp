@@ -2,15 +2,14 @@
 
 #include "app/game/stage/garbage.h"
 #include "app/game/stage/iplayer_unit.h"
-#include "app/game/stage/spawned_component.h"
 #include "app/game/values/global_var.h"
 #include "app/game/values/sound_ids.h"
 #include "base/sounds/sound_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 
@@ -31,7 +30,7 @@ const std::string& TemplatePathOfSingle(UnitColor color) {
 
 Obstacle& Obstacle::Create(UnitColor color, const Vec3& position, const Quat& rotation) {
   const auto spawn = [&](const std::string& path) -> Obstacle& {
-    return SpawnedComponent<Obstacle>(Engine::Templates::Instantiate(path, position, rotation), path, "Obstacle");
+    return Engine::Templates::Instantiate<Obstacle>(path, position, rotation);
   };
   return UnitColorExtension::IsSingle(color) ? spawn(TemplatePathOfSingle(color)) : spawn(TemplatePath(color));
 }

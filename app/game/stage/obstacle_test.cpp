@@ -18,8 +18,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
+#include "engine/testing/test_runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {

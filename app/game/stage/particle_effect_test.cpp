@@ -4,7 +4,6 @@
 
 #include "app/game/stage/animation_event_trigger.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {

@@ -9,13 +9,12 @@
 
 #include "app/game/stage/building.h"
 #include "app/game/stage/obstacle.h"
-#include "app/game/stage/spawned_component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
-#include "engine/runtime/runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {
@@ -51,7 +50,7 @@ std::uint32_t Stage::BlockAnswer::GetSwapIndex(int times, int index) const {
 
 Stage& Stage::Create(int stageNo, Engine::Node* root) {
   const std::string path = "Prefabs/Stages/Stage" + std::to_string(stageNo);
-  return SpawnedComponent<Stage>(Engine::Templates::Instantiate(path, root), path, "Stage");
+  return Engine::Templates::Instantiate<Stage>(path, root);
 }
 
 int Stage::RowsBelowLimit(int n, float d, float limit) {

@@ -1,12 +1,12 @@
 #include "app/game/stage/stage_color_config.h"
 
+#include "engine/core/assets.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 
 std::shared_ptr<const StageColorConfig> StageColorConfig::Load(std::string_view path) {
-  Engine::Resources& assets = Engine::Runtime::Current().Assets();
+  Engine::Resources& assets = Engine::Assets::Current();
   const std::string relative = std::string(path) + ".json";
   return assets.Load<const StageColorConfig>(path, [&](Engine::Resources&) {
     const auto doc = assets.Json(relative);

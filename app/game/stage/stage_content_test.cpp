@@ -16,7 +16,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/test_runtime.h"
 
 namespace App::GameScene::Entities {

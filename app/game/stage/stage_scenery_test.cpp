@@ -9,8 +9,8 @@
 #include "engine/render/light.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
+#include "engine/testing/test_runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {

@@ -13,8 +13,8 @@
 #include "app/game/stage/stage_testing.h"
 #include "app/game/track/track_testing.h"
 #include "engine/core/log.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
+#include "engine/testing/test_runtime.h"
 #include "math/quat.h"
 
 namespace App::GameScene::Entities {

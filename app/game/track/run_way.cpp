@@ -10,12 +10,12 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
 #include "engine/geometry/mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene::Entities {
 

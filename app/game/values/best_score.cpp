@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
 #include "kit/numbers/number_format.h"
 
@@ -13,7 +14,8 @@ int BestScore::Get() { return std::max(0, Engine::Store::GetInt(Key, 0)); }
 bool BestScore::Record(int score) {
   if (score <= Get()) return false;
   Engine::Store::SetInt(Key, score);
-  Engine::Store::Save();
+  if (!Engine::Store::SaveInBackground())
+    Engine::Log::Warning("settings: the best score holds until the game closes; it was not saved");
   return true;
 }
 

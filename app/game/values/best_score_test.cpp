@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/runtime.h"
 #include "engine/store/key_value_store.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
@@ -43,7 +42,7 @@ TEST_P(BestScoreRecord, KeepsTheHigherScoreAndWritesTheFileOnlyWhenBeaten) {
     Session first(data.Path());
     if (c.stored > 0) {
       Engine::Store::SetInt(BestScore::Key, c.stored);
-      Engine::Runtime::Current().Prefs().Save();
+      ASSERT_TRUE(Engine::Runtime::Current().Prefs().SaveAndWait());
     }
   }
   const std::string before = SettingsText(data);

@@ -3,7 +3,6 @@
 #include "app/game/squad/player_unit_dolly.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::GameScene {
 

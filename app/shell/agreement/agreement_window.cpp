@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/game/stage/spawned_component.h"
 #include "app/shell/agreement/common_text_window.h"
 #include "app/shell/agreement/game_data.h"
 #include "app/shell/windows/ui_click.h"
@@ -11,8 +10,9 @@
 #include "engine/core/asset_error.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/rect_node.h"
 
 namespace App::Agreements {
@@ -24,11 +24,17 @@ using Pavobox::UserInterfaces::PavoButton;
 namespace {
 const Rgba HintColor{0.42f, 0.44f, 0.5f, 1.0f};
 const Rgba MissingColor{0.78f, 0.18f, 0.16f, 1.0f};
+
+// In the background: the window's fade goes on. The store has logged why a save failed.
+void SaveAgreement() {
+  if (!Engine::Store::SaveInBackground()) {
+    Engine::Log::Warning("settings: the agreement holds until the game closes and is asked again at the next start");
+  }
+}
 }  // namespace
 
 AgreementWindow& AgreementWindow::Create(Engine::Node* parent, std::function<void()> onClick) {
-  auto* window = &GameScene::Entities::SpawnedComponent<AgreementWindow>(
-      Engine::Templates::Instantiate(Template, parent), Template, "AgreementWindow");
+  auto* window = &Engine::Templates::Instantiate<AgreementWindow>(Template, parent);
   window->Initialize(std::move(onClick));
   return *window;
 }
@@ -124,7 +130,7 @@ void AgreementWindow::OnCheckPrivacyPolicy(bool isChecked) {
   Shell::PlayUiClick();
   GameData::SetIsConfirmedPrivacyPolicy(isChecked);
   // Written out at once, so the box is as last set even if the game is closed before OK.
-  Engine::Store::Save();
+  SaveAgreement();
   _agreePrivacyPolicy = isChecked;
   UpdateOkButton();
 }
@@ -144,7 +150,7 @@ void AgreementWindow::OnClickOkButton(PavoButton&) {
   _closing = true;
   GameData::SetIsConfirmedPrivacyPolicy(_agreePrivacyPolicy);
   GameData::SetIsConfirmedTermsOfService(_agreeTermsOfService);
-  Engine::Store::Save();
+  SaveAgreement();
   Shell::WindowFade::Close(*_canvasGroup, FadeSeconds, _onClickOk);
 }
 

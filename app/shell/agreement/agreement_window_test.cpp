@@ -12,8 +12,8 @@
 #include "app/shell/shell_testing.h"
 #include "app/shell/title/title_scene_ui_controller.h"
 #include "engine/core/log.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
+#include "engine/testing/test_runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 

@@ -3,15 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "app/game/stage/spawned_component.h"
 #include "app/shell/windows/ui_click.h"
 #include "app/shell/windows/window_fade.h"
 #include "engine/core/asset_error.h"
+#include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::Agreements {
 
@@ -41,7 +40,7 @@ CommonTextWindow& CommonTextWindow::Create(std::string_view title, std::string_v
                                            Engine::Node* root) {
   std::string content;
   try {
-    Engine::Resources& assets = Engine::Runtime::Current().Assets();
+    Engine::Resources& assets = Engine::Assets::Current();
     const std::shared_ptr<const std::string> text = assets.Text(contentAssetName);
     const std::size_t cut = CutAfterCharacters(*text, MaxCharacters);
     if (cut < text->size()) {
@@ -53,8 +52,7 @@ CommonTextWindow& CommonTextWindow::Create(std::string_view title, std::string_v
   } catch (const Engine::AssetError& e) {
     Engine::Log::Errorf("the text window \"{}\" opens without its text: {}", title, e.what());
   }
-  auto* window = &GameScene::Entities::SpawnedComponent<CommonTextWindow>(
-      Engine::Templates::Instantiate(Template, root), Template, "CommonTextWindow");
+  auto* window = &Engine::Templates::Instantiate<CommonTextWindow>(Template, root);
   window->SetTitle(std::string(title));
   window->SetContent(std::move(content));
   return *window;

@@ -4,8 +4,8 @@
 #include "app/shell/title/title_scene_controller.h"
 #include "base/sounds/sound_manager.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
-#include "engine/runtime/runtime.h"
 #include "kit/fader/screen_fader.h"
 
 namespace App::Shell {

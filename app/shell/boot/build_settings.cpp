@@ -1,8 +1,8 @@
 #include "app/shell/boot/build_settings.h"
 
 #include "engine/core/asset_error.h"
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::Shell {
 namespace {
@@ -10,8 +10,7 @@ namespace {
 void ReadString(const nlohmann::json& document, const char* field, std::string& out) {
   const auto it = document.find(field);
   if (it == document.end() || !it->is_string()) {
-    Engine::Log::Errorf("{}: field '{}' {}",
-                        Engine::Runtime::Current().Assets().DisplayName(BuildSettings::ResourceFile), field,
+    Engine::Log::Errorf("{}: field '{}' {}", Engine::Assets::DisplayName(BuildSettings::ResourceFile), field,
                         it == document.end() ? "is missing" : "must be a string");
     return;
   }
@@ -23,7 +22,7 @@ void ReadString(const nlohmann::json& document, const char* field, std::string& 
 BuildSettings BuildSettings::Read() {
   BuildSettings settings;
   try {
-    const auto document = Engine::Runtime::Current().Assets().Json(ResourceFile);
+    const auto document = Engine::Assets::Json(ResourceFile);
     if (!document->is_object()) throw Engine::AssetError(fmt::format("{}: expected an object", ResourceFile));
     ReadString(*document, "_contactPageAddress", settings.ContactPageAddress);
     ReadString(*document, "_attributionAppToken", settings.AttributionAppToken);

@@ -6,8 +6,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/routines/routine_scheduler.h"
-#include "engine/runtime/runtime.h"
 #include "kit/fader/screen_fader.h"
 
 namespace App::Shell {

@@ -1,6 +1,5 @@
 #include "app/shell/settings/setting_controller.h"
 
-#include "app/game/stage/spawned_component.h"
 #include "app/game/values/vibration_preference.h"
 #include "app/shell/agreement/agreement_window.h"
 #include "app/shell/agreement/common_text_window.h"
@@ -14,7 +13,6 @@
 #include "engine/core/templates.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
-#include "engine/runtime/runtime.h"
 
 namespace App::Settings {
 
@@ -24,8 +22,7 @@ using Pavobase::Sounds::SoundManager;
 using Pavobox::UserInterfaces::PavoButton;
 
 SettingController& SettingController::Create(std::function<void()> onClose, Engine::Node* parent) {
-  auto* window = &GameScene::Entities::SpawnedComponent<SettingController>(
-      Engine::Templates::Instantiate(Template, parent), Template, "SettingController");
+  auto* window = &Engine::Templates::Instantiate<SettingController>(Template, parent);
   if (onClose) window->_onCloseEvent.AddListener(std::move(onClose));
   return *window;
 }

@@ -13,8 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
-#include "engine/runtime/runtime.h"
 #include "engine/testing/case_name.h"
+#include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 
 namespace App::Settings {

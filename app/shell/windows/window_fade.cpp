@@ -1,7 +1,7 @@
 #include "app/shell/windows/window_fade.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/runtime/runtime.h"
+#include "engine/core/world.h"
 
 namespace App::Shell {
 namespace {
