@@ -71,7 +71,6 @@ target_link_options(squadrun PRIVATE
   ${squadrun_preload})
 set_target_properties(squadrun PROPERTIES SUFFIX ".js")
 
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
 
 set(squadrun_icons ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)
@@ -80,13 +79,15 @@ add_custom_command(OUTPUT ${squadrun_icons}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_icons.py ${CMAKE_SOURCE_DIR}/assets/Scenes/BootScene.json
   COMMENT "Drawing the app's icons from the logo")
 
-# Every file the page needs, in the worker's cache under the build's content hash.
+# The page (with the program's and the data's sizes) and every file it needs, in the
+# worker's cache under the build's content hash.
 set(squadrun_site_files index.html squadrun.js squadrun.wasm squadrun.data manifest.webmanifest icon-192.png icon-512.png)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND node ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_BINARY_DIR} ${squadrun_site_files}
-  DEPENDS squadrun ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest ${squadrun_icons}
-    ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_SOURCE_DIR}/web/sw.js
-  COMMENT "Writing the service worker of this build")
+  DEPENDS squadrun ${CMAKE_BINARY_DIR}/manifest.webmanifest ${squadrun_icons}
+    ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/index.html
+  COMMENT "Writing the page and the service worker of this build")
 add_custom_target(squadrun_site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
 # A rebuilt asset is packed again.
