@@ -59,11 +59,12 @@ void GameHost::ShowFirstFrame() {
   // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
   // textures, meshes and pipelines are ready before the first frame is timed. An eighth of the
   // picture each way shows the same view (the camera keeps its aspect) for a sixty-fourth of
-  // the pixels: a software rasteriser's share of the start.
-  RenderTarget unseen = _window->Target();
-  unseen.Picture.Width = std::max(1, unseen.Picture.Width / 8);
-  unseen.Picture.Height = std::max(1, unseen.Picture.Height / 8);
-  renderer.Render(rendering.Gather(), unseen);
+  // the pixels, a software rasteriser's share of the start; as a target of its own, it is
+  // drawn as a frame that fills the window (with kept depth, in a frame's depth test).
+  const Viewport& picture = _window->Target().Picture;
+  const int width = std::max(1, picture.Width / 8);
+  const int height = std::max(1, picture.Height / 8);
+  renderer.Render(rendering.Gather(), RenderTarget{width, height, Viewport{0, 0, width, height}});
   // The window's first swap took 4 to 12 ms more than later ones: a black picture takes it
   // here, so the first frame shown is not a hitch.
   RenderList blank;

@@ -34,5 +34,13 @@ std::string RendererName();
 // rasteriser's glGenerateMipmap compiles a blit pipeline per kind of texture (40 to 90 ms
 // on llvmpipe, in the frame that first shows one).
 void UploadRgbaWithMipmaps(int width, int height, const std::uint8_t* bottomRowFirst);
+// glDepthRange in single precision, which OpenGL 3.3 core lacks and OpenGL ES has alone.
+inline void DepthRange(float nearValue, float farValue) {
+#ifdef __EMSCRIPTEN__
+  glDepthRangef(nearValue, farValue);
+#else
+  glDepthRange(nearValue, farValue);
+#endif
+}
 
 }  // namespace Engine::Gl

@@ -86,8 +86,23 @@ Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+// The depth buffer kept from frame to frame instead of cleared, on a software rasteriser
+// (where a clear is a pass over every pixel, as dear as a sixth of a frame): frames take
+// turns at the two halves of the depth range, the near half's frame [0, 0.5] with the usual
+// test, the far half's [0.5, 1] with z mirrored and the test turned round, so that whatever
+// the frame before left is farther than all a frame draws. The sky writes the middle, 0.5,
+// wherever no geometry is, so every pixel holds the last frame's depth. The colour is not
+// cleared either: the sky covers what the geometry leaves. Only for frames with a sky that
+// fill the window, and only where nothing else touches the window's depth between them.
+enum class DepthHalf { None, Near, Far };
+
 struct GlRenderer::State {
   int Samples = 0;
+  bool KeepsDepth = false;  // a software rasteriser's window, outside a browser
+  DepthHalf Half = DepthHalf::None;
+  Viewport HalfPicture;  // the picture drawn with the half, where the depth it left is
+  // The renderer that drew last into the current context: another one's depth is not ours.
+  static inline const State* LastToDraw = nullptr;
   // Mesh programs by [lit][textured], each built at its first draw: a start whose first
   // picture is only a canvas builds none before it.
   std::unique_ptr<GlProgram> MeshPrograms[2][2];
@@ -150,9 +165,13 @@ struct GlRenderer::State {
   bool DrawsIntoWindow() const { return Samples <= 1; }
 
   // Binds where the frame is drawn and clears it to the colour, with black bars beside the
-  // picture; returns the picture's place in what is bound.
-  Viewport BeginFrame(const RenderTarget& target, const Rgba& clear) {
+  // picture, or, with a sky that fills the window, picks the frame's depth half (see
+  // DepthHalf); returns the picture's place in what is bound.
+  Viewport BeginFrame(const RenderTarget& target, const Rgba& clear, bool sky) {
     const Viewport& picture = target.Picture;
+    const DepthHalf last = LastToDraw == this && HalfPicture == picture ? Half : DepthHalf::None;
+    LastToDraw = this;
+    Half = DepthHalf::None;
     if (!DrawsIntoWindow()) {
       EnsureTargets(picture.Width, picture.Height);
       glBindFramebuffer(GL_FRAMEBUFFER, Multisampled.Fbo);
@@ -164,6 +183,17 @@ struct GlRenderer::State {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const bool fills =
         picture.X == 0 && picture.Y == 0 && picture.Width == target.Width && picture.Height == target.Height;
+    if (KeepsDepth && sky && fills) {
+      glViewport(picture.X, picture.Y, picture.Width, picture.Height);
+      if (last == DepthHalf::None) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        Half = DepthHalf::Near;
+      } else {
+        Half = last == DepthHalf::Near ? DepthHalf::Far : DepthHalf::Near;
+      }
+      HalfPicture = picture;
+      return picture;
+    }
     if (!fills) {
       glViewport(0, 0, target.Width, target.Height);
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -409,7 +439,8 @@ struct GlRenderer::State {
     return first;
   }
 
-  void DrawSky(const RenderList& list, FrameStats& stats) {
+  // depth: the sky's in normalised device coordinates, the far plane's (+1, or -1 mirrored).
+  void DrawSky(const RenderList& list, float depth, FrameStats& stats) {
     const Material& sky = *list.Settings.SkyBox;
     const bool gradient = sky.ShaderKind() == Material::Kind::SkyGradient;
     const CameraView& camera = list.Camera;
@@ -424,6 +455,7 @@ struct GlRenderer::State {
     glUniform3fv(program.Uniform("uSkyTop"), 1, glm::value_ptr(top));
     glUniform3fv(program.Uniform("uSkyHorizon"), 1, glm::value_ptr(horizon));
     glUniform3fv(program.Uniform("uSkyBottom"), 1, glm::value_ptr(bottom));
+    glUniform1f(program.Uniform("uDepth"), depth);
     glBindVertexArray(EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -481,6 +513,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   int samples = options.Samples;
   if (samples == Options::AutomaticSamples) samples = software ? 0 : 4;
   state->Samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+#ifndef __EMSCRIPTEN__
+  // A browser clears the drawing buffer once it has shown it, so nothing is kept there.
+  state->KeepsDepth = software && options.KeepDepth;
+#endif
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state->MaxTextureSide);
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
@@ -515,25 +551,30 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const Viewport drawn = s.BeginFrame(target, list.Settings.FogColor);
+  const bool sky = list.Settings.SkyBox != nullptr;
+  const Viewport drawn = s.BeginFrame(target, list.Settings.FogColor, sky);
 
   // Left-handed world and clockwise front faces (see camera_view.h).
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  const glm::mat4 viewProjection = list.Camera.ViewProjection();
+  glm::mat4 viewProjection = list.Camera.ViewProjection();
+  const bool far = s.Half == DepthHalf::Far;
+  if (far) viewProjection = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * viewProjection;
+  Gl::DepthRange(far ? 0.5f : 0.0f, s.Half == DepthHalf::None ? 1.0f : far ? 1.0f : 0.5f);
+  glDepthFunc(far ? GL_GEQUAL : GL_LEQUAL);
   s.FillInstances(list, plan);
   const std::size_t next = s.DrawBatches(list, plan.Opaque, 0, viewProjection, stats);
 
-  // The sky goes after opaque geometry so only uncovered pixels pay for it.
-  if (list.Settings.SkyBox != nullptr) {
-    glDepthMask(GL_FALSE);
+  // The sky goes after opaque geometry so only uncovered pixels pay for it; with a depth half
+  // it writes the middle of the range there.
+  if (sky) {
+    glDepthMask(s.Half != DepthHalf::None ? GL_TRUE : GL_FALSE);
     glDisable(GL_CULL_FACE);
-    s.DrawSky(list, stats);
+    s.DrawSky(list, far ? -1.0f : 1.0f, stats);
     glEnable(GL_CULL_FACE);
   }
 
@@ -553,6 +594,8 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  Gl::DepthRange(0.0f, 1.0f);
+  glDepthFunc(GL_LEQUAL);
   s.EndFrame(target);
 
   s.HasFrame = true;
@@ -613,7 +656,10 @@ RenderList WarmList() {
 }  // namespace
 
 void GlRenderer::Warm(const RenderTarget& target) {
-  Render(WarmList(), target);
+  // Twice: frames with kept depth take turns at two depth tests, each its own pipelines.
+  const RenderList list = WarmList();
+  Render(list, target);
+  Render(list, target);
   Finish();
 }
 
@@ -622,17 +668,18 @@ bool GlRenderer::WarmNext(const RenderTarget& target) {
   if (s.WarmedUp) return false;
   if (!s.Warming) s.Warming = std::make_unique<RenderList>(WarmList());
   const RenderList& all = *s.Warming;
-  // The sky, the particle, then each mesh.
+  // The sky, then the particle, then each mesh, each with the sky: with kept depth, frames
+  // with a sky take turns at two depth tests, and each step draws in both.
   RenderList piece;
   piece.Camera = all.Camera;
-  if (s.WarmSteps == 0) {
-    piece.Settings = all.Settings;
-  } else if (s.WarmSteps == 1) {
+  piece.Settings = all.Settings;
+  if (s.WarmSteps == 1) {
     piece.Particles = all.Particles;
-  } else {
+  } else if (s.WarmSteps > 1) {
     piece.Meshes.push_back(all.Meshes[s.WarmSteps - 2]);
   }
   Render(piece, target);
+  if (s.KeepsDepth) Render(piece, target);
   if (++s.WarmSteps == all.Meshes.size() + 2) {
     s.Warming.reset();
     s.WarmedUp = true;

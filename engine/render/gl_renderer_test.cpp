@@ -97,8 +97,9 @@ TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
   for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
 }
 
-// The same warm-up a draw at a time, as the window's host spreads it over its first frames:
-// the sky, the particle, then each mesh once, then nothing, and nothing left behind.
+// The same warm-up a step at a time, as the window's host spreads it over its first frames:
+// the sky, then the particle, then each mesh once, each with the sky, then nothing, and
+// nothing left behind.
 TEST_F(GlRendererTest, WarmNextDrawsEveryKindOnceAStepAtATime) {
   const RenderTarget target{64, 64, Viewport{0, 0, 64, 64}};
   int steps = 0, instances = 0, particles = 0, drawCalls = 0;
@@ -112,7 +113,7 @@ TEST_F(GlRendererTest, WarmNextDrawsEveryKindOnceAStepAtATime) {
   EXPECT_EQ(steps, 22);
   EXPECT_EQ(instances, 20);
   EXPECT_EQ(particles, 1);
-  EXPECT_EQ(drawCalls, 22);
+  EXPECT_EQ(drawCalls, 43);  // the sky in each of the 22 steps, the particles, one per material
   const auto shot = Shoot();
   for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
   EXPECT_FALSE(renderer->WarmNext(target)) << "an ended warm-up stays ended";
@@ -172,6 +173,55 @@ TEST_F(GlRendererTest, MultisampledFramesShowTheSamePicture) {
   EXPECT_LT(differing, direct->Pixels().size() / 4 / 20);
   ExpectColor(At(*copied, 0.75f, 0.5f), At(*direct, 0.75f, 0.5f));
   ExpectColor(At(*copied, 0.05f, 0.1f), At(*direct, 0.05f, 0.1f));
+}
+
+// Frames with a sky that fill the window keep the depth buffer and take turns at its halves
+// instead of clearing it: each shows what a cleared frame shows, whatever the frames before
+// it drew nearer (a near box two frames back must not hide a farther one), and a frame
+// without a sky is cleared as before.
+TEST_F(GlRendererTest, FramesThatKeepTheDepthShowWhatClearedFramesShow) {
+  const std::unique_ptr<GlRenderer> clearing = GlRenderer::Create({0, false});
+  const RenderTarget whole{64, 64, {0, 0, 64, 64}};
+  auto sky = Material::Create(Material::Kind::SkyGradient);
+  sky->SetSkyColors({0, 0, 1, 1}, {1, 1, 1, 1}, {1, 0, 0, 1});
+  // The pixels of a frame drawn into the whole window, read before it is shown.
+  auto shoot = [&](GlRenderer& with) {
+    with.Render(list, whole);
+    std::vector<std::uint8_t> pixels(64 * 64 * 4);
+    glReadBuffer(GL_BACK);
+    glFinish();
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  const std::vector<std::vector<MeshDraw>> frames = {
+      {Box({1, 0, 0, 1}, {0, 0, 3}), Box({0, 1, 0, 1}, {1.5f, 0, 8})},  // near red in the middle
+      {Box({0, 1, 0, 1}, {1.5f, 0, 8})},                                // the middle is sky
+      {Box({1, 1, 0, 1}, {0, 0, 12}, 2.0f)},                            // farther yellow there
+      {Box({1, 0, 1, 1}, {0, 0, 20}, 4.0f), Box({1, 0, 0, 1}, {-1, 0, 4})},
+      {}};
+  // One renderer's frames in a row, then the other's: a renderer clears the depth another
+  // one left.
+  list.Settings.SkyBox = sky;
+  std::vector<std::vector<std::uint8_t>> kept;
+  for (const auto& meshes : frames) {
+    list.Meshes = meshes;
+    kept.push_back(shoot(*renderer));
+  }
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+    list.Meshes = frames[frame];
+    EXPECT_EQ(kept[frame], shoot(*clearing)) << "frame " << frame;
+  }
+  // The yellow box of the third frame shows in the middle.
+  const std::uint8_t* middle = &kept[2][(32 * 64 + 32) * 4];
+  EXPECT_EQ(middle[0], 255);
+  EXPECT_EQ(middle[1], 255);
+  EXPECT_LT(middle[2], 20);
+  // Without a sky the frame is cleared to the fog's colour.
+  list.Settings.SkyBox = nullptr;
+  list.Meshes = {};
+  const auto bare = shoot(*renderer);
+  EXPECT_EQ(bare[(32 * 64 + 32) * 4 + 2], 255);
+  EXPECT_EQ(bare[(32 * 64 + 32) * 4], 0);
 }
 
 TEST_F(GlRendererTest, BackFacesAreCulled) {
