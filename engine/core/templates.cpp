@@ -436,7 +436,9 @@ namespace {
 std::string RegisteredName(const std::type_info& type) {
   for (const std::string& name : ComponentRegistry::Names()) {
     const std::unique_ptr<Component> probe = ComponentRegistry::Create(name);
-    if (probe && typeid(*probe) == type) return name;
+    if (!probe) continue;
+    const Component& component = *probe;  // clang warns of typeid on an expression with a call
+    if (typeid(component) == type) return name;
   }
   return "expected";
 }

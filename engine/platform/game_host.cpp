@@ -10,6 +10,7 @@
 #include "engine/platform/browser_page.h"
 #endif
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
@@ -47,10 +48,17 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   _runtime.SetPointerSource(_pointer.get());
   RenderSystem& rendering = RenderSystem::Current();
   auto renderer = GlRenderer::Create();
-  renderer->Warm(_window->Target());
-  UiSystem::Current().Pass()->Warm(_window->Target().Picture);
+  _renderer = renderer.get();
   rendering.SetRenderer(std::move(renderer));
   rendering.SetTarget(_window->Target());
+#ifndef __EMSCRIPTEN__
+  Warm();
+#endif
+}
+
+void GameHost::Warm() {
+  _renderer->Warm(_window->Target());
+  UiSystem::Current().Pass()->Warm(_window->Target().Picture);
 }
 
 void GameHost::ShowFirstFrame() {
@@ -148,10 +156,26 @@ void GameHost::StillFrame() {
 }
 
 #ifdef __EMSCRIPTEN__
+void GameHost::FinishStart() {
+  _started = true;
+  // What the first frame did not need: the audio device (unless something played or prepared
+  // a sound already) and the renderer's warm-up, whose pictures a blank one covers again. The
+  // boot scene shows its covered screen meanwhile, which it does for 0.2 s anyway.
+  AudioSystem::Current().OpenDevice();
+  Warm();
+  RenderList blank;
+  blank.Settings.FogColor = Rgba(0.0f, 0.0f, 0.0f, 1.0f);
+  _renderer->Render(blank, _window->Target());
+}
+
 void GameHost::BrowserFrame() {
   try {
+    if (_shown && !_started) FinishStart();
     // No pacing of our own: the animation frame already follows the display.
-    if (Frame(0) == FrameResult::Drawn) BrowserPage::FrameShown();
+    if (Frame(0) == FrameResult::Drawn) {
+      BrowserPage::FrameShown();
+      _shown = true;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "squadrun: %s\n", Log::Printable(e.what()).c_str());
     emscripten_cancel_main_loop();

@@ -18,6 +18,8 @@
 
 namespace Engine {
 
+class GlRenderer;
+
 struct HostOptions {
   WindowOptions Window;
   // When set: run this many seconds of game time, save the frame as PNG, and stop.
@@ -55,14 +57,23 @@ class GameHost {
   // A frame of no time, drawn: what the game shows as the player leaves.
   void StillFrame();
   void ShowFirstFrame();
+  // Warms the renderer and the interface's pass: their programs and pipelines are made before
+  // a frame needs them. In a browser only after the first frame (FinishStart).
+  void Warm();
   void RunScreenshot();
   void ReportFrameTimes() const;
 #ifdef __EMSCRIPTEN__
   void BrowserFrame();
+  // The start-up work the first frame shown did not wait for, done on the frame after it.
+  void FinishStart();
+  bool _shown = false;
+  bool _started = false;
 #endif
   Runtime& _runtime;
   HostOptions _options;
   std::unique_ptr<Window> _window;
+  // The render system's, from the constructor to the destructor.
+  GlRenderer* _renderer = nullptr;
   WallFrameClock _clock;
   class WindowPointerSource;
   std::unique_ptr<WindowPointerSource> _pointer;

@@ -35,7 +35,7 @@ Runtime::Runtime(RuntimeOptions options)
   render->AddUiPass(ui->Pass());
   AddSystem(std::move(ui));
   AddSystem(std::move(render));
-  AddSystem(std::make_unique<AudioSystem>(_time, _options.headless));
+  AddSystem(std::make_unique<AudioSystem>(_time, _options.headless, _options.audioDeviceLater));
 }
 
 Runtime::~Runtime() {
