@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 #include <string>
+
+#include "engine/core/misuse.h"
 
 namespace Pavobase::Easings {
 namespace {
@@ -159,7 +160,8 @@ Function Get(Kind kind) {
     case Kind::InOutBounce:
       return InOutBounce;
   }
-  throw std::out_of_range("Easings::Get: no easing of kind " + std::to_string(static_cast<int>(kind)));
+  Engine::Misuse("Easings::Get", "no easing of kind " + std::to_string(static_cast<int>(kind)));
+  return Linear;
 }
 
 }  // namespace Pavobase::Easings

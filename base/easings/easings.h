@@ -1,5 +1,6 @@
 // Pavobase easings: the usual easing curves as plain float(float) functions over 0..1, each
-// with f(0) = 0 and f(1) = 1 exactly, and a lookup from Kind. Depends on nothing.
+// with f(0) = 0 and f(1) = 1 exactly, and a lookup from Kind. Depends only on the engine's
+// misuse report.
 //
 // The engine's value tweens take any float(*)(float) as their ease and know only their own
 // default (out-quad); pass Get(kind) or one of these functions to pick another curve.
@@ -48,7 +49,8 @@ enum class Kind {
   InOutBounce,
 };
 
-// The function of a kind; a value outside Kind throws std::out_of_range.
+// The function of a kind; a value outside Kind is misuse (a release build logs it and answers
+// Linear).
 Function Get(Kind kind);
 
 float Linear(float t);

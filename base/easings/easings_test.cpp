@@ -1,10 +1,12 @@
 #include "base/easings/easings.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/misuse.h"
 
 namespace Pavobase::Easings {
 namespace {
@@ -111,12 +113,14 @@ TEST(EasingsTest, OutBounceTouchesOneAtEachLanding) {
   EXPECT_LT(OutBounce(1.5f / 2.75f), 0.76f);
 }
 
-TEST(EasingsTest, GetOfUnknownKindIsAnError) {
-  try {
-    Get(static_cast<Kind>(99));
-    ADD_FAILURE() << "no error";
-  } catch (const std::out_of_range& e) {
-    EXPECT_THAT(e.what(), testing::HasSubstr("Easings::Get: no easing of kind 99"));
+TEST(EasingsTest, GetOfUnknownKindIsMisuseAndAnswersLinear) {
+  constexpr const char* Message = "misuse of Easings::Get: no easing of kind 99";
+  if constexpr (Engine::MisuseAborts) {
+    EXPECT_DEATH(Get(static_cast<Kind>(99)), Message);
+  } else {
+    Engine::LogCapture log;
+    EXPECT_EQ(Get(static_cast<Kind>(99)), &Linear);
+    EXPECT_TRUE(log.Contains(Message));
   }
 }
 

@@ -4,18 +4,19 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/core/misuse.h"
+
 namespace Pavobase::Extensions {
 namespace {
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
 
 const std::vector<int> Eight = {10, 11, 12, 13, 14, 15, 16, 17};
@@ -45,19 +46,22 @@ TEST(ArrayExtensionTest, SliceOfSpanIsACopy) {
   EXPECT_THAT(slice, ElementsAre("b", "c"));
 }
 
-TEST(ArrayExtensionTest, SliceOutsideTheArrayNamesCallAndSizes) {
+// A slice outside the array is misuse that names the call and the sizes; a release build
+// answers an empty slice.
+TEST(ArrayExtensionTest, SliceOutsideTheArrayIsMisuseNamingTheSizes) {
   struct Case {
     int start, num;
   };
   for (const Case c : {Case{9, 1}, Case{-1, 2}, Case{2, -1}, Case{INT_MAX, 1}}) {
-    try {
-      ArrayExtension::Slice(Eight, c.start, c.num);
-      ADD_FAILURE() << "no error for Slice(" << c.start << ", " << c.num << ")";
-    } catch (const std::out_of_range& e) {
-      EXPECT_THAT(e.what(), HasSubstr("ArrayExtension::Slice"));
-      EXPECT_THAT(e.what(), HasSubstr("startIndex " + std::to_string(c.start)));
-      EXPECT_THAT(e.what(), HasSubstr("num " + std::to_string(c.num)));
-      EXPECT_THAT(e.what(), HasSubstr("8 elements"));
+    const std::string message = "misuse of ArrayExtension::Slice: startIndex " + std::to_string(c.start) + " and num " +
+                                std::to_string(c.num) + " do not fit an array of 8 elements";
+    if constexpr (Engine::MisuseAborts) {
+      EXPECT_DEATH(ArrayExtension::Slice(Eight, c.start, c.num), message)
+          << "Slice(" << c.start << ", " << c.num << ")";
+    } else {
+      Engine::LogCapture log;
+      EXPECT_THAT(ArrayExtension::Slice(Eight, c.start, c.num), IsEmpty());
+      EXPECT_TRUE(log.Contains(message)) << "Slice(" << c.start << ", " << c.num << ")";
     }
   }
   EXPECT_THAT(ArrayExtension::Slice(std::vector<int>{}, 0, 4), IsEmpty());
@@ -91,18 +95,10 @@ TEST_F(IListExtensionTest, SampleReturnsTheElementItself) {
   EXPECT_EQ(IListExtension::Sample(fixed), 7);
 }
 
-TEST_F(IListExtensionTest, SampleOfEmptyListIsAnError) {
+// An empty list has no element to answer, in any build.
+TEST_F(IListExtensionTest, SampleOfEmptyListStopsNamingTheCall) {
   std::vector<int> empty;
-  EXPECT_THROW(
-      {
-        try {
-          IListExtension::Sample(empty);
-        } catch (const std::out_of_range& e) {
-          EXPECT_THAT(e.what(), HasSubstr("IListExtension::Sample: the list is empty"));
-          throw;
-        }
-      },
-      std::out_of_range);
+  EXPECT_DEATH(IListExtension::Sample(empty), "misuse of IListExtension::Sample: the list is empty");
 }
 
 TEST(DoubleExtensionTest, ClampKeepsInsideAndPinsOutside) {

@@ -193,6 +193,12 @@ const std::vector<std::shared_ptr<ISoundChannel>>& SoundManager::GetChannels() {
 
 std::shared_ptr<ISoundChannel> SoundManager::SelectSeChannel(
     const std::vector<std::shared_ptr<ISoundChannel>>& channels, const std::string& entityId) {
+  if (static_cast<int>(channels.size()) <= FirstSeChannel) [[unlikely]] {
+    Engine::Misuse("SoundManager::SelectSeChannel",
+                   fmt::format("{} channels hold none of the effect channels, which start at channel {}",
+                               channels.size(), FirstSeChannel));
+    return nullptr;
+  }
   const int end = std::min(static_cast<int>(channels.size()), FirstSeChannel + SeChannelCount);
   for (int i = FirstSeChannel; i < end; ++i) {
     if (!channels[i]->IsPlaying()) return channels[i];
@@ -206,7 +212,7 @@ std::shared_ptr<ISoundChannel> SoundManager::SelectSeChannel(
   const auto oldest = std::min_element(effects.begin(), effects.end(),
                                        [](const auto& a, const auto& b) { return a->StartTime() < b->StartTime(); });
   if (oldest != effects.end()) return *oldest;
-  // Only an empty slice gets here (fewer than three channels); Sample reports it.
+  // Not reached: past the check above the slice holds a channel. Sample is the rule's last step.
   return Extensions::IListExtension::Sample(effects);
 }
 

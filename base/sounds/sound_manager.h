@@ -74,8 +74,8 @@ class SoundManager final : public Engine::Component {
   // The channels, created on first use; index i has Id i.
   const std::vector<std::shared_ptr<ISoundChannel>>& GetChannels();
   // The effect channel rule over channels 2 to 7: the first idle one; else the first holding
-  // the id; else the one started longest ago (lower index on a tie). Throws std::out_of_range
-  // when handed fewer than three channels.
+  // the id; else the one started longest ago (lower index on a tie). Fewer than three channels
+  // is misuse (a release build logs it and answers null).
   static std::shared_ptr<ISoundChannel> SelectSeChannel(const std::vector<std::shared_ptr<ISoundChannel>>& channels,
                                                         const std::string& entityId);
 

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,12 +162,22 @@ TEST_F(SoundManagerTest, AnEffectTooLongToDecodeIsRefusedNamingTheFileAndMusicPl
   EXPECT_TRUE(manager->IsPlaying(SoundKind::Bgm, "long"));
 }
 
+// Fewer than three channels hold no effect channel: misuse, which a release build answers
+// with no channel.
 TEST(SoundManagerSelectSe, NeedsTheEffectChannels) {
   Engine::Testing::TestRuntime env;
   Engine::SceneObject& owner = Engine::World::Create("Channels");
   std::vector<std::shared_ptr<ISoundChannel>> channels;
   for (int size = 0; size < 3; ++size) {
-    EXPECT_THROW(SoundManager::SelectSeChannel(channels, "coin_15"), std::out_of_range) << size << " channels";
+    const std::string message = "misuse of SoundManager::SelectSeChannel: " + std::to_string(size) +
+                                " channels hold none of the effect channels, which start at channel 2";
+    if constexpr (Engine::MisuseAborts) {
+      EXPECT_DEATH(SoundManager::SelectSeChannel(channels, "coin_15"), message);
+    } else {
+      Engine::LogCapture log;
+      EXPECT_EQ(SoundManager::SelectSeChannel(channels, "coin_15"), nullptr) << size << " channels";
+      EXPECT_TRUE(log.Contains(message));
+    }
     channels.push_back(std::make_shared<AudioClipChannel>(size, owner, false));
   }
   EXPECT_EQ(SoundManager::SelectSeChannel(channels, "coin_15")->Id(), 2);

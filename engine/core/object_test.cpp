@@ -107,5 +107,17 @@ TEST(RefTest, AHandleMadeAfterOthersWentSeesTheObject) {
   EXPECT_TRUE(again == &thing);
 }
 
+// -> and * promise a target; a handle whose object went, or one to nothing, has no safe path,
+// so each stops the program in every build, naming the call.
+TEST(RefTest, FollowingAHandleToNothingStopsNamingTheCall) {
+  std::optional<Thing> thing(std::in_place);
+  const Ref<Thing> handle(&*thing);
+  EXPECT_EQ((*handle).value, 7);
+  thing.reset();
+  EXPECT_DEATH((void)handle->value,
+               "misuse of Ref::operator->: the handle names no object, or its object was destroyed");
+  EXPECT_DEATH((void)(*Ref<Thing>(nullptr)).value, "misuse of Ref::operator\\*: the handle names no object");
+}
+
 }  // namespace
 }  // namespace Engine

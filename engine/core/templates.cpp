@@ -436,9 +436,9 @@ namespace {
 std::string RegisteredName(const std::type_info& type) {
   for (const std::string& name : ComponentRegistry::Names()) {
     const std::unique_ptr<Component> probe = ComponentRegistry::Create(name);
-    if (!probe) continue;
-    const Component& component = *probe;  // clang warns of typeid on an expression with a call
-    if (typeid(component) == type) return name;
+    if (probe == nullptr) continue;
+    const Component& made = *probe;  // typeid of a plain reference: clang warns of *probe's side effects
+    if (typeid(made) == type) return name;
   }
   return "expected";
 }

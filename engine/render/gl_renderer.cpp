@@ -82,10 +82,43 @@ struct Framebuffer {
 
 Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
 
+// On a software rasteriser a texture is kept magnified, each texel as 4 x 4 texels (2 x 2
+// for one over 128 a side) filled bilinearly, and read nearest within the nearest mipmap
+// level: one texel read a pixel instead of bilinear filtering's four (llvmpipe gathers each
+// one alone), and where it is magnified the picture bilinear filtering gives, in steps of a
+// quarter (a half) texel. Only up to MagnifiedSide a side, which the game's textures all fit:
+// a larger copy takes longer to make than the frame that loads it may (the runway's
+// 256 x 256 lanes take 3.3 ms at 512 x 512, 15 to 37 ms at 1024 x 1024).
+constexpr int MagnifiedSide = 512;
+
+// How many times a texture of that size is magnified; 1 for not at all.
+int MagnificationOf(int width, int height) {
+  for (const int factor : {4, 2}) {
+    if (std::max(width, height) * factor <= MagnifiedSide) return factor;
+  }
+  return 1;
+}
+
 }  // namespace
+
+// The depth buffer kept from frame to frame instead of cleared, on a software rasteriser
+// (where a clear is a pass over every pixel, as dear as a sixth of a frame): frames take
+// turns at the two halves of the depth range, the near half's frame [0, 0.5] with the usual
+// test, the far half's [0.5, 1] with z mirrored and the test turned round, so that whatever
+// the frame before left is farther than all a frame draws. The sky writes the middle, 0.5,
+// wherever no geometry is, so every pixel holds the last frame's depth. The colour is not
+// cleared either: the sky covers what the geometry leaves. Only for frames with a sky that
+// fill the window, and only where nothing else touches the window's depth between them.
+enum class DepthHalf { None, Near, Far };
 
 struct GlRenderer::State {
   int Samples = 0;
+  bool KeepsDepth = false;         // a software rasteriser's window, outside a browser
+  bool MagnifiesTextures = false;  // a software rasteriser's, outside a browser (see MagnifiedSide)
+  DepthHalf Half = DepthHalf::None;
+  Viewport HalfPicture;  // the picture drawn with the half, where the depth it left is
+  // The renderer that drew last into the current context: another one's depth is not ours.
+  static inline const State* LastToDraw = nullptr;
   // Mesh programs by [lit][textured].
   std::unique_ptr<GlProgram> MeshPrograms[2][2];
   std::unique_ptr<GlProgram> Sky;
@@ -142,9 +175,13 @@ struct GlRenderer::State {
   bool DrawsIntoWindow() const { return Samples <= 1; }
 
   // Binds where the frame is drawn and clears it to the colour, with black bars beside the
-  // picture; returns the picture's place in what is bound.
-  Viewport BeginFrame(const RenderTarget& target, const Rgba& clear) {
+  // picture, or, with a sky that fills the window, picks the frame's depth half (see
+  // DepthHalf); returns the picture's place in what is bound.
+  Viewport BeginFrame(const RenderTarget& target, const Rgba& clear, bool sky) {
     const Viewport& picture = target.Picture;
+    const DepthHalf last = LastToDraw == this && HalfPicture == picture ? Half : DepthHalf::None;
+    LastToDraw = this;
+    Half = DepthHalf::None;
     if (!DrawsIntoWindow()) {
       EnsureTargets(picture.Width, picture.Height);
       glBindFramebuffer(GL_FRAMEBUFFER, Multisampled.Fbo);
@@ -156,6 +193,17 @@ struct GlRenderer::State {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const bool fills =
         picture.X == 0 && picture.Y == 0 && picture.Width == target.Width && picture.Height == target.Height;
+    if (KeepsDepth && sky && fills) {
+      glViewport(picture.X, picture.Y, picture.Width, picture.Height);
+      if (last == DepthHalf::None) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        Half = DepthHalf::Near;
+      } else {
+        Half = last == DepthHalf::Near ? DepthHalf::Far : DepthHalf::Near;
+      }
+      HalfPicture = picture;
+      return picture;
+    }
     if (!fills) {
       glViewport(0, 0, target.Width, target.Height);
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -267,12 +315,20 @@ struct GlRenderer::State {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    Gl::UploadRgbaWithMipmaps(width, height, flipped.data());
-    // Bilinear within the nearest level: half the texel reads of blending two levels (a
+    const int factor = MagnifiesTextures ? MagnificationOf(width, height) : 1;
+    const bool magnified = factor > 1;
+    if (magnified) {
+      const std::vector<std::uint8_t> large = Gl::MagnifyRgba(flipped.data(), width, height, factor);
+      Gl::UploadRgbaWithMipmaps(width * factor, height * factor, large.data());
+    } else {
+      Gl::UploadRgbaWithMipmaps(width, height, flipped.data());
+    }
+    // Else bilinear within the nearest level: half the texel reads of blending two levels (a
     // software rasteriser's textured pixel costs about a tenth less), and the same picture but
     // where the level changes.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    magnified ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnified ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // Runway markings seen at a grazing angle blur away without anisotropic filtering.
@@ -380,7 +436,8 @@ struct GlRenderer::State {
     return first;
   }
 
-  void DrawSky(const RenderList& list, FrameStats& stats) {
+  // depth: the sky's in normalised device coordinates, the far plane's (+1, or -1 mirrored).
+  void DrawSky(const RenderList& list, float depth, FrameStats& stats) {
     const Material& sky = *list.Settings.SkyBox;
     const bool gradient = sky.ShaderKind() == Material::Kind::SkyGradient;
     const CameraView& camera = list.Camera;
@@ -394,6 +451,7 @@ struct GlRenderer::State {
     glUniform3fv(Sky->Uniform("uSkyTop"), 1, glm::value_ptr(top));
     glUniform3fv(Sky->Uniform("uSkyHorizon"), 1, glm::value_ptr(horizon));
     glUniform3fv(Sky->Uniform("uSkyBottom"), 1, glm::value_ptr(bottom));
+    glUniform1f(Sky->Uniform("uDepth"), depth);
     glBindVertexArray(EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -450,6 +508,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   int samples = options.Samples;
   if (samples == Options::AutomaticSamples) samples = software ? 0 : 4;
   state->Samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+#ifndef __EMSCRIPTEN__
+  // A browser clears the drawing buffer once it has shown it, so nothing is kept there.
+  state->KeepsDepth = software && options.KeepDepth;
+  state->MagnifiesTextures = software;
+#endif
   for (const bool lit : {false, true}) {
     for (const bool textured : {false, true}) {
       const std::string name = fmt::format("{}{}", lit ? "lit" : "unlit", textured ? " textured" : "");
@@ -495,25 +558,30 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const Viewport drawn = s.BeginFrame(target, list.Settings.FogColor);
+  const bool sky = list.Settings.SkyBox != nullptr;
+  const Viewport drawn = s.BeginFrame(target, list.Settings.FogColor, sky);
 
   // Left-handed world and clockwise front faces (see camera_view.h).
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  const glm::mat4 viewProjection = list.Camera.ViewProjection();
+  glm::mat4 viewProjection = list.Camera.ViewProjection();
+  const bool far = s.Half == DepthHalf::Far;
+  if (far) viewProjection = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * viewProjection;
+  Gl::DepthRange(far ? 0.5f : 0.0f, s.Half == DepthHalf::None ? 1.0f : far ? 1.0f : 0.5f);
+  glDepthFunc(far ? GL_GEQUAL : GL_LEQUAL);
   s.FillInstances(list, plan);
   const std::size_t next = s.DrawBatches(list, plan.Opaque, 0, viewProjection, stats);
 
-  // The sky goes after opaque geometry so only uncovered pixels pay for it.
-  if (list.Settings.SkyBox != nullptr) {
-    glDepthMask(GL_FALSE);
+  // The sky goes after opaque geometry so only uncovered pixels pay for it; with a depth half
+  // it writes the middle of the range there.
+  if (sky) {
+    glDepthMask(s.Half != DepthHalf::None ? GL_TRUE : GL_FALSE);
     glDisable(GL_CULL_FACE);
-    s.DrawSky(list, stats);
+    s.DrawSky(list, far ? -1.0f : 1.0f, stats);
     glEnable(GL_CULL_FACE);
   }
 
@@ -533,6 +601,8 @@ void GlRenderer::Render(const RenderList& list, const RenderTarget& target) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  Gl::DepthRange(0.0f, 1.0f);
+  glDepthFunc(GL_LEQUAL);
   s.EndFrame(target);
 
   s.HasFrame = true;
@@ -584,6 +654,8 @@ void GlRenderer::Warm(const RenderTarget& target) {
     }
   }
   list.Particles.push_back({Vec3(0.0f, 1.0f, 0.0f), 0.5f, Rgba(1.0f)});
+  // Twice: frames with kept depth take turns at two depth tests, each its own pipelines.
+  Render(list, target);
   Render(list, target);
   Finish();
 }

@@ -20,6 +20,10 @@ class GlRenderer final : public IRenderer {
     // (llvmpipe draws on the CPU, where 4 samples cost about five times the frame).
     int Samples = AutomaticSamples;
     static constexpr int AutomaticSamples = -1;
+    // On a software rasteriser, frames with a sky that fill the window clear neither colour
+    // nor depth: each uses the half of the depth range the frame before did not (a clear
+    // costs a pass over every pixel). Off, every frame clears both.
+    bool KeepDepth = true;
   };
 
   // Throws std::runtime_error when the context is older than 3.3 or a shader does not build.
@@ -34,7 +38,8 @@ class GlRenderer final : public IRenderer {
   std::size_t GpuMeshes() const;
   std::size_t GpuTextures() const;
   // Draws one small thing of every kind the renderer draws (lit and unlit, opaque and
-  // transparent meshes, the sky, a particle) into the target, which the next frame clears:
+  // transparent meshes, the sky, a particle) into the target, in both depth halves, which
+  // the next frame covers:
   // a driver that compiles its pipelines on first use (llvmpipe does, for 20 to 100 ms each)
   // then does so here, at start-up, instead of in the frame that first shows one.
   void Warm(const RenderTarget& target);

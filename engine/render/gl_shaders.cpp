@@ -105,6 +105,7 @@ void main() {
 
 const std::string_view SkyVertex = R"(
 uniform mat4 uInverseViewProjection;  // of the view's rotation only
+uniform float uDepth;                 // the far plane's depth: 1, or -1 with z mirrored
 out vec3 vDirection;
 
 void main() {
@@ -112,7 +113,7 @@ void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vec4 d = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vDirection = d.xyz / d.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, uDepth, 1.0);
 }
 )";
 

@@ -11,6 +11,7 @@
 #include "app/game/stage/obstacle.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
@@ -103,7 +104,10 @@ void Stage::Override(const Overrides& overrides) {
   const auto fail = [this](std::string_view field, const std::string& problem) {
     throw std::invalid_argument(fmt::format("Stage '{}': field '{}' {}", Owner().Name(), field, problem));
   };
-  if (_initialized) throw std::logic_error("Stage '" + Owner().Name() + "': overrides must come before Initialize");
+  if (!Engine::Expect(!_initialized, "Stage::Override",
+                      "stage '" + Owner().Name() + "': overrides must come before Initialize")) {
+    return;
+  }
   if (overrides.Seed) {
     if (auto problem = SeedProblem(*overrides.Seed); !problem.empty()) fail("_seed", problem);
   }

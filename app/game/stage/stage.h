@@ -65,7 +65,8 @@ class Stage final : public Engine::Component {
   // Builds the runway, the course, the buildings and the clouds, once.
   void Initialize();
   // Replaces template values; std::invalid_argument naming the field when a value would be
-  // refused in a template, std::logic_error after Initialize.
+  // refused in a template. After Initialize it is misuse (a release build logs it and changes
+  // nothing).
   void Override(const Overrides& overrides);
 
   Entities::RunWay& RunWay() const { return *_runWay; }

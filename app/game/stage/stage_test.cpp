@@ -13,6 +13,7 @@
 #include "app/game/stage/stage_testing.h"
 #include "app/game/track/track_testing.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/testing/case_name.h"
 #include "engine/testing/test_runtime.h"
 #include "math/quat.h"
@@ -345,7 +346,15 @@ TEST_F(StageTest, OverridesReplaceTemplateValuesBeforeInitialize) {
   ASSERT_EQ(overridden.Answer().size(), 4u);
   EXPECT_EQ(overridden.Answer()[1].SwapIndices, 0x01000201u);
   EXPECT_EQ(overridden.Answer()[3].EndDistance, 145.0f);
-  EXPECT_THROW(overridden.Override({1, std::nullopt, std::nullopt, std::nullopt}), std::logic_error);
+  constexpr const char* Message = "misuse of Stage::Override: stage 'Stage9': overrides must come before Initialize";
+  if constexpr (Engine::MisuseAborts) {
+    EXPECT_DEATH(overridden.Override({1, std::nullopt, std::nullopt, std::nullopt}), Message);
+  } else {
+    Engine::LogCapture log;
+    overridden.Override({1, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_TRUE(log.Contains(Message));
+    EXPECT_EQ(overridden.Seed(), 49) << "a late override changes nothing";
+  }
 }
 
 struct BadOverrideCase {

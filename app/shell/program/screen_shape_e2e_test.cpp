@@ -49,7 +49,13 @@ TEST_P(ScreenShapeEndToEnd, ClicksReachTheGameExceptOnALandscapeWindowsBars) {
   const int status = std::system(command.c_str());
   const std::string log = Engine::Testing::ReadFileText(dir.Path() / "log.txt");
   ASSERT_EQ(status, 0) << Engine::Testing::ReadFileText(dir.Path() / "script.txt") << log;
-  ASSERT_NE(log.find("ran scene \"GameScene\" for 6.0"), std::string::npos) << log;
+  // Ran to its end in the game scene: 6 s of game time, or on a loaded machine a long last
+  // frame past it.
+  const std::string ran = "ran scene \"GameScene\" for ";
+  const std::size_t at = log.find(ran);
+  ASSERT_NE(at, std::string::npos) << log;
+  const double seconds = std::strtod(log.c_str() + at + ran.size(), nullptr);
+  EXPECT_GE(seconds, 6.0) << log;
   EXPECT_EQ(log.find("ANIM = Swipe") != std::string::npos, c.starts)
       << (c.starts ? "the click did not start play:\n" : "a click on a bar started play:\n") << log;
 }

@@ -1,6 +1,7 @@
 // End to end: the real program in a window under Xvfb, played with real X pointer input
 // (xdotool) from a fresh data folder: boot, the title's agreement (both boxes and OK), the
-// settings (sound off, on, closed by a tap outside), a tap to start. SDL's disk audio driver
+// settings (sound off, on, closed by a tap outside), a tap to start. Each window is pressed
+// once its log line says it takes input. SDL's disk audio driver
 // records what the player would hear; the music is turned down in the data folder so that
 // the clicks stand alone.
 #include <gtest/gtest.h>
@@ -43,25 +44,39 @@ std::vector<double> Bursts(const std::string& bytes) {
 
 // The reference canvas is 1080 x 1920 and the window 720 x 1280: points in the window are
 // two thirds of canvas points, measured from the top-left.
-constexpr const char* Scenario = R"(set -u
-"$GAME" --window 720x1280 --data-dir "$DATA" > "$LOG" 2>&1 &
+constexpr const char* Scenario = R"sh(set -u
+"$GAME" --verbose --window 720x1280 --data-dir "$DATA" > "$LOG" 2>&1 &
 game=$!
 window=$(xdotool search --sync --name '^Squad Run$' | head -1)
 press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1; sleep 0.06; xdotool mouseup 1; sleep "$3"; }
-sleep 4
+# Waits until the game has logged its N-th line matching the pattern (a window faded in and
+# taking input, or closed), however slowly a loaded machine brings it there.
+await() {
+  for _ in $(seq 1200); do
+    [ "$(grep -c -- "$1" "$LOG")" -ge "$2" ] && return 0
+    kill -0 "$game" 2>/dev/null || exit 4
+    sleep 0.1
+  done
+  echo "no $2 lines '$1' in the game's log" >&2; exit 5
+}
+await ': open for input' 1   # the agreement
 press 360 613 0.8    # the terms box
 press 360 720 0.8    # the privacy box
-press 360 917 1.2    # OK, then its fade-out
-press 630 90 0.8     # the settings button
+press 360 917 0.3    # OK
+await ': closed' 1
+press 630 90 0       # the settings button
+await ': open for input' 2
+sleep 0.5
 press 493 447 0.8    # the sound switch off: its click is silent
 press 600 447 0.8    # the sound switch on
-press 360 1200 1.0   # outside the panel: closes the settings
+press 360 1200 0.3   # outside the panel: closes the settings
+await ': closed' 2
 press 360 640 2.0    # tap to start
 # Still running in the game scene: the scene loaded and nothing failed.
 kill "$game" || exit 3
 wait "$game"
 exit 0
-)";
+)sh";
 
 TEST(ShellEndToEnd, AgreementSettingsAndStartByRealPointerInputWithAClickForEveryPressButTheMutedOne) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {

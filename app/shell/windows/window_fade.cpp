@@ -1,5 +1,6 @@
 #include "app/shell/windows/window_fade.h"
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -26,7 +27,9 @@ void WindowFade::Hide(Engine::CanvasGroup& group) {
 Engine::TweenHandle WindowFade::In(Engine::CanvasGroup& group, float duration) {
   Engine::Ref<Engine::CanvasGroup> target(&group);
   return FadeTo(group, 1.0f, duration).OnComplete([target] {
-    if (target) target->SetInteractable(true);
+    if (!target) return;
+    target->SetInteractable(true);
+    Engine::Log::Debugf("window \"{}\": open for input", target->Owner().Name());
   });
 }
 
@@ -38,6 +41,7 @@ Engine::TweenHandle WindowFade::Out(Engine::CanvasGroup& group, float duration, 
 void WindowFade::Close(Engine::CanvasGroup& group, float duration, Engine::UiEvent<>& onClosed) {
   Engine::SceneObject& window = group.Owner();
   Out(group, duration, [&window, &onClosed] {
+    Engine::Log::Debugf("window \"{}\": closed", window.Name());
     onClosed.Invoke();
     onClosed.RemoveAllListeners();
     Engine::World::Destroy(window);
