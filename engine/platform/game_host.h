@@ -8,17 +8,17 @@
 // can, and saves the last frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/platform/frame_time_log.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/runtime/runtime.h"
 
 namespace Engine {
-
-class GlRenderer;
 
 struct HostOptions {
   WindowOptions Window;
@@ -57,27 +57,24 @@ class GameHost {
   // A frame of no time, drawn: what the game shows as the player leaves.
   void StillFrame();
   void ShowFirstFrame();
-  // Warms the renderer and the interface's pass: their programs and pipelines are made before
-  // a frame needs them. In a browser only after the first frame (FinishStart).
-  void Warm();
+  // One draw of the renderers' warm-up (GlRenderer::Warm), before each frame after the first
+  // shown until all are drawn: the driver builds each pipeline there, a few milliseconds a
+  // frame, instead of all of them before the first frame or in the frame that first shows one.
+  void WarmStep();
   void RunScreenshot();
   void ReportFrameTimes() const;
 #ifdef __EMSCRIPTEN__
   void BrowserFrame();
-  // The start-up work the first frame shown did not wait for, done on the frame after it.
-  void FinishStart();
-  bool _shown = false;
-  bool _started = false;
 #endif
   Runtime& _runtime;
   HostOptions _options;
   std::unique_ptr<Window> _window;
-  // The render system's, from the constructor to the destructor.
-  GlRenderer* _renderer = nullptr;
   WallFrameClock _clock;
   class WindowPointerSource;
   std::unique_ptr<WindowPointerSource> _pointer;
   FrameTimeLog _frameTimes;
+  GlRenderer* _warming = nullptr;  // the renderer while its warm-up has draws left
+  std::uint64_t _framesShown = 0;
 };
 
 }  // namespace Engine
