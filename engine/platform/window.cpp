@@ -53,9 +53,10 @@ void WatchXErrors() {
 bool WindowGone() { return XWindowGone.load(); }
 
 // SDL's X11 start opens an input method for text entry, which reads the locale's whole table of
-// compose sequences (about 6,000 lines for UTF-8 locales): 5 to 15 ms of the start. The game
-// takes no text, so while SDL starts the table is an empty file; the setting is gone again
-// before anything else reads the environment (a link opened in the browser keeps the player's).
+// compose sequences (5,726 lines for UTF-8 locales): 10 to 16 ms of the start at load 15. The
+// game takes no text, so while SDL starts the table is an empty file; the setting is gone
+// again before anything else reads the environment (a link opened in the browser keeps the
+// player's).
 class NoComposeTable {
  public:
   NoComposeTable() : _set(std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0) {}
