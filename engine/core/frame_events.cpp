@@ -26,6 +26,8 @@ const char* FrameEvents::Name(FrameEvent event) {
       return "destroy";
     case FrameEvent::Collect:
       return "collect";
+    case FrameEvent::Warm:
+      return "warm";
     case FrameEvent::Count:
       break;
   }

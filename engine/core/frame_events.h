@@ -1,7 +1,7 @@
 // What happened in the current frame that can cost it time (a scene load, a glyph rasterised,
 // a texture or mesh uploaded, a program compiled, a sound read, a save handed over, objects
-// destroyed, GPU copies collected), counted for the frame-time log so that a slow frame says
-// what it did. Noting is a counter increment; only the main thread notes.
+// destroyed, GPU copies collected, a warm-up draw), counted for the frame-time log so that a
+// slow frame says what it did. Noting is a counter increment; only the main thread notes.
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@ enum class FrameEvent : std::uint8_t {
   Save,        // the settings' text handed to the writer
   Destroy,     // scene objects destroyed
   Collect,     // the renderer's GPU copies of meshes and textures nobody holds deleted
+  Warm,        // a draw of the renderer's warm-up (the driver building a pipeline)
   Count
 };
 

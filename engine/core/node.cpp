@@ -43,6 +43,20 @@ void Node::SetRotation(const Quat& world) {
   Moved();
 }
 
+void Node::SetPose(const Vec3& world, const Quat& rotation) {
+  if (!_parent || _parent->_parent) {
+    SetPosition(world);
+    SetRotation(rotation);
+    return;
+  }
+  // Under a root both take the inverse of its rotation (each piece of a burst, every step):
+  // found once, the same value.
+  const Quat inverse = glm::inverse(_parent->_localRotation);
+  _localPosition = _parent->FromParent(inverse, world);
+  _localRotation = glm::normalize(inverse * rotation);
+  Moved();
+}
+
 glm::mat4 Node::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
   m *= glm::mat4_cast(_localRotation);
@@ -61,7 +75,11 @@ Vec3 Node::TransformPoint(const Vec3& local) const {
 
 Vec3 Node::InverseTransformPoint(const Vec3& world) const {
   const Vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
-  const Vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+  return FromParent(glm::inverse(_localRotation), inParent);
+}
+
+Vec3 Node::FromParent(const Quat& inverseRotation, const Vec3& inParent) const {
+  const Vec3 unrotated = inverseRotation * (inParent - _localPosition);
   auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
   return {safeDiv(unrotated.x, _localScale.x), safeDiv(unrotated.y, _localScale.y),
           safeDiv(unrotated.z, _localScale.z)};

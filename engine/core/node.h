@@ -53,10 +53,7 @@ class Node {
   Vec3 LossyScale() const;
   void SetPosition(const Vec3& world);
   void SetRotation(const Quat& world);
-  void SetPose(const Vec3& world, const Quat& rotation) {
-    SetPosition(world);
-    SetRotation(rotation);
-  }
+  void SetPose(const Vec3& world, const Quat& rotation);
 
   glm::mat4 LocalMatrix() const;
   const glm::mat4& LocalToWorld() const;
@@ -90,6 +87,8 @@ class Node {
   // an infinite or NaN input), never 0: a 0 there marks the kept matrix stale, which saves a
   // flag and its padding in every node.
   bool WorldStale() const { return _world[3][3] == 0.0f; }
+  // A point in the parent's space brought into this node's, given the inverse of its rotation.
+  Vec3 FromParent(const Quat& inverseRotation, const Vec3& inParent) const;
 
   SceneObject* _owner;
   Node* _parent = nullptr;

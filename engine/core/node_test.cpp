@@ -38,6 +38,33 @@ TEST(NodeTest, WorldPoseComposesThroughParents) {
   ExpectVec(child.Forward(), {0, 0, 1});
 }
 
+// SetPose under a root finds the inverse of the root's rotation once for both halves: the
+// local pose must come out bit for bit as SetPosition then SetRotation leave it (the debris'
+// step uses it, and replays depend on every bit), under a root and deeper.
+TEST(NodeTest, SetPoseLeavesTheSameBitsAsSetPositionThenSetRotation) {
+  Testing::TestRuntime env;
+  Node& root = World::Create("root").GetNode();
+  root.SetLocalPosition({1.3f, -0.7f, 42.1f});
+  root.SetLocalRotation(glm::normalize(Quat(0.9f, 0.1f, -0.3f, 0.2f)));
+  root.SetLocalScale({0.36f, 0.51f, 1.7f});
+  Node& middle = World::Create("middle", &root).GetNode();
+  middle.SetLocalPosition({0.2f, 3.0f, -1.0f});
+  middle.SetLocalRotation(glm::normalize(Quat(0.5f, -0.4f, 0.6f, 0.1f)));
+  for (Node* parent : {&root, &middle}) {
+    Node& a = World::Create("a", parent).GetNode();
+    Node& b = World::Create("b", parent).GetNode();
+    for (int i = 0; i < 50; ++i) {
+      const Vec3 position(0.37f * i - 5.0f, std::sin(0.3f * i) * 7.0f, 40.0f + 0.11f * i);
+      const Quat rotation = glm::normalize(Quat(1.0f, 0.05f * i, std::cos(0.7f * i), -0.02f * i));
+      a.SetPose(position, rotation);
+      b.SetPosition(position);
+      b.SetRotation(rotation);
+      EXPECT_EQ(std::memcmp(&a.LocalPosition(), &b.LocalPosition(), sizeof(Vec3)), 0) << i;
+      EXPECT_EQ(std::memcmp(&a.LocalRotation(), &b.LocalRotation(), sizeof(Quat)), 0) << i;
+    }
+  }
+}
+
 TEST(NodeTest, ReparentKeepsWorldPoseOrLocalPoseAsAsked) {
   Testing::TestRuntime env;
   Node& a = World::Create("a").GetNode();

@@ -69,6 +69,7 @@ void SceneGraph::Destroy(SceneObject& object) {
 
 void SceneGraph::Destroy(Component& component) {
   component._destroying = true;
+  component.Owner()._losingComponent = true;
   _pendingDestroy = true;
 }
 
@@ -92,15 +93,14 @@ void SceneGraph::DestroyMarked() {
         dying.push_back(o.get());
         continue;
       }
+      // Only an object that lost a component has one to erase: the others' lists go unread.
+      if (!o->_losingComponent) continue;
+      o->_losingComponent = false;
       auto& comps = o->_components;
-      bool any = false;
       for (std::size_t i = 0; i < comps.size(); ++i) {
-        if (comps[i]->IsDestroying()) {
-          RunDestroyHooks(*comps[i]);
-          any = true;
-        }
+        if (comps[i]->IsDestroying()) RunDestroyHooks(*comps[i]);
       }
-      if (any) std::erase_if(comps, [](const auto& c) { return c->IsDestroying(); });
+      std::erase_if(comps, [](const auto& c) { return c->IsDestroying(); });
     }
     for (SceneObject* o : dying) {
       for (std::size_t i = 0; i < o->_components.size(); ++i) RunDestroyHooks(*o->_components[i]);

@@ -102,7 +102,8 @@ class SceneObject : public Object, public SlabAllocated {
   // Small fields first: they fill the word that Object's last field starts.
   bool _active = true;
   bool _persistent = false;
-  bool _awake = false;  // false while a template is still being built
+  bool _awake = false;            // false while a template is still being built
+  bool _losingComponent = false;  // a component of it is marked for destruction
   int _layer = 0;
   std::uint32_t _componentsAdded = 0;  // numbers the components in the order they are added
   FrameHooks* _hooks = nullptr;        // the graph's hook lists

@@ -327,8 +327,7 @@ struct PhysicsWorld::Impl {
       const DebrisMotion::Pose next =
           piece.Step(pose, node.LossyScale(), rb.Mass(), rb._force, rb._torque, fall, rb._maxAngularVelocity, step);
       rb._force = rb._torque = Vec3(0.0f);
-      node.SetPosition(next.Position);
-      node.SetRotation(next.Rotation);
+      node.SetPose(next.Position, next.Rotation);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/game_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -47,8 +48,7 @@ GameHost::GameHost(Runtime& runtime, const HostOptions& options)
   _runtime.SetPointerSource(_pointer.get());
   RenderSystem& rendering = RenderSystem::Current();
   auto renderer = GlRenderer::Create();
-  renderer->Warm(_window->Target());
-  UiSystem::Current().Pass()->Warm(_window->Target().Picture);
+  _warming = renderer.get();
   rendering.SetRenderer(std::move(renderer));
   rendering.SetTarget(_window->Target());
 }
@@ -57,8 +57,14 @@ void GameHost::ShowFirstFrame() {
   RenderSystem& rendering = RenderSystem::Current();
   IRenderer& renderer = rendering.Renderer();
   // The scene already loaded is drawn once, unseen (the first frame clears it), so that its
-  // textures, meshes and pipelines are ready before the first frame is timed.
-  renderer.Render(rendering.Gather(), _window->Target());
+  // textures, meshes and pipelines are ready before the first frame is timed. An eighth of the
+  // picture each way shows the same view (the camera keeps its aspect) for a sixty-fourth of
+  // the pixels, a software rasteriser's share of the start; as a target of its own, it is
+  // drawn as a frame that fills the window (with kept depth, in a frame's depth test).
+  const Viewport& picture = _window->Target().Picture;
+  const int width = std::max(1, picture.Width / 8);
+  const int height = std::max(1, picture.Height / 8);
+  renderer.Render(rendering.Gather(), RenderTarget{width, height, Viewport{0, 0, width, height}});
   // The window's first swap took 4 to 12 ms more than later ones: a black picture takes it
   // here, so the first frame shown is not a hitch.
   RenderList blank;
@@ -77,6 +83,7 @@ GameHost::~GameHost() {
 void GameHost::Run() {
   ShowFirstFrame();
   if (_options.ScreenshotSeconds) {
+    while (_warming) WarmStep();
     RunScreenshot();
     return;
   }
@@ -132,13 +139,26 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   const std::uint64_t load = _runtime.SceneLoads();
   // What happened between frames (a pause, the first frame's preparation) is not this frame's.
   FrameEvents::Clear();
+  if (_warming && _framesShown > 0) WarmStep();
   _runtime.RunFrame(delta);
-  if (_runtime.FrameDrawn()) _window->SwapBuffers();
+  if (_runtime.FrameDrawn()) {
+    _window->SwapBuffers();
+    ++_framesShown;
+  }
   if (!_options.FrameTimesPath.empty()) {
     _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
                     scene, load, FrameEvents::Take());
   }
   return FrameResult::Drawn;
+}
+
+void GameHost::WarmStep() {
+  FrameEvents::Note(FrameEvent::Warm);
+  // Drawn into the back buffer, which the frame's own picture then covers.
+  const RenderTarget& target = _window->Target();
+  if (_warming->WarmNext(target)) return;
+  if (UiSystem::Current().Pass()->WarmNext(target.Picture)) return;
+  _warming = nullptr;
 }
 
 void GameHost::StillFrame() {

@@ -8,12 +8,14 @@
 // can, and saves the last frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/platform/frame_time_log.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/runtime/runtime.h"
 
 namespace Engine {
@@ -55,6 +57,10 @@ class GameHost {
   // A frame of no time, drawn: what the game shows as the player leaves.
   void StillFrame();
   void ShowFirstFrame();
+  // One draw of the renderers' warm-up (GlRenderer::Warm), before each frame after the first
+  // shown until all are drawn: the driver builds each pipeline there, a few milliseconds a
+  // frame, instead of all of them before the first frame or in the frame that first shows one.
+  void WarmStep();
   void RunScreenshot();
   void ReportFrameTimes() const;
 #ifdef __EMSCRIPTEN__
@@ -67,6 +73,8 @@ class GameHost {
   class WindowPointerSource;
   std::unique_ptr<WindowPointerSource> _pointer;
   FrameTimeLog _frameTimes;
+  GlRenderer* _warming = nullptr;  // the renderer while its warm-up has draws left
+  std::uint64_t _framesShown = 0;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
@@ -50,6 +51,24 @@ void WatchXErrors() {
 }
 
 bool WindowGone() { return XWindowGone.load(); }
+
+// SDL's X11 start opens an input method for text entry, which reads the locale's whole table of
+// compose sequences (5,726 lines for UTF-8 locales): 10 to 16 ms of the start at load 15. The
+// game takes no text, so while SDL starts the table is an empty file; the setting is gone
+// again before anything else reads the environment (a link opened in the browser keeps the
+// player's).
+class NoComposeTable {
+ public:
+  NoComposeTable() : _set(std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0) {}
+  ~NoComposeTable() {
+    if (_set) unsetenv("XCOMPOSEFILE");
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool _set;
+};
 
 // The X display of a window, or none off X.
 void* XDisplayOf(SDL_Window* window) {
@@ -105,7 +124,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   // Touch and mouse stay separate devices: the tracker picks whichever comes first.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  int started = 0;
+  {
+#ifdef SQUADRUN_X11
+    const NoComposeTable noCompose;
+#endif
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0) {
     throw std::runtime_error(fmt::format("cannot start the video system: {}", SDL_GetError()));
   }
   if (const char* driver = SDL_GetCurrentVideoDriver();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -101,7 +103,8 @@ struct GlRenderer::State {
   Viewport HalfPicture;  // the picture drawn with the half, where the depth it left is
   // The renderer that drew last into the current context: another one's depth is not ours.
   static inline const State* LastToDraw = nullptr;
-  // Mesh programs by [lit][textured].
+  // Mesh programs by [lit][textured], each built at its first draw: a start whose first
+  // picture is only a canvas builds none before it.
   std::unique_ptr<GlProgram> MeshPrograms[2][2];
   std::unique_ptr<GlProgram> Sky;
   std::unique_ptr<GlProgram> Particles;
@@ -118,6 +121,11 @@ struct GlRenderer::State {
   bool HasFrame = false;
   Viewport LastPicture;  // where the last frame's picture is in the window
   int Frame = 0;
+  // The warm-up drawn a step at a time (WarmNext): its list while steps remain, and how many
+  // were drawn.
+  std::unique_ptr<RenderList> Warming;
+  std::size_t WarmSteps = 0;
+  bool WarmedUp = false;
   std::unordered_map<std::uint64_t, GpuMesh> Meshes;
   std::unordered_map<std::uint64_t, GpuTexture> Textures;
   std::vector<float> InstanceData;
@@ -352,7 +360,28 @@ struct GlRenderer::State {
   }
 
   GlProgram& ProgramFor(const Material& material) {
-    return *MeshPrograms[material.ShaderKind() == Material::Kind::Lit][material.MainTexture() != nullptr];
+    const bool lit = material.ShaderKind() == Material::Kind::Lit;
+    const bool textured = material.MainTexture() != nullptr;
+    std::unique_ptr<GlProgram>& program = MeshPrograms[lit][textured];
+    if (!program) {
+      const std::string name = fmt::format("{}{}", lit ? "lit" : "unlit", textured ? " textured" : "");
+      const std::string defines =
+          fmt::format("{}{}", lit ? "#define LIT 1\n" : "", textured ? "#define TEXTURED 1\n" : "");
+      program = std::make_unique<GlProgram>(name, GlShaders::MeshVertex, GlShaders::MeshFragment, defines);
+    }
+    return *program;
+  }
+
+  GlProgram& SkyProgram() {
+    if (!Sky) Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
+    return *Sky;
+  }
+
+  GlProgram& ParticleProgram() {
+    if (!Particles) {
+      Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
+    }
+    return *Particles;
   }
 
   void FillInstances(const RenderList& list, const DrawPlan& plan) {
@@ -417,15 +446,16 @@ struct GlRenderer::State {
     const CameraView& camera = list.Camera;
     const glm::mat4 rotationOnly = glm::mat4(glm::mat3(camera.ViewMatrix()));
     const glm::mat4 inverse = glm::inverse(camera.ProjectionMatrix() * rotationOnly);
-    Sky->Use();
-    glUniformMatrix4fv(Sky->Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    GlProgram& program = SkyProgram();
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     const Vec3 top = Rgb(gradient ? sky.SkyTop() : sky.Color());
     const Vec3 horizon = Rgb(gradient ? sky.SkyHorizon() : sky.Color());
     const Vec3 bottom = Rgb(gradient ? sky.SkyBottom() : sky.Color());
-    glUniform3fv(Sky->Uniform("uSkyTop"), 1, glm::value_ptr(top));
-    glUniform3fv(Sky->Uniform("uSkyHorizon"), 1, glm::value_ptr(horizon));
-    glUniform3fv(Sky->Uniform("uSkyBottom"), 1, glm::value_ptr(bottom));
-    glUniform1f(Sky->Uniform("uDepth"), depth);
+    glUniform3fv(program.Uniform("uSkyTop"), 1, glm::value_ptr(top));
+    glUniform3fv(program.Uniform("uSkyHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(program.Uniform("uSkyBottom"), 1, glm::value_ptr(bottom));
+    glUniform1f(program.Uniform("uDepth"), depth);
     glBindVertexArray(EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -449,9 +479,10 @@ struct GlRenderer::State {
       ParticleData.insert(ParticleData.end(), {p.Position.x, p.Position.y, p.Position.z, p.Size, p.Color.r, p.Color.g,
                                                p.Color.b, p.Color.a});
     }
-    SetSceneUniforms(*Particles, list, viewProjection);
-    glUniform3fv(Particles->Uniform("uCameraRight"), 1, glm::value_ptr(list.Camera.Right()));
-    glUniform3fv(Particles->Uniform("uCameraUp"), 1, glm::value_ptr(list.Camera.Up()));
+    GlProgram& program = ParticleProgram();
+    SetSceneUniforms(program, list, viewProjection);
+    glUniform3fv(program.Uniform("uCameraRight"), 1, glm::value_ptr(list.Camera.Right()));
+    glUniform3fv(program.Uniform("uCameraUp"), 1, glm::value_ptr(list.Camera.Up()));
     glBindVertexArray(ParticleVao);
     glBindBuffer(GL_ARRAY_BUFFER, ParticleBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ParticleData.size() * sizeof(float)), ParticleData.data(),
@@ -486,17 +517,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
   // A browser clears the drawing buffer once it has shown it, so nothing is kept there.
   state->KeepsDepth = software && options.KeepDepth;
 #endif
-  for (const bool lit : {false, true}) {
-    for (const bool textured : {false, true}) {
-      const std::string name = fmt::format("{}{}", lit ? "lit" : "unlit", textured ? " textured" : "");
-      const std::string defines =
-          fmt::format("{}{}", lit ? "#define LIT 1\n" : "", textured ? "#define TEXTURED 1\n" : "");
-      state->MeshPrograms[lit][textured] =
-          std::make_unique<GlProgram>(name, GlShaders::MeshVertex, GlShaders::MeshFragment, defines);
-    }
-  }
-  state->Sky = std::make_unique<GlProgram>("sky", GlShaders::SkyVertex, GlShaders::SkyFragment);
-  state->Particles = std::make_unique<GlProgram>("particles", GlShaders::ParticleVertex, GlShaders::ParticleFragment);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state->MaxTextureSide);
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &state->MaxAnisotropy);
@@ -603,7 +623,10 @@ void GlRenderer::Prepare(const RenderList& list) {
 std::size_t GlRenderer::GpuMeshes() const { return _state->Meshes.size(); }
 std::size_t GlRenderer::GpuTextures() const { return _state->Textures.size(); }
 
-void GlRenderer::Warm(const RenderTarget& target) {
+namespace {
+
+// One small thing of every kind the renderer draws, in a view that holds them all.
+RenderList WarmList() {
   RenderList list;
   list.Camera.Position = Vec3(0.0f, 0.0f, -5.0f);
   list.Settings.SkyBox = Material::Create(Material::Kind::SkyGradient);
@@ -627,10 +650,41 @@ void GlRenderer::Warm(const RenderTarget& target) {
     }
   }
   list.Particles.push_back({Vec3(0.0f, 1.0f, 0.0f), 0.5f, Rgba(1.0f)});
+  return list;
+}
+
+}  // namespace
+
+void GlRenderer::Warm(const RenderTarget& target) {
   // Twice: frames with kept depth take turns at two depth tests, each its own pipelines.
+  const RenderList list = WarmList();
   Render(list, target);
   Render(list, target);
   Finish();
+}
+
+bool GlRenderer::WarmNext(const RenderTarget& target) {
+  State& s = *_state;
+  if (s.WarmedUp) return false;
+  if (!s.Warming) s.Warming = std::make_unique<RenderList>(WarmList());
+  const RenderList& all = *s.Warming;
+  // The sky, then the particle, then each mesh, each with the sky: with kept depth, frames
+  // with a sky take turns at two depth tests, and each step draws in both.
+  RenderList piece;
+  piece.Camera = all.Camera;
+  piece.Settings = all.Settings;
+  if (s.WarmSteps == 1) {
+    piece.Particles = all.Particles;
+  } else if (s.WarmSteps > 1) {
+    piece.Meshes.push_back(all.Meshes[s.WarmSteps - 2]);
+  }
+  Render(piece, target);
+  if (s.KeepsDepth) Render(piece, target);
+  if (++s.WarmSteps == all.Meshes.size() + 2) {
+    s.Warming.reset();
+    s.WarmedUp = true;
+  }
+  return !s.WarmedUp;
 }
 
 void GlRenderer::Screenshot(const std::string& path) {

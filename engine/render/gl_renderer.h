@@ -26,7 +26,8 @@ class GlRenderer final : public IRenderer {
     bool KeepDepth = true;
   };
 
-  // Throws std::runtime_error when the context is older than 3.3 or a shader does not build.
+  // Throws std::runtime_error when the context is older than 3.3. Each program is built at its
+  // first draw, which throws std::runtime_error when its shaders do not build.
   static std::unique_ptr<GlRenderer> Create(const Options& options);
   static std::unique_ptr<GlRenderer> Create() { return Create(Options{}); }
   ~GlRenderer() override;
@@ -43,6 +44,10 @@ class GlRenderer final : public IRenderer {
   // a driver that compiles its pipelines on first use (llvmpipe does, for 20 to 100 ms each)
   // then does so here, at start-up, instead of in the frame that first shows one.
   void Warm(const RenderTarget& target);
+  // The same draws a step at a time (the sky, then the particle, then each mesh, each with the
+  // sky and in both depth halves), for a host that spreads them over the frames after its
+  // first: false once the last is drawn, and from then on.
+  bool WarmNext(const RenderTarget& target);
   // Writes the last frame's picture (without the bars) as a PNG.
   void Screenshot(const std::string& path) override;
 

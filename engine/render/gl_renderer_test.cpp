@@ -97,6 +97,29 @@ TEST_F(GlRendererTest, WarmDrawsEveryKindAndLeavesNothing) {
   for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
 }
 
+// The same warm-up a step at a time, as the window's host spreads it over its first frames:
+// the sky, then the particle, then each mesh once, each with the sky, then nothing, and
+// nothing left behind.
+TEST_F(GlRendererTest, WarmNextDrawsEveryKindOnceAStepAtATime) {
+  const RenderTarget target{64, 64, Viewport{0, 0, 64, 64}};
+  int steps = 0, instances = 0, particles = 0, drawCalls = 0;
+  for (bool more = true; more; ++steps) {
+    ASSERT_LT(steps, 100) << "the warm-up does not end";
+    more = renderer->WarmNext(target);
+    instances += renderer->LastFrame().Instances;
+    particles += renderer->LastFrame().Particles;
+    drawCalls += renderer->LastFrame().DrawCalls;
+  }
+  EXPECT_EQ(steps, 22);
+  EXPECT_EQ(instances, 20);
+  EXPECT_EQ(particles, 1);
+  EXPECT_EQ(drawCalls, 43);  // the sky in each of the 22 steps, the particles, one per material
+  const auto shot = Shoot();
+  for (const float f : {0.1f, 0.5f, 0.9f}) ExpectColor(At(*shot, f, f), list.Settings.FogColor);
+  EXPECT_FALSE(renderer->WarmNext(target)) << "an ended warm-up stays ended";
+  EXPECT_EQ(renderer->LastFrame().DrawCalls, 0) << "and draws nothing";
+}
+
 // A scene load prepares what its scene draws: the first frame then uploads nothing more.
 TEST_F(GlRendererTest, PrepareUploadsWhatTheFirstFrameDraws) {
   list.Meshes = {Box({1, 1, 1, 1}, {0, 0, 6})};

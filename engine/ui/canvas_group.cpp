@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/scene_object.h"
@@ -21,8 +22,10 @@ void CanvasGroup::SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.0f, 1.0f)
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
   for (const Node* n = &object.GetNode(); n; n = n->Parent()) {
-    for (const CanvasGroup* group : n->Owner().GetComponents<CanvasGroup>()) {
-      if (group->Enabled() && !group->Interactable()) return false;
+    // Every button asks this every frame: no list is built, and each cast is remembered.
+    for (const auto& c : n->Owner().Components()) {
+      const auto* group = ComponentCast<const CanvasGroup>(c.get());
+      if (group && !c->IsDestroying() && group->Enabled() && !group->Interactable()) return false;
     }
   }
   return true;

@@ -237,14 +237,17 @@ bool UiRenderPass::Begin(const Viewport& picture, const std::vector<UiVertex>& v
   return true;
 }
 
-void UiRenderPass::Warm(const Viewport& picture) {
-  if (picture.Width <= 0 || picture.Height <= 0) return;
-  const std::vector<UiVertex> triangle = {
-      {{0, 0}, Rgba(1.0f), {0, 0}}, {{1, 0}, Rgba(1.0f), {1, 0}}, {{0, 1}, Rgba(1.0f), {0, 1}}};
-  if (!Begin(picture, triangle, Vec2(static_cast<float>(picture.Width), static_cast<float>(picture.Height)))) return;
-  // llvmpipe keys its pipelines on the texture's format, mipmaps and whether each side is a
-  // power of two: the white texture, pictures with mipmaps and streamed ones without, of
-  // each kind of side, and a glyph atlas's coverage.
+namespace {
+
+// The kinds of texture the warm-up draws with: the white one, pictures with mipmaps and
+// streamed ones without of each kind of side, and a glyph atlas's coverage; each unclipped,
+// then clipped.
+constexpr int WarmKinds = 10;
+constexpr int WarmSteps = 2 * WarmKinds;
+
+// llvmpipe keys its pipelines on the texture's format, mipmaps and whether each side is a
+// power of two: the pictures, then the coverage.
+std::vector<GLuint> CreateWarmTextures() {
   std::vector<GLuint> textures;
   const std::vector<std::uint8_t> pixels(3 * 3 * 4, 255);
   for (const bool mipmaps : {true, false}) {
@@ -252,25 +255,54 @@ void UiRenderPass::Warm(const Viewport& picture) {
       textures.push_back(CreateTexture(GL_RGBA8, GL_RGBA, w, h, pixels.data(), mipmaps));
     }
   }
-  const GLuint coverage = CreateTexture(GL_R8, GL_RED, 2, 2, pixels.data(), false);
-  auto draw = [&](GLuint texture, bool isCoverage) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1f(_gl->Program->Uniform("uCoverage"), isCoverage ? 1.0f : 0.0f);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  };
-  for (const bool clipped : {false, true}) {
-    if (clipped) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(picture.X, picture.Y, 1, 1);
-    }
-    draw(_gl->White, false);
-    for (GLuint texture : textures) draw(texture, false);
-    draw(coverage, true);
+  textures.push_back(CreateTexture(GL_R8, GL_RED, 2, 2, pixels.data(), false));
+  return textures;
+}
+
+const std::vector<UiVertex>& WarmTriangle() {
+  static const std::vector<UiVertex> triangle = {
+      {{0, 0}, Rgba(1.0f), {0, 0}}, {{1, 0}, Rgba(1.0f), {1, 0}}, {{0, 1}, Rgba(1.0f), {0, 1}}};
+  return triangle;
+}
+
+Vec2 ScreenOf(const Viewport& picture) {
+  return Vec2(static_cast<float>(picture.Width), static_cast<float>(picture.Height));
+}
+
+}  // namespace
+
+void UiRenderPass::WarmDraw(const Viewport& picture, const std::vector<GLuint>& textures, int step) {
+  const int kind = step % WarmKinds;
+  if (step >= WarmKinds) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(picture.X, picture.Y, 1, 1);
   }
+  glBindTexture(GL_TEXTURE_2D, kind == 0 ? _gl->White : textures[static_cast<std::size_t>(kind - 1)]);
+  glUniform1f(_gl->Program->Uniform("uCoverage"), kind == WarmKinds - 1 ? 1.0f : 0.0f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderPass::Warm(const Viewport& picture) {
+  if (picture.Width <= 0 || picture.Height <= 0) return;
+  if (!Begin(picture, WarmTriangle(), ScreenOf(picture))) return;
+  const std::vector<GLuint> textures = CreateWarmTextures();
+  for (int step = 0; step < WarmSteps; ++step) WarmDraw(picture, textures, step);
   glBindVertexArray(0);
   glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-  glDeleteTextures(1, &coverage);
+}
+
+bool UiRenderPass::WarmNext(const Viewport& picture) {
+  if (_warmSteps >= WarmSteps || picture.Width <= 0 || picture.Height <= 0) return false;
+  if (!Begin(picture, WarmTriangle(), ScreenOf(picture))) return false;
+  if (_warmTextures.empty()) _warmTextures = CreateWarmTextures();
+  WarmDraw(picture, _warmTextures, _warmSteps);
+  glBindVertexArray(0);
+  if (++_warmSteps == WarmSteps) {
+    glDeleteTextures(static_cast<GLsizei>(_warmTextures.size()), _warmTextures.data());
+    _warmTextures.clear();
+  }
+  return _warmSteps < WarmSteps;
 }
 
 bool UiRenderPass::Gather() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/render_list.h"
 #include "engine/ui/ui_frame.h"
@@ -41,16 +42,24 @@ class UiRenderPass final : public IUiPass {
   // Draws a pixel with every kind of texture the pass samples (see GlRenderer::Warm), so a
   // driver that compiles pipelines at first use does so at start-up; the next frame clears it.
   void Warm(const Viewport& picture);
+  // The same draws one at a time, for a host that spreads them over the frames after its
+  // first: false once the last is drawn, and from then on.
+  bool WarmNext(const Viewport& picture);
 
  private:
   struct GlState;
   // Makes the GL objects for the current context when needed, streams the vertices and
   // sets the state every draw shares; false when nothing can be drawn.
   bool Begin(const Viewport& picture, const std::vector<UiVertex>& vertices, Vec2 screenSize);
+  // One draw of the warm-up (Begin done): its step's texture, clipped to a pixel in the second half.
+  void WarmDraw(const Viewport& picture, const std::vector<unsigned>& textures, int step);
   const UiSystem& _ui;
   UiFrame _frame;
   std::unique_ptr<GlState> _gl;
   DrawStats _lastDraw;
+  // The warm-up drawn a step at a time: the steps drawn, and its textures while steps remain.
+  int _warmSteps = 0;
+  std::vector<unsigned> _warmTextures;
 };
 
 }  // namespace Engine

@@ -215,6 +215,25 @@ TEST_F(UiGlTest, WarmingUpLeavesTheNextFrameAsItWouldBe) {
   EXPECT_GT(yellow, 50) << "the letter's pixels";
 }
 
+// The same warm-up a draw at a time, as the window's host spreads it over its first frames:
+// twenty draws (ten kinds of texture, unclipped and clipped), then none, and the next frame
+// as it would be.
+TEST_F(UiGlTest, WarmingUpAStepAtATimeEndsAfterEveryKindAndLeavesTheNextFrame) {
+  auto& pass = *UiSystem::Current().Pass();
+  const Viewport picture{0, 0, 64, 64};
+  int steps = 1;
+  while (pass.WarmNext(picture)) {
+    ++steps;
+    ASSERT_LT(steps, 100) << "the warm-up does not end";
+  }
+  EXPECT_EQ(steps, 20);
+  EXPECT_FALSE(pass.WarmNext(picture)) << "an ended warm-up stays ended";
+  ui.AddImage("Red", UiRect::FromPositionSize({0, 32}, {32, 32})).SetSprite(Solid(255, 0, 0));
+  const auto shot = Shoot();
+  ExpectColor(At(*shot, 0, 0), {0, 0, 1, 1}, "where the warm-up drew");
+  ExpectColor(At(*shot, 16, 48), {1, 0, 0, 1}, "the image");
+}
+
 TEST_F(UiGlTest, AStreamedTextureShowsEachNewPictureInTheSameGpuTexture) {
   const auto video = Texture::CreateStreamed(2, 2, "video");
   ui.Box("Video", UiRect::FromPositionSize({0, 0}, {64, 64})).AddComponent<RawImage>().SetTexture(video);

@@ -58,7 +58,11 @@ void PauseMenu::Start() {
 
 bool PauseMenu::CanPause() const {
   if (!_controller || _controller->NextState() != nullptr || _controller->IsTutorialActive()) return false;
-  return dynamic_cast<States::GameState*>(_controller->CurrentState()) != nullptr;
+  if (_controller->StatesStarted() != _statesSeen) {
+    _statesSeen = _controller->StatesStarted();
+    _inPlayState = dynamic_cast<States::GameState*>(_controller->CurrentState()) != nullptr;
+  }
+  return _inPlayState;
 }
 
 void PauseMenu::Update() {

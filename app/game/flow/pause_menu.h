@@ -15,6 +15,8 @@
 // buttons), "_countdown" (Text).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/routines/routine.h"
@@ -75,6 +77,9 @@ class PauseMenu final : public Engine::Component {
   float _timeScale = 1.0f;  // the scale play ran at before the pause
   bool _clockStopped = false;
   unsigned long long _focusLosses = 0;
+  // Whether the current state is the play state, looked up once per state started.
+  mutable std::uint64_t _statesSeen = UINT64_MAX;
+  mutable bool _inPlayState = false;
 };
 
 }  // namespace App::GameScene::Controllers

@@ -32,6 +32,9 @@ void PlayMusic::Update() {
     _controller = Engine::Ref<GameSceneController>(Engine::World::FindFirst<GameSceneController>());
     if (!_controller) return;
   }
+  // The phase follows the state alone, so a frame on which no state started changes nothing.
+  if (_controller->StatesStarted() == _statesSeen) return;
+  _statesSeen = _controller->StatesStarted();
   States::AbstractState* state = _controller->CurrentState();
   if (_phase == Phase::Waiting && dynamic_cast<States::GameState*>(state) != nullptr) {
     SoundManager::Instance().PlayFadingIn(SoundKind::Bgm, _music, SoundManager::LoopInfinite, _fadeInSeconds);

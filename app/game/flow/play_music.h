@@ -6,6 +6,7 @@
 // [0.6], "_fadeOutSeconds" [0.5].
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -33,6 +34,7 @@ class PlayMusic final : public Engine::Component {
   float _fadeOutSeconds = 0.5f;
   Phase _phase = Phase::Waiting;
   Engine::Ref<GameSceneController> _controller;
+  std::uint64_t _statesSeen = UINT64_MAX;  // the controller's states started when last looked at
 };
 
 }  // namespace App::GameScene::Controllers

@@ -55,10 +55,6 @@ void ScorePops::Awake() {
 
 void ScorePops::OnDestroy() { Entities::Obstacle::Smashed().RemoveListener(_listener); }
 
-int ScorePops::Showing() const {
-  return static_cast<int>(std::count_if(_pops.begin(), _pops.end(), [](const Item& i) { return i.showing; }));
-}
-
 ScorePops::Item& ScorePops::Take() {
   for (Item& item : _pops) {
     if (!item.showing) return item;
@@ -97,6 +93,7 @@ ScorePops::Item* ScorePops::JoinedBy(const Vec2& from) {
 }
 
 void ScorePops::Show(Item& item, int points) {
+  if (!item.showing) ++_showing;
   item.showing = true;
   item.age = 0.0f;
   if (item.points != points) {
@@ -118,12 +115,14 @@ void ScorePops::Place(Item& item, float t) {
 }
 
 void ScorePops::Update() {
+  if (_showing == 0) return;
   const float delta = Engine::Time::DeltaTime();
   for (Item& item : _pops) {
     if (!item.showing) continue;
     item.age += delta;
     if (item.age >= Seconds) {
       item.showing = false;
+      --_showing;
       item.text->Owner().SetActive(false);
       continue;
     }

@@ -36,7 +36,7 @@ class ScorePops final : public Engine::Component {
   void Pop(const Vec3& world, int points);
 
   int Capacity() const { return static_cast<int>(_pops.size()); }
-  int Showing() const;
+  int Showing() const { return _showing; }
   // The label of pop i, for tests.
   Engine::Text& Label(int i) const { return *_pops[static_cast<std::size_t>(i)].text; }
 
@@ -72,6 +72,7 @@ class ScorePops final : public Engine::Component {
   float _joinDistance = 90.0f;
   std::vector<Item> _pops;
   std::uint64_t _lent = 0;
+  int _showing = 0;  // pops out; none, and a frame has nothing to move
   int _listener = 0;
 };
 

@@ -34,7 +34,11 @@ void StageProgress::ReadFields(Engine::FieldReader& reader) {
 void StageProgress::Show(float fraction) {
   _shown = fraction;
   _fill->SetAnchorMax({fraction, _fill->AnchorMax().y});
+  // The dots slide with the fill's front but inside the bar: the head's pivot moves with the
+  // fraction, so its left edge is at the bar's start at 0 and its right edge at the bar's end
+  // at the goal, whatever the bar's width on screen.
   _head->SetAnchors({fraction, _head->AnchorMin().y}, {fraction, _head->AnchorMax().y});
+  _head->SetPivot({fraction, _head->Pivot().y});
 }
 
 void StageProgress::Update() {

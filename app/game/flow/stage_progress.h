@@ -1,6 +1,7 @@
 // The thin bar under the score: how far the squad has come, the dolly's distance over the
-// goal's (the track's length and the run-on past it), full at the goal. At the fill's head
-// ride three dots in the runners' colours; a thrown runner's dot turns grey.
+// goal's (the track's length and the run-on past it), full at the goal. With the fill's front
+// ride three dots in the runners' colours, never past either end of the bar (at the goal they
+// end where the bar ends); a thrown runner's dot turns grey.
 //
 // Template fields of "StageProgress": "_fill" (required, {"ref": ...} to the fill's
 // RectNode, anchored at the bar's left), "_head" (required, the RectNode that carries the

@@ -10,6 +10,7 @@ void StateMachine::Tick() {
     std::unique_ptr<AbstractState> starting = std::move(_nextState);
     starting->Start();
     _currentState = std::move(starting);
+    ++_statesStarted;
   }
   if (_currentState) _currentState->Update();
 }

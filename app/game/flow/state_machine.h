@@ -4,6 +4,7 @@
 // successor asked for inside Start() starts at the following tick.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/game/flow/abstract_state.h"
@@ -18,10 +19,13 @@ class StateMachine : public IStateMachine {
 
   AbstractState* CurrentState() const { return _currentState.get(); }
   AbstractState* NextState() const { return _nextState.get(); }
+  // Counts the states started: one that watches the state looks it over again only when this moved.
+  std::uint64_t StatesStarted() const { return _statesStarted; }
 
  private:
   std::unique_ptr<AbstractState> _currentState;
   std::unique_ptr<AbstractState> _nextState;
+  std::uint64_t _statesStarted = 0;
 };
 
 }  // namespace App::GameScene::Controllers::States
