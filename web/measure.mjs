@@ -12,9 +12,11 @@
 //   busiest ten seconds: the main loop's time per frame (from its start to its end, before the
 //   GPU process draws it), the part of it spent inside WebGL's calls (the browser taking the
 //   commands to its GPU process), and the game's own work, the rest; the game's work is split
-//   at the frame's first WebGL call into the update (input, physics, behaviours) and the
-//   drawing's own work (gathering what to draw, planning it). The page is served
-//   cross-origin isolated for these timers' 5 µs resolution;
+//   where the runtime starts drawing into the update (input, physics, behaviours) and the
+//   drawing's own work (gathering what to draw, planning it, Emscripten's side of each GL
+//   call). The kept settings say the tutorial is done, so the bot plays the stage as a
+//   returning player does. The page is served cross-origin isolated for these timers' 5 µs
+//   resolution;
 // - frames: the frame time of the squad preview of stage 1 at 720 x 1280:
 // - browser: the game's frame (from the main loop's start to the end of the GPU's work on it:
 //   the page reads a pixel back after each frame while measuring), the main thread's part of
@@ -23,6 +25,7 @@
 //   (a screenshot run), the mean of each run's extra frames over a one-second run, median
 //   over the runs.
 //   node web/measure.mjs [--runs 5] [--frames 240] [--parts sizes,load,start,phone,frames]
+//                        [--against OTHER_BUILD_DIR]
 // Run it after ./dev build and ./dev web, on a machine as quiet as can be had.
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from "node:fs";
@@ -40,6 +43,8 @@ const {values} = parseArgs({
     runs: {type: "string", default: "5"},
     frames: {type: "string", default: "240"},
     parts: {type: "string", default: "sizes,load,start,phone,frames"},
+    // Another build's folder: the load part alternates its loads with this build's.
+    against: {type: "string"},
   },
 });
 const parts = new Set(values.parts.split(","));
@@ -134,43 +139,57 @@ function startHooks() {
 if (parts.has("load")) {
   // A browser just started is still setting up its GPU process while the page loads, and the
   // page's first WebGL calls wait on it; a phone's browser is usually running already.
-  // Both from a fresh profile, so that nothing of the game is cached.
+  // Both from a fresh profile, so that nothing of the game is cached. With --against, each run
+  // loads the other build too, in turn first, so that both see the same load.
+  const builds = [{name: "this build", site}];
+  if (values.against) {
+    const other = await serve({dir: resolve(values.against)});
+    for (const name of ["index.html", "squadrun.js", "squadrun.wasm", "squadrun.data"]) {
+      await fetch(other.url + name, {headers: {"Accept-Encoding": "gzip"}}).then((response) => response.arrayBuffer());
+    }
+    builds.push({name: values.against, site: other});
+  }
   for (const running of [false, true]) {
-    const steps = {"squadrun.js": [], "squadrun.wasm": [], "squadrun.data": [], runtime: [], first: []};
+    const steps = builds.map(() => ({"squadrun.js": [], "squadrun.wasm": [], "squadrun.data": [], runtime: [], first: []}));
     for (let run = 0; run < runs; ++run) {
-      const session = await openSession();
-      try {
-        let page;
-        if (running) {
-          page = await session.browser.newPage();
-          await page.setViewport({width: Width, height: Height});
-          await page.goto("about:blank");
-          await page.evaluate(() => new Promise((done) => {
-            let left = 10;
-            const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
-            requestAnimationFrame(next);
-          }));
-          await new Promise((done) => setTimeout(done, 500));
+      for (const b of run % 2 ? [...builds.keys()].reverse() : [...builds.keys()]) {
+        const session = await BrowserSession.open({site: builds[b].site});
+        try {
+          let page;
+          if (running) {
+            page = await session.browser.newPage();
+            await page.setViewport({width: Width, height: Height});
+            await page.goto("about:blank");
+            await page.evaluate(() => new Promise((done) => {
+              let left = 10;
+              const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+              requestAnimationFrame(next);
+            }));
+            await new Promise((done) => setTimeout(done, 500));
+          }
+          const opened = await session.page(query, {beforeLoad: `(${startHooks})()`, page});
+          await firstFrame(opened.page, opened.lines);
+          const times = await opened.page.evaluate(() => {
+            const out = {runtime: window.squadrunRuntimeAt, first: window.squadrunFirstFrameAt};
+            for (const entry of performance.getEntriesByType("resource")) out[entry.name.replace(/^.*\//, "")] = entry.responseEnd;
+            return out;
+          });
+          for (const [step, list] of Object.entries(steps[b])) list.push(times[step]);
+        } finally {
+          await session.close();
         }
-        const opened = await session.page(query, {beforeLoad: `(${startHooks})()`, page});
-        await firstFrame(opened.page, opened.lines);
-        const times = await opened.page.evaluate(() => {
-          const out = {runtime: window.squadrunRuntimeAt, first: window.squadrunFirstFrameAt};
-          for (const entry of performance.getEntriesByType("resource")) out[entry.name.replace(/^.*\//, "")] = entry.responseEnd;
-          return out;
-        });
-        for (const [step, list] of Object.entries(steps)) list.push(times[step]);
-      } finally {
-        await session.close();
       }
     }
-    const first = steps.first;
-    console.log(`page load to first frame (${query}), ${running ? "a browser already running" : "a browser just started"}: ` +
-                `median ${median(first).toFixed(0)} ms over ${first.length} fresh loads (${first.map((x) => x.toFixed(0)).join(", ")})`);
-    console.log(`  on the way, medians after navigation: ${Object.entries(steps).filter(([step]) => step !== "first")
-        .map(([step, list]) => `${step === "runtime" ? "runtime ready" : step + " loaded"} ${median(list).toFixed(0)} ms`)
-        .join(", ")}`);
+    builds.forEach((build, b) => {
+      const first = steps[b].first;
+      console.log(`page load to first frame (${query}), ${build.name}, ${running ? "a browser already running" : "a browser just started"}: ` +
+                  `median ${median(first).toFixed(0)} ms over ${first.length} fresh loads (${first.map((x) => x.toFixed(0)).join(", ")})`);
+      console.log(`  on the way, medians after navigation: ${Object.entries(steps[b]).filter(([step]) => step !== "first")
+          .map(([step, list]) => `${step === "runtime" ? "runtime ready" : step + " loaded"} ${median(list).toFixed(0)} ms`)
+          .join(", ")}`);
+    });
   }
+  for (const build of builds.slice(1)) build.site.server.close();
 }
 
 if (parts.has("start")) {
@@ -201,13 +220,16 @@ if (parts.has("start")) {
 
 // Before the page's scripts: window.squadrunParts gets, per frame of the main loop, {at,
 // work, gl, update, calls}: performance.now() at its end, the milliseconds from its start to
-// its end, those spent inside WebGL's calls (each method of the context is timed), those
-// before the first WebGL call, and the number of calls.
-function partHooks() {
+// its end, those spent inside WebGL's calls (each method of the context is timed), those of
+// the update (up to where the runtime starts drawing, Module.onDrawStart, less any WebGL
+// calls before it), and the number of calls. With `tutorialDone` the kept settings say that
+// the player has reached a goal before, so the stage is played, not taught.
+function partHooks(tutorialDone) {
   window.squadrunParts = [];
   let start = 0;
   let gl = 0;
-  let first = 0;
+  let drawAt = 0;
+  let glBefore = 0;
   let calls = 0;
   let timed = null;
   const time = (context) => {
@@ -217,7 +239,6 @@ function partHooks() {
       if (key === "constructor" || typeof method !== "function") continue;
       context[key] = function (...args) {
         const t = performance.now();
-        if (!first) first = t;
         const result = method.apply(context, args);
         gl += performance.now() - t;
         ++calls;
@@ -232,14 +253,21 @@ function partHooks() {
     get: () => module,
     set: (m) => {
       module = m;
+      if (tutorialDone) {
+        m.onRuntimeInitialized = () => FS.writeFile("/data/settings.json", JSON.stringify({ints: {Tutorial: 1}}));
+      }
       m.preMainLoop = () => {
         if (typeof GLctx !== "undefined" && GLctx !== timed) time(GLctx);
-        gl = first = calls = 0;
+        gl = drawAt = glBefore = calls = 0;
         start = performance.now();
+      };
+      m.onDrawStart = () => {
+        drawAt = performance.now();
+        glBefore = gl;
       };
       m.postMainLoop = () => {
         const at = performance.now();
-        window.squadrunParts.push({at, work: at - start, gl, update: (first || at) - start, calls});
+        window.squadrunParts.push({at, work: at - start, gl, update: (drawAt || at) - start - glBefore, calls});
       };
     },
   });
@@ -253,7 +281,7 @@ if (parts.has("phone")) {
     await page.setViewport({width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", {rate: 4});
-    await page.evaluateOnNewDocument(`(${partHooks})()`);
+    await page.evaluateOnNewDocument(`(${partHooks})(true)`);
     const lines = [];
     page.on("console", (message) => lines.push(message.text()));
     // Exact frames: each frame does a 60 Hz frame's work, however slowly the emulation draws.
@@ -280,7 +308,7 @@ if (parts.has("phone")) {
       };
       return `main loop ${of((f) => f.work)}, in WebGL's calls ${of((f) => f.gl)}, the game's own work ` +
              `${of((f) => f.work - f.gl)} (update ${of((f) => f.update)}, drawing's own ` +
-             `${of((f) => f.work - f.update - f.gl)}), ${median(list.map((f) => f.calls))} WebGL calls a frame`;
+             `${of((f) => f.work - f.gl - f.update)}), ${median(list.map((f) => f.calls))} WebGL calls a frame`;
     };
     console.log(`phone emulated (412 x 915 at 2.625, touch, CPU / 4), stage 7 by the bot at exact 1/60 s frames ` +
                 `(${done.match[0]}), 50th / 95th percentile per frame:`);

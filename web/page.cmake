@@ -64,6 +64,9 @@ target_link_options(squadrun PRIVATE
   -fwasm-exceptions
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # Enabling every WebGL extension at the start cost 30 to 140 ms; the renderer enables the
+  # one it uses (engine/render/gl_api.cpp).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
   @${CMAKE_BINARY_DIR}/library-functions.rsp

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_backend_factory.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/asset_error.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -13,14 +14,38 @@
 
 namespace Engine {
 
-AudioSystem::AudioSystem(const TimeState& clock, bool headless)
-    : _clock(clock), _backend(CreateAudioBackend(headless)) {}
+namespace {
+
+// Stands in until the device opens; nothing reaches it, since Backend() opens the device first.
+std::unique_ptr<AudioBackend> Placeholder() {
+  auto backend = std::make_unique<NullAudioBackend>();
+  std::string unused;
+  backend->Open(unused);
+  return backend;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(const TimeState& clock, bool headless, bool deviceLater)
+    : _clock(clock),
+      _deviceLater(deviceLater && !headless),
+      _backend(_deviceLater ? Placeholder() : CreateAudioBackend(headless)) {}
 
 AudioSystem& AudioSystem::Current() { return Service<AudioSystem>::Get(); }
 
 AudioBackend& AudioSystem::Backend() {
+  OpenDevice();
   SyncClock();
   return *_backend;
+}
+
+void AudioSystem::OpenDevice() {
+  if (!_deviceLater) return;
+  _deviceLater = false;
+  _backend = CreateAudioBackend(false);
+  ++_epoch;
+  _syncedTime = -1.0;
+  SyncClock();
 }
 
 bool AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
@@ -35,6 +60,7 @@ bool AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     return false;
   }
   _backend = std::move(backend);
+  _deviceLater = false;
   ++_epoch;
   _syncedTime = -1.0;
   SyncClock();

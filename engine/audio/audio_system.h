@@ -28,14 +28,19 @@ struct TimeState;
 class AudioSystem final : public IEngineSystem {
  public:
   // Starts with the null back end when headless, else with CreateAudioBackend; the back end's
-  // clock follows the given frame clock.
-  AudioSystem(const TimeState& clock, bool headless);
+  // clock follows the given frame clock. With `deviceLater` (and not headless) the device is
+  // opened by OpenDevice or by the first call of Backend(), whichever comes first.
+  AudioSystem(const TimeState& clock, bool headless, bool deviceLater = false);
 
   // The current runtime's audio system.
   static AudioSystem& Current();
 
-  // The back end, its clock first brought up to the current frame.
+  // The back end, its clock first brought up to the current frame (and its device opened).
   AudioBackend& Backend();
+  // Opens the device left for later; does nothing otherwise.
+  void OpenDevice();
+  // Whether the device is still left for later.
+  bool DeviceLater() const { return _deviceLater; }
   // Installs another back end (a test's mixer on SDL's disk driver), opening it if it is not
   // open yet. Every voice of the old one ends with it. Returns false, logging why, and keeps
   // the current back end when the new one is null or cannot be opened.
@@ -53,6 +58,7 @@ class AudioSystem final : public IEngineSystem {
   void SyncClock();
 
   const TimeState& _clock;
+  bool _deviceLater;
   std::unique_ptr<AudioBackend> _backend;
   std::uint64_t _epoch = 0;
   double _syncedTime = -1.0;

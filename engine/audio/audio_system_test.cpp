@@ -125,6 +125,46 @@ TEST(AudioSystem, SetBackendOpensWhatItInstallsAndKeepsTheOldOneOnFailure) {
   EXPECT_GT(system.BackendEpoch(), epoch);
 }
 
+// A device left for later (a browser's first frame does not wait for its audio context)
+// opens at whichever comes first: the back end's first use, or the host's OpenDevice.
+TEST(AudioSystem, DeviceLeftForLaterOpensAtItsFirstUse) {
+  TimeState clock;
+  AudioSystem system(clock, false, true);
+  EXPECT_TRUE(system.DeviceLater());
+  const std::uint64_t epoch = system.BackendEpoch();
+  AudioBackend& backend = system.Backend();
+  EXPECT_FALSE(system.DeviceLater());
+  EXPECT_EQ(backend.Name(), "SDL2_mixer");  // CTest's "dummy" driver
+  EXPECT_TRUE(backend.IsOpen());
+  EXPECT_GT(system.BackendEpoch(), epoch);
+  system.OpenDevice();
+  EXPECT_EQ(&system.Backend(), &backend);
+}
+
+TEST(AudioSystem, OpenDeviceOpensOnlyADeviceLeftForLater) {
+  TimeState clock;
+  AudioSystem later(clock, false, true);
+  later.OpenDevice();
+  EXPECT_FALSE(later.DeviceLater());
+  EXPECT_EQ(later.Backend().Name(), "SDL2_mixer");
+
+  AudioSystem headless(clock, true, true);
+  EXPECT_FALSE(headless.DeviceLater());
+  const AudioBackend* null = &headless.Backend();
+  headless.OpenDevice();
+  EXPECT_EQ(&headless.Backend(), null);
+  EXPECT_EQ(null->Name(), "null");
+
+  // A back end installed before the device opened is the one that stays.
+  AudioSystem installed(clock, false, true);
+  auto own = std::make_unique<NullAudioBackend>();
+  const AudioBackend* ownBackend = own.get();
+  ASSERT_TRUE(installed.SetBackend(std::move(own)));
+  EXPECT_FALSE(installed.DeviceLater());
+  installed.OpenDevice();
+  EXPECT_EQ(&installed.Backend(), ownBackend);
+}
+
 // Records the times it is given.
 class ClockBackend final : public SilentBackend {
  public:

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/component_list.h"
@@ -80,5 +81,17 @@ class Component : public Object, public SlabAllocated {
                                                          ComponentList::Unlisted};
   SceneObject* _owner = nullptr;
 };
+
+// The component as a T, or null, as dynamic_cast gives it. A final T is told by the exact
+// type alone, a comparison; dynamic_cast walks the class hierarchy, which made a tenth of a
+// phone-emulated browser frame of play (MeshRenderers asking for their MeshFilter).
+template <typename T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace Engine

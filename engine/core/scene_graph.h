@@ -70,7 +70,7 @@ class SceneGraph {
     for (const auto& o : _objects) {
       if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
       for (const auto& c : o->Components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->Enabled() && !c->IsDestroying()) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && c->Enabled() && !c->IsDestroying()) return t;
       }
     }
     return nullptr;

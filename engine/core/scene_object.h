@@ -57,7 +57,7 @@ class SceneObject : public Object, public SlabAllocated {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) return t;
     }
     return nullptr;
   }
@@ -65,7 +65,7 @@ class SceneObject : public Object, public SlabAllocated {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) found.push_back(t);
     }
     return found;
   }

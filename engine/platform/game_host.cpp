@@ -11,6 +11,7 @@
 #include "engine/platform/browser_page.h"
 #endif
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/frame_events.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
@@ -170,6 +171,9 @@ void GameHost::StillFrame() {
 #ifdef __EMSCRIPTEN__
 void GameHost::BrowserFrame() {
   try {
+    // The audio device, which the first frame did not wait for (RuntimeOptions::audioDeviceLater;
+    // the browser makes its audio context slowly), unless a sound was wanted sooner.
+    if (_framesShown > 0) AudioSystem::Current().OpenDevice();
     // No pacing of our own: the animation frame already follows the display.
     if (Frame(0) == FrameResult::Drawn) BrowserPage::FrameShown();
   } catch (const std::exception& e) {

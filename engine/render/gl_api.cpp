@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,14 +20,13 @@ namespace Engine::Gl {
 // A WebGL 2 context is OpenGL ES 3.0 or nothing: SDL fails to create it otherwise.
 void RequireContext() {}
 
+// Emscripten enables no WebGL extension by itself (web/page.cmake): enabling all of them cost
+// the start 30 to 140 ms. One the renderer asks for is enabled here, where it is found.
 bool HasExtension(const char* name) {
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    if (extension != nullptr && std::strcmp(extension, name) == 0) return true;
-  }
-  return false;
+  constexpr std::string_view Prefix = "GL_";
+  const std::string_view gl(name);
+  const std::string web(gl.starts_with(Prefix) ? gl.substr(Prefix.size()) : gl);
+  return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), web.c_str());
 }
 
 std::string RendererName() {

@@ -25,6 +25,8 @@ inline constexpr std::string_view ShaderVersionLine = "#version 330 core\n";
 
 // Throws std::runtime_error naming the context's version when it is older than needed.
 void RequireContext();
+// Whether the context offers the extension ("GL_EXT_texture_filter_anisotropic"); in a
+// browser, which enables none by itself, this enables it.
 bool HasExtension(const char* name);
 // The device that draws ("llvmpipe ...", "ANGLE (... SwiftShader ...)"). A browser names only
 // itself unless asked through its debug extension, which this asks when it is offered.

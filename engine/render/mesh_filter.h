@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-class MeshFilter : public Component, public IMeshSource {
+class MeshFilter final : public Component, public IMeshSource {
  public:
   const std::shared_ptr<Engine::Mesh>& Mesh() const override { return _mesh; }
   void SetMesh(std::shared_ptr<Engine::Mesh> mesh) { _mesh = std::move(mesh); }

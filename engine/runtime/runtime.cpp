@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/frame_events.h"
 #include "engine/core/templates.h"
@@ -12,6 +16,18 @@
 #include "engine/ui/ui_system.h"
 
 namespace Engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Where a frame's update ends and its drawing (gathering, planning, the GL calls) begins, for
+// a page that times the two apart (web/measure.mjs); a page without the hook pays one call.
+EM_JS(void, NotifyDrawStart, (), {
+  if (Module.onDrawStart) Module.onDrawStart();
+});
+
+}  // namespace
+#endif
 
 Runtime::Runtime(RuntimeOptions options)
     : _options(std::move(options)),
@@ -35,7 +51,7 @@ Runtime::Runtime(RuntimeOptions options)
   render->AddUiPass(ui->Pass());
   AddSystem(std::move(ui));
   AddSystem(std::move(render));
-  AddSystem(std::make_unique<AudioSystem>(_time, _options.headless));
+  AddSystem(std::make_unique<AudioSystem>(_time, _options.headless, _options.audioDeviceLater));
 }
 
 Runtime::~Runtime() {
@@ -132,6 +148,9 @@ void Runtime::RunFrame(double delta) {
   // fader covers while a scene loads.
   _frameDrawn = !SwapScene() && !startsScene;
   if (_frameDrawn) {
+#ifdef __EMSCRIPTEN__
+    NotifyDrawStart();
+#endif
     for (auto& slot : _systems) slot.System->Render();
   }
 }

@@ -48,6 +48,10 @@ struct RuntimeOptions {
   // False for tools that only read a scene's layout (the course printer): colliders and rigid
   // bodies then join no physics world, and none is made.
   bool physics = true;
+  // Windowed: the audio device opens at the back end's first use or when the host asks
+  // (AudioSystem::OpenDevice), not at once: a browser makes its audio context slowly, and the
+  // first frame need not wait for it.
+  bool audioDeviceLater = false;
 };
 
 class Runtime {

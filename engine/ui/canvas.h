@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int SortOrder() const { return _sortOrder; }
   void SetSortOrder(int order) { _sortOrder = order; }

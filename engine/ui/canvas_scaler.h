@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
  public:
   Vec2 ReferenceResolution() const { return _referenceResolution; }
   // Sizes at or below 0 are refused with a warning.

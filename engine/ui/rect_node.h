@@ -41,7 +41,7 @@ struct RectAnchoring {
   }
 };
 
-class RectNode : public Component {
+class RectNode final : public Component {
  public:
   const RectAnchoring& Anchoring() const { return _anchoring; }
   void SetAnchoring(const RectAnchoring& anchoring) { _anchoring = anchoring; }

@@ -58,6 +58,11 @@ int Program::RunScene() {
   runtimeOptions.dataDir =
       _options.DataDir.empty() ? Engine::KeyValueStore::DefaultDataDir() : std::filesystem::path(_options.DataDir);
   runtimeOptions.headless = _options.Headless;
+#ifdef __EMSCRIPTEN__
+  // The page's first frame does not wait for the browser's audio context: the host opens the
+  // device on the frame after it, unless a sound was wanted sooner.
+  runtimeOptions.audioDeviceLater = true;
+#endif
   // Nobody watches the headless bot: its frames are played, not planned for drawing.
   runtimeOptions.planFrames = !(_options.Headless && _options.Autoplay && _options.Screenshot.empty());
   // On the heap: in a browser the host's frames go on after this function has returned.
