@@ -56,51 +56,6 @@ std::string RendererName() {
 
 #endif
 
-std::vector<std::uint8_t> MagnifyRgba(const std::uint8_t* pixels, int width, int height, int factor) {
-  struct Tap {
-    int First, Second;  // texels
-    int Weight;         // of the second, in 256ths
-  };
-  const auto taps = [factor](int size) {
-    std::vector<Tap> result(static_cast<std::size_t>(size * factor));
-    for (int i = 0; i < size * factor; ++i) {
-      // The new texel's centre in old texels, from the first old texel's centre.
-      const int twice = 2 * i + 1 - factor;  // in halves of a new texel
-      const int first = twice >= 0 ? twice / (2 * factor) : -((-twice + 2 * factor - 1) / (2 * factor));
-      const int weight = ((twice - first * 2 * factor) * 256 + factor) / (2 * factor);
-      result[static_cast<std::size_t>(i)] = {(first % size + size) % size, ((first + 1) % size + size) % size, weight};
-    }
-    return result;
-  };
-  const std::vector<Tap> across = taps(width);
-  const std::vector<Tap> up = taps(height);
-  const int wide = width * factor;
-  // Across first, in 256ths, then up.
-  std::vector<std::uint16_t> rows(static_cast<std::size_t>(wide) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * width * 4;
-    std::uint16_t* target = &rows[static_cast<std::size_t>(y) * wide * 4];
-    for (int x = 0; x < wide; ++x) {
-      const Tap& t = across[static_cast<std::size_t>(x)];
-      for (int c = 0; c < 4; ++c) {
-        target[x * 4 + c] = static_cast<std::uint16_t>(source[t.First * 4 + c] * (256 - t.Weight) +
-                                                       source[t.Second * 4 + c] * t.Weight);
-      }
-    }
-  }
-  std::vector<std::uint8_t> magnified(static_cast<std::size_t>(wide) * height * factor * 4);
-  for (int y = 0; y < height * factor; ++y) {
-    const Tap& t = up[static_cast<std::size_t>(y)];
-    const std::uint16_t* a = &rows[static_cast<std::size_t>(t.First) * wide * 4];
-    const std::uint16_t* b = &rows[static_cast<std::size_t>(t.Second) * wide * 4];
-    std::uint8_t* target = &magnified[static_cast<std::size_t>(y) * wide * 4];
-    for (int i = 0; i < wide * 4; ++i) {
-      target[i] = static_cast<std::uint8_t>((a[i] * (256 - t.Weight) + b[i] * t.Weight + 32768) >> 16);
-    }
-  }
-  return magnified;
-}
-
 void UploadRgbaWithMipmaps(int width, int height, const std::uint8_t* bottomRowFirst) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst);

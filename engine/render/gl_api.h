@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -37,9 +36,6 @@ std::string RendererName();
 // rasteriser's glGenerateMipmap compiles a blit pipeline per kind of texture (40 to 90 ms
 // on llvmpipe, in the frame that first shows one).
 void UploadRgbaWithMipmaps(int width, int height, const std::uint8_t* bottomRowFirst);
-// The RGBA picture (either row order) magnified by factor, each new texel the bilinear blend
-// of the four old ones nearest its centre, the picture repeating at its edges as it is drawn.
-std::vector<std::uint8_t> MagnifyRgba(const std::uint8_t* pixels, int width, int height, int factor);
 // glDepthRange in single precision, which OpenGL 3.3 core lacks and OpenGL ES has alone.
 inline void DepthRange(float nearValue, float farValue) {
 #ifdef __EMSCRIPTEN__

@@ -84,23 +84,6 @@ struct Framebuffer {
 
 Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
 
-// On a software rasteriser a texture is kept magnified, each texel as 4 x 4 texels (2 x 2
-// for one over 128 a side) filled bilinearly, and read nearest within the nearest mipmap
-// level: one texel read a pixel instead of bilinear filtering's four (llvmpipe gathers each
-// one alone), and where it is magnified the picture bilinear filtering gives, in steps of a
-// quarter (a half) texel. Only up to MagnifiedSide a side, which the game's textures all fit:
-// a larger copy takes longer to make than the frame that loads it may (the runway's
-// 256 x 256 lanes take 3.3 ms at 512 x 512, 15 to 37 ms at 1024 x 1024).
-constexpr int MagnifiedSide = 512;
-
-// How many times a texture of that size is magnified; 1 for not at all.
-int MagnificationOf(int width, int height) {
-  for (const int factor : {4, 2}) {
-    if (std::max(width, height) * factor <= MagnifiedSide) return factor;
-  }
-  return 1;
-}
-
 }  // namespace
 
 // The depth buffer kept from frame to frame instead of cleared, on a software rasteriser
@@ -115,8 +98,7 @@ enum class DepthHalf { None, Near, Far };
 
 struct GlRenderer::State {
   int Samples = 0;
-  bool KeepsDepth = false;         // a software rasteriser's window, outside a browser
-  bool MagnifiesTextures = false;  // a software rasteriser's, outside a browser (see MagnifiedSide)
+  bool KeepsDepth = false;  // a software rasteriser's window, outside a browser
   DepthHalf Half = DepthHalf::None;
   Viewport HalfPicture;  // the picture drawn with the half, where the depth it left is
   // The renderer that drew last into the current context: another one's depth is not ours.
@@ -323,20 +305,12 @@ struct GlRenderer::State {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    const int factor = MagnifiesTextures ? MagnificationOf(width, height) : 1;
-    const bool magnified = factor > 1;
-    if (magnified) {
-      const std::vector<std::uint8_t> large = Gl::MagnifyRgba(flipped.data(), width, height, factor);
-      Gl::UploadRgbaWithMipmaps(width * factor, height * factor, large.data());
-    } else {
-      Gl::UploadRgbaWithMipmaps(width, height, flipped.data());
-    }
-    // Else bilinear within the nearest level: half the texel reads of blending two levels (a
+    Gl::UploadRgbaWithMipmaps(width, height, flipped.data());
+    // Bilinear within the nearest level: half the texel reads of blending two levels (a
     // software rasteriser's textured pixel costs about a tenth less), and the same picture but
     // where the level changes.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    magnified ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnified ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // Runway markings seen at a grazing angle blur away without anisotropic filtering.
@@ -542,7 +516,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {
 #ifndef __EMSCRIPTEN__
   // A browser clears the drawing buffer once it has shown it, so nothing is kept there.
   state->KeepsDepth = software && options.KeepDepth;
-  state->MagnifiesTextures = software;
 #endif
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state->MaxTextureSide);
   if (!software && Gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {

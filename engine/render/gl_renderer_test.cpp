@@ -10,12 +10,10 @@
 
 #include "bench/render_fixtures/demo_scene.h"
 #include "engine/platform/window.h"
-#include "engine/render/gl_api.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/texture_factory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/testing/gl_test_window.h"
 #include "engine/testing/test_runtime.h"
@@ -224,42 +222,6 @@ TEST_F(GlRendererTest, FramesThatKeepTheDepthShowWhatClearedFramesShow) {
   const auto bare = shoot(*renderer);
   EXPECT_EQ(bare[(32 * 64 + 32) * 4 + 2], 255);
   EXPECT_EQ(bare[(32 * 64 + 32) * 4], 0);
-}
-
-// A software rasteriser's textures are kept magnified four times, bilinearly, and read
-// nearest: where drawn large the picture still blends between texels as bilinear filtering
-// does, in steps of a quarter texel (at a 2 x 2 checker's middle, grey; an eighth of a texel
-// from a texel's centre, 0.78 of its colour).
-TEST_F(GlRendererTest, AMagnifiedTextureBlendsBetweenItsTexels) {
-  if (Gl::RendererName().find("llvmpipe") == std::string::npos) GTEST_SKIP() << "not llvmpipe";
-  std::vector<std::uint8_t> checker(2 * 2 * 4, 255);
-  for (const int texel : {1, 2}) checker[texel * 4] = checker[texel * 4 + 1] = checker[texel * 4 + 2] = 0;
-  auto material = Material::Create(Material::Kind::Unlit, Rgba(1.0f));
-  material->SetMainTexture(Texture::Create(2, 2, checker));
-  // The box's near face, 0.9 away, spans 1 / 1.04 of the picture (60 degrees): u across, v up.
-  list.Meshes = {{box, material, glm::translate(glm::mat4(1.0f), Vec3(0, 0, 1.4f)), {}}};
-  const auto shot = Shoot();
-  const float quarter = 0.25f / 1.04f;  // a quarter of the face
-  ExpectColor(At(*shot, 0.5f, 0.5f), {0.53f, 0.53f, 0.53f, 1}, 0.03f);
-  ExpectColor(At(*shot, 0.5f - quarter, 0.5f - quarter), {0.78f, 0.78f, 0.78f, 1}, 0.03f);
-  ExpectColor(At(*shot, 0.5f + quarter, 0.5f - quarter), {0.22f, 0.22f, 0.22f, 1}, 0.03f);
-}
-
-TEST(MagnifyRgbaTest, BlendsTheNearestTexelsAndRepeats) {
-  // Red 0 and 255 side by side, four times: each new texel blends the two old ones nearest its
-  // centre, and the first and last the other side's, as the picture repeats.
-  const std::uint8_t pixels[] = {0, 0, 0, 255, 255, 0, 0, 255};
-  const std::vector<std::uint8_t> magnified = Gl::MagnifyRgba(pixels, 2, 1, 4);
-  ASSERT_EQ(magnified.size(), 8u * 4u * 4u);
-  const std::uint8_t red[] = {96, 32, 32, 96, 159, 223, 223, 159};
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const std::uint8_t* p = &magnified[static_cast<std::size_t>(y * 8 + x) * 4];
-      EXPECT_EQ(p[0], red[x]) << x << ", " << y;
-      EXPECT_EQ(p[1], 0);
-      EXPECT_EQ(p[3], 255);
-    }
-  }
 }
 
 TEST_F(GlRendererTest, BackFacesAreCulled) {
