@@ -4,7 +4,8 @@
 // compares type names as strings. The answer, and the offset of the T inside the object, depend only on the object's
 // dynamic type, so the first component of a type pays for the cast and later ones cost a table
 // look-up. Each thread keeps its own table per T; a slot that two types share is recomputed, so
-// a collision costs time, never a wrong answer.
+// a collision costs time, never a wrong answer. GetComponent's own test (ComponentAs in
+// component.h) compares the exact type for a final T and needs no table.
 #pragma once
 
 #include <array>
