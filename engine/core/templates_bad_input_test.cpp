@@ -59,10 +59,17 @@ struct BadCase {
   std::vector<std::string> expected;
   std::string helper = {};  // "Prefabs/Helper.json", when the case needs a second template
   bool scene = false;       // the text is scene "Bad" rather than template "Prefabs/Bad"
+  // Makes a text of megabytes when its case runs, not in every process the suite starts.
+  std::string (*make)() = nullptr;
+
+  std::string Text() const { return make ? make() : text; }
 };
 
 BadCase SceneCase(const char* name, std::string text, std::vector<std::string> expected) {
   return {name, std::move(text), std::move(expected), {}, true};
+}
+BadCase LargeCase(const char* name, std::string (*make)(), std::vector<std::string> expected, bool scene = false) {
+  return {name, {}, std::move(expected), {}, scene, make};
 }
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -72,7 +79,7 @@ class BadTemplate : public testing::TestWithParam<BadCase> {};
 TEST_P(BadTemplate, IsRefusedByNameAndLeavesNothing) {
   const BadCase& c = GetParam();
   Testing::TestRuntime env;
-  env.assets.Write(c.scene ? "Scenes/Bad.json" : "Prefabs/Bad.json", c.text);
+  env.assets.Write(c.scene ? "Scenes/Bad.json" : "Prefabs/Bad.json", c.Text());
   if (!c.helper.empty()) env.assets.Write("Prefabs/Helper.json", c.helper);
   try {
     if (c.scene) {
@@ -115,17 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScaleBeyondFloat", R"({"scale": [1e308, 1, 1]})", {"field 'scale'", "element 0"}}),
     Testing::CaseName{});
 
-INSTANTIATE_TEST_SUITE_P(
-    Nesting, BadTemplate,
-    testing::Values(
-        BadCase{"ChildrenDeeperThanTheLimit", Chain(257), {"object 'Bad/Object/", "nest deeper than 256 levels"}},
-        // Deep enough to overflow the stack of a recursive reader many times over.
-        BadCase{"ChildrenHundredThousandDeep", Chain(100'000), {"nest deeper than 256 levels"}},
-        BadCase{"DeepThroughANestedTemplate",
-                Chain(200, R"({"template": "Prefabs/Helper"})"),
-                {"with template \"Prefabs/Helper\"", "300 levels"},
-                Chain(101)}),
-    Testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Nesting, BadTemplate,
+                         testing::Values(BadCase{"ChildrenDeeperThanTheLimit",
+                                                 Chain(257),
+                                                 {"object 'Bad/Object/", "nest deeper than 256 levels"}},
+                                         // Deep enough to overflow the stack of a recursive reader many times over.
+                                         LargeCase("ChildrenHundredThousandDeep", [] { return Chain(100'000); },
+                                                   {"nest deeper than 256 levels"}),
+                                         BadCase{"DeepThroughANestedTemplate",
+                                                 Chain(200, R"({"template": "Prefabs/Helper"})"),
+                                                 {"with template \"Prefabs/Helper\"", "300 levels"},
+                                                 Chain(101)}),
+                         Testing::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(Links, BadTemplate,
                          testing::Values(BadCase{"LinkMissing",
@@ -249,23 +257,27 @@ INSTANTIATE_TEST_SUITE_P(
 std::string Repeated(const std::string& element, std::size_t n) {
   std::string text;
   text.reserve((element.size() + 1) * n);
-  for (std::size_t i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + element;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) text += ',';
+    text += element;
+  }
   return text;
 }
 
 // What a file may cost, not only its bytes: a few megabytes of "{}" would be millions of objects.
 INSTANTIATE_TEST_SUITE_P(
     Costs, BadTemplate,
-    testing::Values(SceneCase("ManyEmptyObjects", R"({"objects": [)" + Repeated("{}", 300'000) + "]}",
-                              {"more than 250000 values"}),
-                    SceneCase("ThreeMillionEmptyObjects", R"({"objects": [)" + Repeated("{}", 3'000'000) + "]}",
-                              {"more than 250000 values"}),
-                    BadCase{"ManyNumbersInAField",
-                            WithGauge(R"("_weights": [)" + Repeated("0", 250'000) + "]"),
-                            {"Bad.json: more than 250000 values"}},
-                    BadCase{"ManyChildren",
-                            R"({"children": [)" + Repeated(R"({"name": "x"})", 130'000) + "]}",
-                            {"more than 250000 values"}}),
+    testing::Values(
+        LargeCase(
+            "ManyEmptyObjects", [] { return R"({"objects": [)" + Repeated("{}", 300'000) + "]}"; },
+            {"more than 250000 values"}, true),
+        LargeCase(
+            "ThreeMillionEmptyObjects", [] { return R"({"objects": [)" + Repeated("{}", 3'000'000) + "]}"; },
+            {"more than 250000 values"}, true),
+        LargeCase("ManyNumbersInAField", [] { return WithGauge(R"("_weights": [)" + Repeated("0", 250'000) + "]"); },
+                  {"Bad.json: more than 250000 values"}),
+        LargeCase("ManyChildren", [] { return R"({"children": [)" + Repeated(R"({"name": "x"})", 130'000) + "]}"; },
+                  {"more than 250000 values"})),
     Testing::CaseName{});
 
 // The count is exact: a document of MaxJsonValues values loads (five are the template's own:
