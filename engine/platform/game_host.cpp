@@ -134,6 +134,8 @@ GameHost::FrameResult GameHost::Frame(int targetFrameRate) {
   RenderSystem& rendering = RenderSystem::Current();
   rendering.SetTarget(_window->Target());
   const double delta = _options.ExactFrames ? 1.0 / 60.0 : _clock.NextDelta(targetFrameRate);
+  // The wait for the frame's time is most of a frame: the window may have gone meanwhile.
+  if (_window->Destroyed()) return FrameResult::Closed;
   const auto started = std::chrono::steady_clock::now();
   // The scene the frame began in: a frame that loads the next one counts for the old.
   const std::string scene = _options.FrameTimesPath.empty() ? std::string() : _runtime.SceneName();

@@ -78,6 +78,17 @@ void* XDisplayOf(SDL_Window* window) {
   return info.info.x11.display;
 }
 
+// Whether the window system has destroyed the window since the last look: its DestroyNotify
+// (or a failed request's error, which the read also takes) waiting on the connection.
+bool XWindowDestroyed(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return WindowGone();
+  XEvent event;
+  if (XCheckTypedWindowEvent(info.info.x11.display, info.info.x11.window, DestroyNotify, &event)) XWindowGone = true;
+  return WindowGone();
+}
+
 // Takes the errors of the requests sent so far while the handler above is in force: SDL puts
 // Xlib's own handler back when video quits, and destroying a window that is gone fails.
 void SyncX(void* display) {
@@ -87,6 +98,7 @@ void SyncX(void* display) {
 void WatchXErrors() {}
 bool WindowGone() { return false; }
 void* XDisplayOf(SDL_Window*) { return nullptr; }
+bool XWindowDestroyed(SDL_Window*) { return false; }
 void SyncX(void*) {}
 #endif
 
@@ -336,6 +348,8 @@ const WindowEvents& Window::PollEvents() {
   _events.Pointer = _pointer.State();
   return _events;
 }
+
+bool Window::Destroyed() const { return XWindowDestroyed(_window); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
 

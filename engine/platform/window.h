@@ -58,6 +58,10 @@ class Window {
   const WindowEvents& PollEvents();
   const WindowEvents& Events() const { return _events; }
   // Shows the frame just rendered (waits for the display when vsync is on).
+  // Whether the window system destroyed the window, as of now (PollEvents tells it at the
+  // frame's start): a frame drawn into a destroyed X window has Mesa's software rasteriser
+  // size its buffers from a failed query, which corrupts the heap.
+  bool Destroyed() const;
   void SwapBuffers();
 
   const ScreenLayout& Layout() const { return _layout; }
